@@ -1,0 +1,248 @@
+#include "platform/prf/prf.h"
+
+#include "platform/prf/prf_testing.h"
+#include "platform/prf/profile_text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using numora::prf::ProfileData;
+using numora::prf::ProfileEntry;
+
+struct PrfProfile {
+    std::string path;
+    ProfileData data;
+    // Set when an existing file could not be read: saving would destroy it.
+    bool readOnly = false;
+};
+
+namespace {
+
+// Larger files are not settings written by this layer; they read as empty.
+constexpr off_t MaxProfileBytes = 4 * 1024 * 1024;
+
+numora::prf::BeforeRenameHook beforeRenameHook = nullptr;
+
+// Saves replace the link's target, not the link.
+std::string ResolveLink(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved)) return resolved;
+    // A link to a file not yet created: the first save creates the target.
+    ssize_t n = readlink(path.c_str(), resolved, sizeof resolved - 1);
+    if (n <= 0) return path;
+    std::string target(resolved, static_cast<std::size_t>(n));
+    if (target.front() == '/') return target;
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+}
+
+// False when the file exists but cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    if (st.st_size > MaxProfileBytes) {
+        close(fd);
+        return true; // damaged: read as empty, and the next save replaces it
+    }
+    char chunk[4096];
+    for (;;) {
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            text.clear();
+            return false;
+        }
+        if (n == 0) break;
+        text.append(chunk, static_cast<std::size_t>(n));
+        if (text.size() > static_cast<std::size_t>(MaxProfileBytes)) {
+            text.clear();
+            break;
+        }
+    }
+    close(fd);
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void SyncDirectoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// A temporary file beside the profile, renamed over it only once it is complete
+// and on disk, so that the profile is always either the old or the new file.
+bool SaveProfile(const PrfProfile& profile) {
+    if (profile.readOnly) return false;
+    std::string text = FormatProfileText(profile.data);
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary =
+            profile.path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(attempt);
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    struct stat old;
+    if (stat(profile.path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+
+    bool written = WriteAll(fd, text) && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+    if (written && beforeRenameHook) written = beforeRenameHook(temporary.c_str());
+    if (!written || rename(temporary.c_str(), profile.path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    SyncDirectoryOf(profile.path);
+    return true;
+}
+
+// Applies a change and saves it; a failed save undoes the change, so that
+// the profile in memory never claims what the file does not hold.
+template <typename Change> BOOL ChangeAndSave(HINI hini, Change change) {
+    if (!hini) return FALSE;
+    ProfileData before = hini->data;
+    change(hini->data);
+    if (SaveProfile(*hini)) return TRUE;
+    hini->data = std::move(before);
+    return FALSE;
+}
+
+const ProfileEntry* Lookup(HINI hini, PCSZ app, PCSZ key) {
+    if (!hini || !app || !key) return nullptr;
+    return hini->data.Find(app, key);
+}
+
+ULONG StoredSize(const ProfileEntry& entry) {
+    return static_cast<ULONG>(entry.value.size() + (entry.isString ? 1 : 0));
+}
+
+} // namespace
+
+void numora::prf::SetBeforeRenameHook(BeforeRenameHook hook) {
+    beforeRenameHook = hook;
+}
+
+HINI PrfOpenProfile(HAB, PCSZ pszFileName) {
+    if (!pszFileName || !*pszFileName) return nullptr;
+    auto* profile = new PrfProfile;
+    profile->path = ResolveLink(pszFileName);
+    std::string text;
+    if (ReadWholeFile(profile->path, text))
+        profile->data = numora::prf::ParseProfileText(text);
+    else
+        profile->readOnly = true;
+    return profile;
+}
+
+BOOL PrfCloseProfile(HINI hini) {
+    if (!hini) return FALSE;
+    delete hini;
+    return TRUE;
+}
+
+ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer,
+                            ULONG cchBufferMax) {
+    if (!pBuffer || cchBufferMax == 0) return 0;
+    char* out = static_cast<char*>(pBuffer);
+    std::string_view text;
+    const ProfileEntry* entry = Lookup(hini, pszApp, pszKey);
+    if (entry) {
+        text = entry->value;
+        // Data read as a string ends at its first NUL.
+        text = text.substr(0, text.find('\0'));
+    } else if (pszDefault) {
+        text = pszDefault;
+    } else {
+        out[0] = '\0';
+        return 0;
+    }
+    std::size_t n = std::min<std::size_t>(text.size(), cchBufferMax - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return static_cast<ULONG>(n + 1);
+}
+
+BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferMax) {
+    if (!pulBufferMax) return FALSE;
+    const ProfileEntry* entry = Lookup(hini, pszApp, pszKey);
+    if (!entry) {
+        *pulBufferMax = 0;
+        return FALSE;
+    }
+    ULONG stored = StoredSize(*entry);
+    ULONG room = pBuffer ? *pulBufferMax : 0;
+    ULONG copied = std::min(stored, room);
+    if (copied > 0) {
+        // A string's NUL is the byte after its text.
+        std::string bytes = entry->value;
+        if (entry->isString) bytes += '\0';
+        std::memcpy(pBuffer, bytes.data(), copied);
+    }
+    *pulBufferMax = copied;
+    return stored <= room ? TRUE : FALSE;
+}
+
+BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen) {
+    if (!pulReqLen) return FALSE;
+    const ProfileEntry* entry = Lookup(hini, pszApp, pszKey);
+    *pulReqLen = entry ? StoredSize(*entry) : 0;
+    return entry ? TRUE : FALSE;
+}
+
+BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData) {
+    if (!pszApp || !*pszApp || (pszKey && !*pszKey)) return FALSE;
+    return ChangeAndSave(hini, [&](ProfileData& data) {
+        if (!pszKey)
+            data.EraseApplication(pszApp);
+        else if (!pszData)
+            data.EraseKey(pszApp, pszKey);
+        else
+            data.Set(pszApp, pszKey, pszData, true);
+    });
+}
+
+BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pData, ULONG cchDataLen) {
+    if (!pszApp || !*pszApp || (pszKey && !*pszKey)) return FALSE;
+    return ChangeAndSave(hini, [&](ProfileData& data) {
+        if (!pszKey)
+            data.EraseApplication(pszApp);
+        else if (!pData)
+            data.EraseKey(pszApp, pszKey);
+        else
+            data.Set(pszApp, pszKey, std::string(static_cast<const char*>(pData), cchDataLen),
+                     false);
+    });
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Profile services: a private settings file of applications, keys and values.
+//
+// Every write saves the whole file at once (temporary file, fsync, rename), so
+// an interrupted save leaves the previous file whole. Reads come from the copy
+// taken when the profile was opened. A location that cannot be written makes
+// the writes answer FALSE and changes nothing.
+
+#include "platform/prf/prf_types.h"
+
+// The handle of an open profile file.
+using HINI = struct PrfProfile*;
+using HPROFILE = HINI;
+
+// Opens (or prepares to create) the profile file; null only for a missing name.
+HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
+BOOL PrfCloseProfile(HINI hini);
+
+// Copies the string to pBuffer (at most cchBufferMax bytes, always terminated)
+// and answers the bytes copied including the NUL. A missing entry gives
+// pszDefault (null: an empty text and the answer 0).
+ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer,
+                            ULONG cchBufferMax);
+
+// *pulBufferMax: the buffer size in, the bytes copied out. A stored value that
+// fits is copied whole and the call answers TRUE with its size. A larger value
+// fills the buffer, and the call answers FALSE. A missing entry answers FALSE with 0.
+BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferMax);
+
+// The stored size of an entry (strings count their NUL).
+BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);
+
+// A null pszData removes the key; a null pszKey removes the whole application.
+BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData);
+// A null pData removes the key; a null pszKey removes the whole application.
+BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pData, ULONG cchDataLen);
