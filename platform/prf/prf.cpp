@@ -26,6 +26,9 @@ struct PrfProfile {
 
 namespace {
 
+constexpr BOOL Yes = 1;
+constexpr BOOL No = 0;
+
 // Larger files are not settings written by this layer; they read as empty.
 constexpr off_t MaxProfileBytes = 4 * 1024 * 1024;
 
@@ -132,12 +135,12 @@ bool SaveProfile(const PrfProfile& profile) {
 // Applies a change and saves it; a failed save undoes the change, so that
 // the profile in memory never claims what the file does not hold.
 template <typename Change> BOOL ChangeAndSave(HINI hini, Change change) {
-    if (!hini) return FALSE;
+    if (!hini) return No;
     ProfileData before = hini->data;
     change(hini->data);
-    if (SaveProfile(*hini)) return TRUE;
+    if (SaveProfile(*hini)) return Yes;
     hini->data = std::move(before);
-    return FALSE;
+    return No;
 }
 
 const ProfileEntry* Lookup(HINI hini, PCSZ app, PCSZ key) {
@@ -168,9 +171,9 @@ HINI PrfOpenProfile(HAB, PCSZ pszFileName) {
 }
 
 BOOL PrfCloseProfile(HINI hini) {
-    if (!hini) return FALSE;
+    if (!hini) return No;
     delete hini;
-    return TRUE;
+    return Yes;
 }
 
 ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault, PVOID pBuffer,
@@ -196,11 +199,11 @@ ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault
 }
 
 BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PULONG pulBufferMax) {
-    if (!pulBufferMax) return FALSE;
+    if (!pulBufferMax) return No;
     const ProfileEntry* entry = Lookup(hini, pszApp, pszKey);
     if (!entry) {
         *pulBufferMax = 0;
-        return FALSE;
+        return No;
     }
     ULONG stored = StoredSize(*entry);
     ULONG room = pBuffer ? *pulBufferMax : 0;
@@ -212,18 +215,18 @@ BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer, PUL
         std::memcpy(pBuffer, bytes.data(), copied);
     }
     *pulBufferMax = copied;
-    return stored <= room ? TRUE : FALSE;
+    return stored <= room ? Yes : No;
 }
 
 BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen) {
-    if (!pulReqLen) return FALSE;
+    if (!pulReqLen) return No;
     const ProfileEntry* entry = Lookup(hini, pszApp, pszKey);
     *pulReqLen = entry ? StoredSize(*entry) : 0;
-    return entry ? TRUE : FALSE;
+    return entry ? Yes : No;
 }
 
 BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData) {
-    if (!pszApp || !*pszApp || (pszKey && !*pszKey)) return FALSE;
+    if (!pszApp || !*pszApp || (pszKey && !*pszKey)) return No;
     return ChangeAndSave(hini, [&](ProfileData& data) {
         if (!pszKey)
             data.EraseApplication(pszApp);
@@ -235,7 +238,7 @@ BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData) {
 }
 
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pData, ULONG cchDataLen) {
-    if (!pszApp || !*pszApp || (pszKey && !*pszKey)) return FALSE;
+    if (!pszApp || !*pszApp || (pszKey && !*pszKey)) return No;
     return ChangeAndSave(hini, [&](ProfileData& data) {
         if (!pszKey)
             data.EraseApplication(pszApp);

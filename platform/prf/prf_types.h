@@ -1,20 +1,16 @@
 #pragma once
 // The base types that the profile calls need, without the window layer.
+// Identical typedefs may be repeated in C++, so these agree word for word with
+// the declarations of platform/os and platform/pm, and any of the headers can
+// be included together. TRUE and FALSE come from the window layer's headers.
 
 #include <cstdint>
 
-using ULONG = std::uint32_t;
-using PULONG = ULONG*;
-using BOOL = std::uint32_t;
-using PVOID = void*;
-using PCSZ = const char*;
+typedef std::uint32_t ULONG;
+typedef ULONG* PULONG;
+typedef std::uint32_t BOOL;
+typedef void* PVOID;
+typedef const char* PCSZ;
 
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
-
-// The anchor block belongs to the window layer; the profile calls only pass it.
-using HAB = struct HabAnchor*;
+// The anchor block belongs to the window layer; the profile calls only pass it on.
+typedef struct HAB_* HAB;

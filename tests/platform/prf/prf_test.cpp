@@ -116,11 +116,11 @@ TEST_F(Profile, DataQueriesReportTheStoredSize) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"Twelve", TRUE, 12, "abcdefghijkl"},
-        {"Sixteen", TRUE, 16, "abcdefghijklmnop"},
-        {"Twenty", FALSE, 16, "abcdefghijklmnop"},  // too large: the buffer is filled
-        {"Text", TRUE, 4, std::string("abc\0", 4)}, // a string counts its NUL
-        {"Missing", FALSE, 0, ""},
+        {"Twelve", 1, 12, "abcdefghijkl"},
+        {"Sixteen", 1, 16, "abcdefghijklmnop"},
+        {"Twenty", 0, 16, "abcdefghijklmnop"},   // too large: the buffer is filled
+        {"Text", 1, 4, std::string("abc\0", 4)}, // a string counts its NUL
+        {"Missing", 0, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
