@@ -1,0 +1,132 @@
+#pragma once
+// The message catalogue: 18 texts read once at start from the language's
+// "numora.msg", with the settings derived from them.
+//
+// File format (code-page text, read as platform/os/textfile.h says), one
+// "key = value" per line: lines end at CR LF, LF or CR; Ctrl-Z ends the file; a
+// line is cut at 255 characters; "//" starts a comment anywhere; codes 0 to 32
+// are trimmed from both ends of the line, the key and the value; keys match in
+// any letter case; a later line for the same key wins. A line is bad when it
+// has no "=", starts with "=", names no key or has an empty value; bad lines
+// change nothing and are numbered from 1 counting every line read.
+//
+// Start-up of a front end (see l10n/language_dir.h for the lookup):
+//     InitUpperCaseTable();
+//     std::string exeDir, exeName, languageDir;
+//     QueryExeDirAndName(exeDir, exeName);
+//     if (!FindLanguageDir(exeDir, ReadLangEnv(), MessageFileName, languageDir))
+//         fail with LanguageDirNotFound;
+//     LoadMessageFile(languageDir, argc > 1 ? argv[1] : nullptr,
+//                     [](std::string_view text) { show or print text; });
+// After that MessageCatalogue, ClipPrefix/ClipSuffix, LocalMultiplierLetters
+// (numfmt/number_reader.h) and OverflowText (numfmt/result_format.h) are set.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/evaluator.h"
+#include "engine/short_string.h"
+#include "numfmt/result_format.h"
+
+enum class MessageKey : int {
+    MissingLeftBracket,
+    MissingRightBracket,
+    WrongText,
+    NoOperand,
+    MissingOperation,
+    WrongComma,
+    MsgError,
+    MsgOverflow,
+    AboutTitle,
+    AboutText,
+    AboutText2,
+    Help,
+    Buttons,
+    HelpNotFound,
+    MultR,
+    ClipForm,
+    Title,
+    Translator,
+};
+
+struct MessageKeyRow {
+    MessageKey index;
+    std::string_view key;         // as the file writes it; matched in any case
+    std::string_view defaultText; // kept when the file leaves the key out
+};
+
+// One row per catalogue text, in catalogue order.
+inline constexpr MessageKeyRow MessageKeys[] = {
+    {MessageKey::MissingLeftBracket, "MissingLeftBracket", "MissingLeftBracket"},
+    {MessageKey::MissingRightBracket, "MissingRightBracket", "MissingRightBracket"},
+    {MessageKey::WrongText, "WrongText", "WrongText"},
+    {MessageKey::NoOperand, "NoOperand", "NoOperand"},
+    {MessageKey::MissingOperation, "MissingOperation", "MissingOperation"},
+    {MessageKey::WrongComma, "WrongComma", "WrongComma"},
+    {MessageKey::MsgError, "MsgError", "MsgError"},
+    {MessageKey::MsgOverflow, "MsgOverflow", "MsgOverflow"},
+    {MessageKey::AboutTitle, "AboutTitle", "AboutTitle"},
+    {MessageKey::AboutText, "AboutText", "AboutText"},
+    {MessageKey::AboutText2, "AboutText2", "AboutText2"},
+    {MessageKey::Help, "Help", "Help"},
+    {MessageKey::Buttons, "Buttons", "Buttons"},
+    {MessageKey::HelpNotFound, "HelpNotFound", "HelpNotFound"},
+    {MessageKey::MultR, "MultR", "MultR"},
+    {MessageKey::ClipForm, "ClipForm", "0x* 0*b 0*o"},
+    {MessageKey::Title, "Title", "Title"},
+    {MessageKey::Translator, "Translator", "Translator"},
+};
+
+inline constexpr int MessageCount = static_cast<int>(std::size(MessageKeys));
+
+constexpr bool MessageKeysInOrder() {
+    for (int i = 0; i < MessageCount; ++i)
+        if (static_cast<int>(MessageKeys[i].index) != i || MessageKeys[i].key.size() > 40)
+            return false;
+    return true;
+}
+static_assert(MessageCount == 18 && MessageKeysInOrder());
+// An engine error index selects its message directly.
+static_assert(static_cast<int>(MessageKey::MissingLeftBracket) == ErrorKey::MissingLeftBracket &&
+              static_cast<int>(MessageKey::WrongComma) == ErrorKey::WrongComma &&
+              static_cast<int>(MessageKey::MsgError) == ErrorKey::MsgError &&
+              static_cast<int>(MessageKey::MsgOverflow) == ErrorKey::MsgOverflow);
+
+// Code-page texts indexed 0..17 (MessageCatalogue[ErrorIndex] is an error's
+// message); c_str() gives the zero-terminated form.
+extern std::array<ShortString, MessageCount> MessageCatalogue;
+
+inline const ShortString& MessageText(MessageKey key) {
+    return MessageCatalogue[static_cast<int>(key)];
+}
+
+// Appended to AboutText after a carriage return.
+inline constexpr std::string_view VersionLine = "Version 1.00 RC4";
+
+// Clipboard decorations of Hex, Bin and Oct (index DisplayMode 1..4; Dec stays
+// empty), at most 7 characters each, from ClipForm.
+inline constexpr std::size_t ClipDecorationLimit = 7;
+extern ShortString ClipPrefix[Oct + 1];
+extern ShortString ClipSuffix[Oct + 1];
+
+// True when the first argument given to LoadMessageFile was "/V" in any case.
+extern bool ReportFileErrors;
+
+// Receives each bad-line report, "Error in Language file, line N" (ASCII): the
+// window shows it in a message box, the terminal prints it.
+using MessageReport = std::function<void(std::string_view text)>;
+inline constexpr std::string_view BadLineText = "Error in Language file, line ";
+
+// Fills the catalogue from languageDir + "numora.msg" (languageDir ends in "/",
+// as FindLanguageDir leaves it) and derives the settings; never fails. Every
+// call starts again from the defaults. Bad lines go to report only when
+// firstArgument is "/V" in any letter case.
+void LoadMessageFile(const std::string& languageDir, const char* firstArgument = nullptr,
+                     const MessageReport& report = {});
+
+// For translators: reads the file at path as a message file, reports every bad
+// line to report and touches no catalogue state. The number of bad lines, or
+// -1 when the file cannot be read.
+int CheckMessageFile(const std::string& path, const MessageReport& report);
