@@ -1,0 +1,238 @@
+// Times the engine and the result formatting against a general-purpose parser
+// and the C library, on one corpus, and prints the ratios that matter for a
+// calculator that re-evaluates on every keystroke.
+
+#include <benchmark/benchmark.h>
+#include <muParser.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/corpus.h"
+#include "engine/evaluator.h"
+#include "numfmt/result_format.h"
+
+namespace {
+
+std::vector<Extended> CorpusValues;
+std::vector<Extended> InRangeValues;
+
+// The floor: one table-driven pass that sorts every character into a class and
+// counts the places where the class changes, i.e. roughly the tokens.
+struct CharClasses {
+    unsigned char of[256] = {};
+    constexpr CharClasses() {
+        for (int c = '0'; c <= '9'; ++c) of[c] = 1;
+        for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c + 32] = 2;
+        for (char c : std::string_view("()*/+-=^<>:#,!|\\&%~")) of[static_cast<unsigned char>(c)] = 3;
+        of[static_cast<unsigned char>(' ')] = 4;
+        of[static_cast<unsigned char>('.')] = 1;
+    }
+};
+constexpr CharClasses Classes;
+
+unsigned ClassifyPass(std::string_view text) {
+    unsigned changes = 0;
+    unsigned char previous = 0;
+    for (char c : text) {
+        unsigned char k = Classes.of[static_cast<unsigned char>(c)];
+        changes += (k != previous) | (k == 3);
+        previous = k;
+    }
+    return changes;
+}
+
+void Evaluate_Corpus(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const CorpusEntry& e : Corpus) benchmark::DoNotOptimize(Evaluate(e.numora));
+    }
+    state.SetItemsProcessed(state.iterations() * CorpusSize);
+}
+
+void EvaluateFormat_Corpus(benchmark::State& state) {
+    ResultTextArray texts;
+    for (auto _ : state) {
+        for (const CorpusEntry& e : Corpus) {
+            Extended v = Evaluate(e.numora);
+            if (!ErrorFlag) FormatResults(v, texts);
+            benchmark::DoNotOptimize(texts);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * CorpusSize);
+}
+
+// A live calculator sees a new text on every keystroke, so the parser must
+// parse it afresh each time: SetExpr and Eval for every expression.
+void MuParser_Corpus(benchmark::State& state) {
+    mu::Parser parser;
+    std::vector<std::string> texts;
+    for (const CorpusEntry& e : Corpus) texts.emplace_back(e.muparser);
+    for (auto _ : state) {
+        for (const std::string& t : texts) {
+            parser.SetExpr(t);
+            benchmark::DoNotOptimize(parser.Eval());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * CorpusSize);
+}
+
+void Classify_Corpus(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const CorpusEntry& e : Corpus) benchmark::DoNotOptimize(ClassifyPass(e.numora));
+    }
+    state.SetItemsProcessed(state.iterations() * CorpusSize);
+}
+
+void Evaluate_Longest(benchmark::State& state) {
+    std::string_view text = Corpus[LongestEntry].numora;
+    for (auto _ : state) benchmark::DoNotOptimize(Evaluate(text));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+void Classify_Longest(benchmark::State& state) {
+    std::string_view text = Corpus[LongestEntry].numora;
+    for (auto _ : state) benchmark::DoNotOptimize(ClassifyPass(text));
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+void FormatResults_Values(benchmark::State& state, const std::vector<Extended>* values) {
+    ResultTextArray texts;
+    for (auto _ : state) {
+        for (Extended v : *values) {
+            FormatResults(v, texts);
+            benchmark::DoNotOptimize(texts);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * values->size());
+}
+
+void Snprintf_Values(benchmark::State& state, const std::vector<Extended>* values) {
+    char text[64];
+    for (auto _ : state) {
+        for (Extended v : *values) {
+            benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.17Le", v));
+            benchmark::DoNotOptimize(text);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * values->size());
+}
+
+// Both sides of every comparison must compute the same thing; a mismatch makes
+// the figures meaningless, so it stops the run.
+bool CheckCorpus() {
+    mu::Parser parser;
+    bool good = true;
+    for (const CorpusEntry& e : Corpus) {
+        Extended v = Evaluate(e.numora);
+        if (ErrorFlag) {
+            std::fprintf(stderr, "numora fails on \"%.*s\"\n", static_cast<int>(e.numora.size()),
+                         e.numora.data());
+            good = false;
+            continue;
+        }
+        CorpusValues.push_back(v);
+        double m = 0;
+        try {
+            parser.SetExpr(std::string(e.muparser));
+            m = parser.Eval();
+        } catch (mu::Parser::exception_type& x) {
+            std::fprintf(stderr, "muparser fails on \"%s\": %s\n", std::string(e.muparser).c_str(),
+                         x.GetMsg().c_str());
+            good = false;
+            continue;
+        }
+        if (std::fabs(static_cast<double>(v) - m) > 1e-9 * std::max(1.0, std::fabs(m))) {
+            std::fprintf(stderr, "different values for \"%.*s\": %.17Lg and %.17g\n",
+                         static_cast<int>(e.numora.size()), e.numora.data(), v, m);
+            good = false;
+        }
+    }
+    return good;
+}
+
+// Values as a calculator shows them: magnitudes from 1e-6 to 2e9, both signs,
+// so that all six texts are written rather than the overflow text.
+void MakeInRangeValues() {
+    std::mt19937_64 random(20240521);
+    std::uniform_real_distribution<double> exponent(-6.0, 9.3);
+    for (int i = 0; i < 64; ++i) {
+        Extended v = std::pow(10.0L, static_cast<Extended>(exponent(random)));
+        InRangeValues.push_back(i % 2 ? -v : v);
+    }
+}
+
+// Remembers the time of every run so that the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            auto [it, fresh] = seconds.emplace(r.benchmark_name(), s);
+            if (!fresh) it->second = std::min(it->second, s);
+        }
+    }
+};
+
+bool PrintRatio(const RatioReporter& r, const char* what, const std::string& slow,
+                const std::string& fast, double target, bool atLeast) {
+    auto a = r.seconds.find(slow), b = r.seconds.find(fast);
+    if (a == r.seconds.end() || b == r.seconds.end()) return true; // filtered out
+    double ratio = a->second / b->second;
+    if (target == 0) { // for information only
+        std::printf("%-58s %8.2f\n", what, ratio);
+        return true;
+    }
+    bool met = atLeast ? ratio >= target : ratio <= target;
+    std::printf("%-58s %8.2f   (target %s %.0f: %s)\n", what, ratio, atLeast ? ">=" : "<=", target,
+                met ? "met" : "MISSED");
+    return met;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!CheckCorpus()) return 1;
+    MakeInRangeValues();
+
+    benchmark::RegisterBenchmark("Evaluate/corpus", Evaluate_Corpus);
+    benchmark::RegisterBenchmark("EvaluateFormat/corpus", EvaluateFormat_Corpus);
+    benchmark::RegisterBenchmark("MuParser/corpus", MuParser_Corpus);
+    benchmark::RegisterBenchmark("Classify/corpus", Classify_Corpus);
+    benchmark::RegisterBenchmark("Evaluate/longest", Evaluate_Longest);
+    benchmark::RegisterBenchmark("Classify/longest", Classify_Longest);
+    benchmark::RegisterBenchmark("FormatResults/corpus", FormatResults_Values, &CorpusValues);
+    benchmark::RegisterBenchmark("Snprintf/corpus", Snprintf_Values, &CorpusValues);
+    benchmark::RegisterBenchmark("FormatResults/in-range", FormatResults_Values, &InRangeValues);
+    benchmark::RegisterBenchmark("Snprintf/in-range", Snprintf_Values, &InRangeValues);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nRatios (each side on the same %zu expressions or their values)\n", CorpusSize);
+    bool met = true;
+    met &= PrintRatio(reporter, "muparser parse+eval / Evaluate, corpus", "MuParser/corpus",
+                      "Evaluate/corpus", 20, true);
+    met &= PrintRatio(reporter, "Evaluate / plain pass, longest expression", "Evaluate/longest",
+                      "Classify/longest", 4, false);
+    met &= PrintRatio(reporter, "FormatResults (six texts) / snprintf %.17Le, corpus",
+                      "FormatResults/corpus", "Snprintf/corpus", 1, false);
+    met &= PrintRatio(reporter, "FormatResults (six texts) / snprintf %.17Le, in range",
+                      "FormatResults/in-range", "Snprintf/in-range", 1, false);
+    PrintRatio(reporter, "Evaluate / plain pass, corpus", "Evaluate/corpus", "Classify/corpus", 0,
+               false);
+    PrintRatio(reporter, "(Evaluate + FormatResults) / Evaluate, corpus", "EvaluateFormat/corpus",
+               "Evaluate/corpus", 0, false);
+    return met ? 0 : 1;
+}

@@ -1,0 +1,113 @@
+#include "cli/answer_writer.h"
+
+#include <cstdio>
+
+#include "cli/terminal_text.h"
+#include "engine/evaluator.h"
+#include "numfmt/result_format.h"
+
+namespace {
+
+// Row labels in DisplayMode order, padded so that the texts line up.
+constexpr std::string_view RowLabels[DisplayModeCount + 1] = {
+    "", "Dec  ", "Hex  ", "Bin  ", "Oct  ", "Exp  ", "Time ",
+};
+
+constexpr std::string_view TooLongText = "Expression longer than 254 characters";
+
+void PutNumber(OutputBuffer& out, long n) {
+    char digits[24];
+    int len = std::snprintf(digits, sizeof digits, "%ld", n);
+    out.Put(std::string_view(digits, static_cast<std::size_t>(len)));
+}
+
+} // namespace
+
+AnswerWriter::AnswerWriter(OutputBuffer& out, AnswerStyle style,
+                           std::array<std::string, 8> errorTexts)
+    : out_(out), style_(style), errorTexts_(std::move(errorTexts)) {}
+
+bool AnswerWriter::Answer(std::string_view terminalText) {
+    TerminalToCodePage(terminalText, expression_);
+    bool ok = false;
+    if (expression_.size() > MaxExpressionLength) {
+        WriteError(expression_, -1, static_cast<long>(MaxExpressionLength), "", TooLongText);
+    } else {
+        Extended value = Evaluate(expression_);
+        ok = !ErrorFlag;
+        if (style_ == AnswerStyle::Rows) {
+            WriteRows(expression_, ok, value);
+        } else {
+            WriteTsv(ok, value);
+        }
+    }
+    out_.EndAnswer();
+    return ok;
+}
+
+void AnswerWriter::WriteRows(std::string_view expression, bool ok, long double value) {
+    if (!ok) {
+        ShortString name = OperationName();
+        WriteError(expression, ErrorIndex, ErrorPosition, name, errorTexts_[ErrorIndex & 7]);
+        return;
+    }
+    // A blank line keeps the answers of several expressions apart.
+    if (!first_) out_.Put('\n');
+    first_ = false;
+    ResultTextArray texts;
+    FormatResults(value, texts);
+    for (int mode = Dec; mode <= Time; ++mode) {
+        out_.Put(RowLabels[mode]);
+        PutCodePage(out_, texts[mode]);
+        out_.Put('\n');
+    }
+}
+
+void AnswerWriter::WriteTsv(bool ok, long double value) {
+    if (!ok) {
+        ShortString name = OperationName();
+        WriteError({}, ErrorIndex, ErrorPosition, name, errorTexts_[ErrorIndex & 7]);
+        return;
+    }
+    ResultTextArray texts;
+    FormatResults(value, texts);
+    out_.Put("ok");
+    for (int mode = Dec; mode <= Time; ++mode) {
+        out_.Put('\t');
+        PutCodePage(out_, texts[mode]);
+    }
+    char hex[64];
+    int len = std::snprintf(hex, sizeof hex, "\t%La\n", value);
+    out_.Put(std::string_view(hex, static_cast<std::size_t>(len)));
+}
+
+// message is already in the terminal's encoding; operation is code-page text.
+void AnswerWriter::WriteError(std::string_view expression, int index, long position,
+                              std::string_view operation, std::string_view message) {
+    if (style_ == AnswerStyle::Tsv) {
+        out_.Put("error\t");
+        PutNumber(out_, index);
+        out_.Put('\t');
+        PutNumber(out_, position);
+        out_.Put('\t');
+        PutCodePage(out_, operation);
+        out_.Put('\t');
+        out_.Put(message);
+        out_.Put('\n');
+        return;
+    }
+    if (!first_) out_.Put('\n');
+    first_ = false;
+    PutCodePage(out_, expression);
+    out_.Put('\n');
+    // The caret line copies the expression's tabs so that the caret stays under
+    // its character however the terminal sets tab stops.
+    for (long i = 0; i < position; ++i) {
+        out_.Put(static_cast<std::size_t>(i) < expression.size() && expression[i] == '\t' ? '\t'
+                                                                                          : ' ');
+    }
+    out_.Put("^\n");
+    out_.Put(message);
+    PutCodePage(out_, operation);
+    out_.Put('\n');
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Evaluates one expression line and writes its answer, as six labelled rows or
+// as one tab-separated line.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "cli/output_buffer.h"
+
+enum class AnswerStyle { Rows, Tsv };
+
+// The window reads at most 254 characters, so that the engine's end mark fits;
+// a longer line is refused rather than cut, since a cut expression would answer
+// a question nobody asked.
+inline constexpr std::size_t MaxExpressionLength = 254;
+
+class AnswerWriter {
+public:
+    // errorTexts: the catalogue texts of the engine's error indexes 0..7, in the
+    // terminal's encoding.
+    AnswerWriter(OutputBuffer& out, AnswerStyle style, std::array<std::string, 8> errorTexts);
+
+    // One expression as the terminal gave it (UTF-8, or code-page bytes when it
+    // is not valid UTF-8). False when it could not be evaluated.
+    bool Answer(std::string_view terminalText);
+
+private:
+    void WriteRows(std::string_view expression, bool ok, long double value);
+    void WriteTsv(bool ok, long double value);
+    void WriteError(std::string_view expression, int index, long position,
+                    std::string_view operation, std::string_view message);
+
+    OutputBuffer& out_;
+    AnswerStyle style_;
+    std::array<std::string, 8> errorTexts_;
+    std::string expression_; // code-page bytes of the current line
+    bool first_ = true;
+};

@@ -1,0 +1,66 @@
+#include "cli/command_line.h"
+
+#include <cctype>
+
+const std::string_view UsageText =
+    R"(Usage: numora-cli [--tsv] [EXPRESSION]...
+       numora-cli --check-messages FILE
+Evaluates each EXPRESSION, or each line of standard input when none is given,
+and prints its value in decimal, hexadecimal, binary, octal, exponential and
+time (h:mm:ss) form.
+
+  --tsv                  one tab-separated line per expression:
+                           ok, Dec, Hex, Bin, Oct, Exp, Time, value (as %La)
+                           error, index, position, operation, message
+  --verbose-messages     report bad lines of the message file on standard error
+  --check-messages FILE  read FILE as a message file and print every bad line
+  --help                 show this text and exit
+  --version              show the version and exit
+  --                     end of options (for an expression that starts with --)
+
+Expressions longer than 254 characters are refused. LANG chooses the language
+folder beside the executable (lang/<code>/numora.msg, English as fallback).
+
+Exit status: 0 when every expression evaluated, 1 when any failed, 2 for a
+usage error, a missing language folder or an input or output error.
+)";
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    CommandLine cl;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        bool isOption = options && arg.size() > 2 && arg.starts_with("--") &&
+                        std::isalpha(static_cast<unsigned char>(arg[2]));
+        if (options && arg == "--") {
+            options = false;
+        } else if (!isOption) {
+            cl.expressions.push_back(arg);
+        } else if (arg == "--tsv") {
+            cl.tsv = true;
+        } else if (arg == "--help") {
+            cl.help = true;
+        } else if (arg == "--version") {
+            cl.version = true;
+        } else if (arg == "--verbose-messages") {
+            cl.verboseMessages = true;
+        } else if (arg == "--check-messages" || arg.starts_with("--check-messages=")) {
+            if (cl.checkMessages) {
+                cl.error = "--check-messages is given twice";
+            } else if (arg.size() > 16) {
+                cl.messageFile = arg.substr(17);
+            } else if (i + 1 < argc) {
+                cl.messageFile = argv[++i];
+            } else {
+                cl.error = "--check-messages needs a FILE";
+            }
+            cl.checkMessages = true;
+        } else {
+            cl.error = "unknown option '" + std::string(arg) + "'";
+        }
+        if (!cl.error.empty()) return cl;
+    }
+    if (cl.checkMessages && !cl.expressions.empty())
+        cl.error = "--check-messages takes no expressions";
+    return cl;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The options of numora-cli.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CommandLine {
+    bool tsv = false;
+    bool help = false;
+    bool version = false;
+    bool verboseMessages = false;
+    bool checkMessages = false;
+    std::string messageFile;              // with checkMessages
+    std::vector<std::string_view> expressions;
+    std::string error; // not empty: a usage error, said in this text
+};
+
+// Options are the arguments that start with "--" and a letter (expressions may
+// well start with "-" or "--2"); "--" ends them.
+CommandLine ParseCommandLine(int argc, char** argv);
+
+extern const std::string_view UsageText;

@@ -1,0 +1,49 @@
+#pragma once
+// Buffered writing to a file descriptor. A pipe over millions of lines gets large
+// writes; a terminal gets each answer as soon as it is complete.
+
+#include <cstddef>
+#include <string_view>
+
+class OutputBuffer {
+public:
+    // flushEachLine: hand every finished answer to the descriptor at once
+    // (the caller decides, normally from isatty).
+    OutputBuffer(int fd, bool flushEachLine);
+    ~OutputBuffer();
+    OutputBuffer(const OutputBuffer&) = delete;
+    OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+    void Put(std::string_view s) {
+        if (s.size() > Capacity - used_) {
+            Flush();
+            if (s.size() > Capacity) {
+                WriteAll(s.data(), s.size());
+                return;
+            }
+        }
+        for (std::size_t i = 0; i < s.size(); ++i) buffer_[used_ + i] = s[i];
+        used_ += s.size();
+    }
+    void Put(char c) {
+        if (used_ == Capacity) Flush();
+        buffer_[used_++] = c;
+    }
+    // Marks the end of one answer: flushed here only for a terminal.
+    void EndAnswer() {
+        if (flushEachLine_) Flush();
+    }
+    void Flush();
+    // False once a write has failed (other than by a signal).
+    bool Good() const { return good_; }
+
+private:
+    static constexpr std::size_t Capacity = 64 * 1024;
+    void WriteAll(const char* data, std::size_t size);
+
+    int fd_;
+    bool flushEachLine_;
+    bool good_ = true;
+    std::size_t used_ = 0;
+    char buffer_[Capacity];
+};

@@ -1,0 +1,443 @@
+// Runs the numora-cli executable as scripts and terminals do: arguments, standard
+// input, exit status, and the language folder beside the executable.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& p, std::string_view text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary);
+    f << text;
+}
+
+// Our own folder tree, so that the texts do not depend on the shipped wording.
+constexpr std::string_view EnglishMessages = "// test catalogue\n"
+                                             "MissingLeftBracket = Missing left bracket\n"
+                                             "MissingRightBracket = Missing right bracket\n"
+                                             "WrongText = Not understood\n"
+                                             "NoOperand = Operand expected\n"
+                                             "MissingOperation = Operator expected\n"
+                                             "WrongComma = Misplaced comma\n"
+                                             "MsgError = Cannot compute\n"
+                                             "MsgOverflow = Overflow\n";
+constexpr std::string_view GermanMessages = "MsgError = Rechenfehler\r\n"
+                                            "MsgOverflow = \xC3\x9C" "berlauf\r\n";
+constexpr std::string_view RussianMessages =
+    "MsgError = \xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0\n" // Ошибка
+    "MultR = \xD0\xB4 \xD1\x81 \xD0\xBC \xD0\xBC\xD0\xBA \xD0\xBD \xD0\xBF \xD1\x84 "
+    "\xD0\xB4\xD0\xB0 \xD0\xBA \xD0\x9C \xD0\x93 \xD0\xA2 \xD0\x9F\n"; // д с м мк н п ф да к М Г Т П
+
+class CliTest : public ::testing::Test {
+protected:
+    static inline fs::path root;   // temporary tree
+    static inline fs::path binary; // the copy beside our lang/ folder
+
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/numora-cli-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        binary = root / "app" / "numora-cli";
+        fs::create_directories(binary.parent_path());
+        fs::copy_file(NUMORA_CLI, binary);
+        WriteFile(root / "app/lang/en/numora.msg", EnglishMessages);
+        WriteFile(root / "app/lang/de_DE/numora.msg", GermanMessages);
+        WriteFile(root / "app/lang/ru/numora.msg", RussianMessages);
+    }
+    static void TearDownTestSuite() { fs::remove_all(root); }
+
+    // Runs exe with args, input on standard input and only the given environment.
+    static Outcome RunExe(const fs::path& exe, std::vector<std::string> args,
+                       std::string_view input = {},
+                       std::vector<std::string> env = {"LANG=en_US.UTF-8"}) {
+        fs::path in = root / "stdin", out = root / "stdout", err = root / "stderr";
+        WriteFile(in, input);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        args.insert(args.begin(), exe.string());
+        std::vector<char*> argv, envp;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        Outcome o;
+        pid_t pid;
+        int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return o;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        o.out = ReadAll(out);
+        o.err = ReadAll(err);
+        return o;
+    }
+    static Outcome Run(std::vector<std::string> args, std::string_view input = {},
+                       std::vector<std::string> env = {"LANG=en_US.UTF-8"}) {
+        return RunExe(binary, std::move(args), input, std::move(env));
+    }
+};
+
+std::string HexValue(long double v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%La", v);
+    return text;
+}
+
+std::string OkLine(std::string_view texts, long double value) {
+    return "ok\t" + std::string(texts) + "\t" + HexValue(value) + "\n";
+}
+
+TEST_F(CliTest, TsvAnswersGoodExpressions) {
+    struct Case {
+        const char* expression;
+        const char* texts; // Dec Hex Bin Oct Exp Time
+        long double value;
+    } cases[] = {
+        {"1:30:15", "5415\t1527\t1010100100111\t12447\t5.41500000000000000E+0003\t1:30:15", 5415},
+        {"2+3*4", "14\tE\t1110\t16\t1.40000000000000000E+0001\t0:00:14", 14},
+        {"-1", "-1\tFFFFFFFF\t11111111111111111111111111111111\t37777777777\t"
+               "-1.00000000000000000E+0000\t-0:00:01",
+         -1},
+        {"-2.5", "-2.5\tFFFFFFFD\t11111111111111111111111111111101\t37777777775\t"
+                 "-2.50000000000000000E+0000\t-0:00:02.5",
+         -2.5L},
+        {"2/3", "0.666666666666666667\t1\t1\t1\t6.66666666666666667E-0001\t0:00:00.66666667",
+         2.0L / 3},
+        {"3661.5", "3661.5\tE4E\t111001001110\t7116\t3.66150000000000000E+0003\t1:01:01.5",
+         3661.5L},
+        {"1E10", "Overflow\tOverflow\tOverflow\tOverflow\t1.00000000000000000E+0010\tOverflow",
+         1e10L},
+        {"-0", "0\t0\t0\t0\t0.00000000000000000E+0000\t0:00:00", 0},
+        {"0xFF", "255\tFF\t11111111\t377\t2.55000000000000000E+0002\t0:04:15", 255},
+    };
+    for (const Case& c : cases) {
+        Outcome o = Run({"--tsv", c.expression});
+        EXPECT_EQ(o.out, OkLine(c.texts, c.value)) << c.expression;
+        EXPECT_EQ(o.status, 0) << c.expression;
+    }
+}
+
+TEST_F(CliTest, TsvReportsErrorsWithIndexPositionAndOperation) {
+    struct Case {
+        const char* expression;
+        const char* line;
+    } cases[] = {
+        {"1)", "error\t0\t1\t\tMissing left bracket"},
+        {"(1", "error\t1\t3\t\tMissing right bracket"},
+        {"2 3x", "error\t2\t3\t\tNot understood"},
+        {"", "error\t3\t0\t\tOperand expected"},
+        {"1+", "error\t3\t2\t\tOperand expected"},
+        {"2 PI", "error\t4\t3\t\tOperator expected"},
+        {"1,2", "error\t5\t1\t\tMisplaced comma"},
+        {"1/0", "error\t6\t1\t /\tCannot compute"},
+        {"SQRT(-1)", "error\t6\t3\t SQRT\tCannot compute"},
+        {"5 DIV 0", "error\t6\t4\t #\tCannot compute"},
+        // A prefix operator has an empty name: the operation field is one blank.
+        {"~2147483648", "error\t6\t0\t \tCannot compute"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = Run({"--tsv", c.expression});
+        EXPECT_EQ(o.out, std::string(c.line) + "\n") << c.expression;
+        EXPECT_EQ(o.status, 1) << c.expression;
+    }
+}
+
+TEST_F(CliTest, RowsShowSixAlignedLabels) {
+    Outcome o = Run({"1:30:15"});
+    EXPECT_EQ(o.out, "Dec  5415\n"
+                     "Hex  1527\n"
+                     "Bin  1010100100111\n"
+                     "Oct  12447\n"
+                     "Exp  5.41500000000000000E+0003\n"
+                     "Time 1:30:15\n");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+}
+
+TEST_F(CliTest, RowsShowTheFaultWithACaret) {
+    EXPECT_EQ(Run({"1/0"}).out, "1/0\n ^\nCannot compute /\n");
+    EXPECT_EQ(Run({"SQRT(-1) + 2"}).out, "SQRT(-1) + 2\n   ^\nCannot compute SQRT\n");
+    // The end of the text: the caret stands just past it.
+    EXPECT_EQ(Run({"1+"}).out, "1+\n  ^\nOperand expected\n");
+    // A tab before the fault is copied, so the caret stays under its character.
+    EXPECT_EQ(Run({"1 +\t2x"}).out, "1 +\t2x\n   \t ^\nNot understood\n");
+}
+
+TEST_F(CliTest, SeveralExpressionsAreSeparatedByABlankLine) {
+    Outcome o = Run({"1", "1)", "2"});
+    EXPECT_EQ(o.out, "Dec  1\nHex  1\nBin  1\nOct  1\nExp  1.00000000000000000E+0000\n"
+                     "Time 0:00:01\n"
+                     "\n1)\n ^\nMissing left bracket\n"
+                     "\nDec  2\nHex  2\nBin  10\nOct  2\nExp  2.00000000000000000E+0000\n"
+                     "Time 0:00:02\n");
+    EXPECT_EQ(o.status, 1);
+}
+
+TEST_F(CliTest, ExitStatusAndOptions) {
+    EXPECT_EQ(Run({"--tsv", "1", "2"}).status, 0);
+    EXPECT_EQ(Run({"--tsv", "1", "2)", "3"}).status, 1);
+
+    Outcome unknown = Run({"--frobnicate", "1"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_NE(unknown.err.find("--frobnicate"), std::string::npos);
+    EXPECT_EQ(Run({"--check-messages"}).status, 2);
+
+    Outcome help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: numora-cli", 0), 0u);
+    Outcome version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.out.find("Version 1.00 RC4"), std::string::npos);
+
+    // Expressions may start with "-" or "--"; after "--" nothing is an option.
+    EXPECT_EQ(Run({"--tsv", "--2"}).out, OkLine("2\t2\t10\t2\t2.00000000000000000E+0000\t0:00:02", 2));
+    EXPECT_EQ(Run({"--tsv", "--", "--tsv"}).out, "error\t2\t4\t\tNot understood\n");
+    EXPECT_EQ(Run({"-1:30", "--tsv"}).out,
+              OkLine("-90\tFFFFFFA6\t11111111111111111111111110100110\t37777777646\t"
+                     "-9.00000000000000000E+0001\t-0:01:30",
+                     -90));
+}
+
+TEST_F(CliTest, LinesOver254CharactersAreRefusedNotCut) {
+    std::string longest = "1";
+    while (longest.size() < 253) longest += "+1";
+    longest += " "; // 254 characters: still evaluated
+    ASSERT_EQ(longest.size(), 254u);
+    Outcome fits = Run({"--tsv", longest});
+    EXPECT_EQ(fits.out.rfind("ok\t127\t", 0), 0u) << fits.out;
+    EXPECT_EQ(fits.status, 0);
+
+    // Cut to 254 characters this would answer 127; whole, it is no expression.
+    std::string over = longest + "1";
+    Outcome refused = Run({"--tsv", over});
+    EXPECT_EQ(refused.out, "error\t-1\t254\t\tExpression longer than 254 characters\n");
+    EXPECT_EQ(refused.status, 1);
+
+    Outcome rows = Run({over});
+    EXPECT_EQ(rows.out, over + "\n" + std::string(254, ' ') + "^\n" +
+                            "Expression longer than 254 characters\n");
+
+    // Characters count, not bytes: 254 Cyrillic letters are 508 bytes of UTF-8
+    // but fit, and reach the engine (which does not understand them).
+    std::string cyrillic;
+    for (int i = 0; i < 254; ++i) cyrillic += "\xD0\xB6"; // ж
+    EXPECT_EQ(Run({"--tsv", cyrillic}).out.rfind("error\t2\t", 0), 0u);
+    EXPECT_EQ(Run({"--tsv", cyrillic + "\xD0\xB6"}).out.rfind("error\t-1\t254\t", 0), 0u);
+}
+
+TEST_F(CliTest, StandardInputIsAnsweredLineByLine) {
+    // CR LF and a last line without its end; an empty line is an (empty) expression.
+    Outcome o = Run({"--tsv"}, "1+1\r\n2)\n\n3*3");
+    EXPECT_EQ(o.out, OkLine("2\t2\t10\t2\t2.00000000000000000E+0000\t0:00:02", 2) +
+                         "error\t0\t1\t\tMissing left bracket\n"
+                         "error\t3\t0\t\tOperand expected\n" +
+                         OkLine("9\t9\t1001\t11\t9.00000000000000000E+0000\t0:00:09", 9));
+    EXPECT_EQ(o.status, 1);
+
+    Outcome empty = Run({"--tsv"}, "");
+    EXPECT_EQ(empty.out, "");
+    EXPECT_EQ(empty.status, 0);
+}
+
+TEST_F(CliTest, LongStreamsKeepEveryLine) {
+    // Enough lines to cross many read and write blocks, and one line longer
+    // than a whole read block in the middle.
+    std::string input, expected;
+    std::string answer = OkLine("7\t7\t111\t7\t7.00000000000000000E+0000\t0:00:07", 7);
+    for (int i = 0; i < 50000; ++i) {
+        input += "3+4\n";
+        expected += answer;
+        if (i == 25000) {
+            input += std::string(100000, '1') + "\n";
+            expected += "error\t-1\t254\t\tExpression longer than 254 characters\n";
+        }
+    }
+    Outcome o = Run({"--tsv"}, input);
+    EXPECT_TRUE(o.out == expected) << "answers differ from the input lines";
+    EXPECT_EQ(o.status, 1);
+}
+
+// At a terminal every answer appears as soon as its line is read, while more
+// input is still to come.
+TEST_F(CliTest, TerminalOutputIsFlushedPerAnswer) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    posix_spawn_file_actions_addclose(&actions, master);
+    std::string exe = binary.string(), lang = "LANG=en_US.UTF-8";
+    char* argv[] = {exe.data(), nullptr};
+    char* envp[] = {lang.data(), nullptr};
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(slave);
+
+    ASSERT_EQ(write(input[1], "1:30:15\n", 8), 8);
+    std::string seen;
+    pollfd p{master, POLLIN, 0};
+    while (seen.find("Time 1:30:15") == std::string::npos && poll(&p, 1, 10000) > 0) {
+        char buffer[256];
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_NE(seen.find("Time 1:30:15"), std::string::npos) << seen;
+    close(input[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(CliTest, CheckMessagesReportsEveryBadLine) {
+    fs::path file = root / "check.msg";
+    WriteFile(file, "Title = Pocket calculator\n"
+                    "Title =\n"
+                    "// a comment\n"
+                    "Colour = red\n"
+                    "\n"
+                    "= x\n"
+                    "no equals sign\n");
+    Outcome bad = Run({"--check-messages", file.string()});
+    EXPECT_EQ(bad.out, "Error in Language file, line 2\n"
+                       "Error in Language file, line 4\n"
+                       "Error in Language file, line 6\n"
+                       "Error in Language file, line 7\n");
+    EXPECT_EQ(bad.status, 1);
+
+    WriteFile(file, EnglishMessages);
+    Outcome good = Run({"--check-messages=" + file.string()});
+    EXPECT_EQ(good.out, "");
+    EXPECT_EQ(good.status, 0);
+
+    Outcome missing = Run({"--check-messages", (root / "none.msg").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none.msg"), std::string::npos);
+}
+
+TEST_F(CliTest, ShippedMessageFilesPassTheCheck) {
+    int checked = 0;
+    fs::path lang = fs::path(NUMORA_SOURCE_DIR) / "lang";
+    if (fs::exists(lang)) {
+        for (const fs::directory_entry& d : fs::directory_iterator(lang)) {
+            fs::path file = d.path() / "numora.msg";
+            if (!fs::exists(file)) continue;
+            Outcome o = Run({"--check-messages", file.string()});
+            EXPECT_EQ(o.status, 0) << file << "\n" << o.out;
+            ++checked;
+        }
+    }
+    if (checked == 0) GTEST_SKIP() << "no message files in " << lang;
+}
+
+TEST_F(CliTest, BadLinesAreReportedOnlyWhenAsked) {
+    fs::path dir = root / "verbose";
+    fs::create_directories(dir);
+    fs::copy_file(NUMORA_CLI, dir / "numora-cli");
+    WriteFile(dir / "lang/en/numora.msg", std::string(EnglishMessages) + "Colour = red\n");
+    Outcome quiet = RunExe(dir / "numora-cli", {"1)"});
+    EXPECT_EQ(quiet.err, "");
+    Outcome verbose = RunExe(dir / "numora-cli", {"--verbose-messages", "1)"});
+    EXPECT_NE(verbose.err.find("Error in Language file, line 10"), std::string::npos)
+        << verbose.err;
+    EXPECT_EQ(verbose.out, quiet.out);
+    EXPECT_EQ(verbose.out, "1)\n ^\nMissing left bracket\n");
+}
+
+TEST_F(CliTest, WithoutALanguageFolderItStops) {
+    fs::path dir = root / "bare";
+    fs::create_directories(dir);
+    fs::copy_file(NUMORA_CLI, dir / "numora-cli");
+    Outcome o = RunExe(dir / "numora-cli", {"1+1"});
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("Language directory not found"), std::string::npos) << o.err;
+}
+
+TEST_F(CliTest, LanguageFollowsLang) {
+    // German texts, with a character outside ASCII, both ways through the code page.
+    EXPECT_EQ(Run({"--tsv", "1/0"}, {}, {"LANG=de_DE.UTF-8"}).out,
+              "error\t6\t1\t /\tRechenfehler\n");
+    EXPECT_EQ(Run({"1E10"}, {}, {"LANG=de_DE.UTF-8"}).out.substr(0, 15),
+              "Dec  \xC3\x9C" "berlauf\n");
+    // A key the German file leaves out shows its key name, as in the window:
+    // nothing is taken from the English file.
+    EXPECT_EQ(Run({"--tsv", "1)"}, {}, {"LANG=de_DE.UTF-8"}).out,
+              "error\t0\t1\t\tMissingLeftBracket\n");
+
+    // Russian: Cyrillic code page, local multiplier letters beside the built-in ones.
+    std::vector<std::string> ru = {"LANG=ru_RU.UTF-8"};
+    EXPECT_EQ(Run({"--tsv", "5\xD0\xBA"}, {}, ru).out.rfind("ok\t5000\t", 0), 0u); // 5к
+    EXPECT_EQ(Run({"--tsv", "2\xD0\x9C"}, {}, ru).out.rfind("ok\t2000000\t", 0), 0u); // 2М
+    EXPECT_EQ(Run({"--tsv", "5k"}, {}, ru).out.rfind("ok\t5000\t", 0), 0u);
+    EXPECT_EQ(Run({"--tsv", "1/0"}, {}, ru).out,
+              "error\t6\t1\t /\t\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0\n");
+
+    // An unknown or missing LANG falls back to English.
+    EXPECT_EQ(Run({"--tsv", "1)"}, {}, {"LANG=C.UTF-8"}).out,
+              "error\t0\t1\t\tMissing left bracket\n");
+    EXPECT_EQ(Run({"--tsv", "1)"}, {}, {}).out, "error\t0\t1\t\tMissing left bracket\n");
+}
+
+TEST_F(CliTest, ALinkedExecutableFindsItsLanguageFolder) {
+    fs::path link = root / "bin" / "numora-cli";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(binary, link);
+    Outcome o = RunExe(link, {"--tsv", "1)"});
+    EXPECT_EQ(o.out, "error\t0\t1\t\tMissing left bracket\n");
+    EXPECT_EQ(o.status, 1);
+}
+
+// The build tree itself: the executable with the shipped lang/ folder beside it.
+TEST_F(CliTest, BuildTreeExecutableUsesTheShippedTexts) {
+    fs::path shipped = fs::path(NUMORA_CLI).parent_path() / "lang/en/numora.msg";
+    if (!fs::exists(shipped)) GTEST_SKIP() << "no " << shipped;
+    Outcome o = RunExe(NUMORA_CLI, {"--tsv", "1/0"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out.rfind("error\t6\t1\t /\t", 0), 0u) << o.out;
+    EXPECT_EQ(o.out.find("MsgError"), std::string::npos) << "the message file was not loaded";
+}
+
+} // namespace
