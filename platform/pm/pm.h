@@ -1,0 +1,7 @@
+// Numora window layer: every call of the layer. Include this header, not the parts.
+#pragma once
+
+#include "platform/pm/pmdef.h"
+#include "platform/pm/pmgpi.h"
+#include "platform/pm/pmhelp.h"
+#include "platform/pm/pmwin.h"
