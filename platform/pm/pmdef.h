@@ -32,11 +32,10 @@ typedef ULONG ERRORID;
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 
-// Module handle of a loaded library; null means the executable itself.
-#ifndef NUMORA_HMODULE_DEFINED
-#define NUMORA_HMODULE_DEFINED
-typedef struct HMODULE_* HMODULE;
-#endif
+// Module handle of a loaded library (platform/os declares it the same way); null means the
+// executable itself.
+struct LoadedModule;
+typedef LoadedModule* HMODULE;
 
 typedef struct HAB_* HAB;           // anchor block
 typedef struct HMQ_* HMQ;           // message queue
