@@ -1,0 +1,174 @@
+// The built-in functions. Where a function is defined by a formula, that
+// formula is computed as written (its rounding is part of the result users
+// know); the rest call the C library's long double functions. No function tests
+// the floating-point flags itself: the evaluator does, after the call.
+
+#include "engine/functions.h"
+
+#include <cmath>
+
+#ifdef __clang__
+#pragma STDC FENV_ACCESS ON
+#endif
+
+namespace Engine::Op {
+
+namespace {
+
+Extended ArcSinOf(Extended x) {
+    return std::atan2(x, std::sqrt(1 - x * x));
+}
+Extended ArcCosOf(Extended x) {
+    return std::atan2(std::sqrt(1 - x * x), x);
+}
+
+Extended TanhOf(Extended x) {
+    if (std::fabs(x) >= 23) return x > 0 ? 1 : -1;
+    return std::tanh(x);
+}
+
+Extended ArcSinhOf(Extended x) {
+    return std::log(x + std::sqrt(x * x + 1));
+}
+
+} // namespace
+
+Extended Sin(const Extended* x) {
+    return std::sin(x[0]);
+}
+Extended Cos(const Extended* x) {
+    return std::cos(x[0]);
+}
+Extended Tan(const Extended* x) {
+    return std::tan(x[0]);
+}
+
+// The cotangent of exactly zero is positive infinity, not a division by zero.
+Extended Cotan(const Extended* x) {
+    if (x[0] == 0) return HUGE_VALL;
+    return 1 / std::tan(x[0]);
+}
+
+Extended Sec(const Extended* x) {
+    return 1 / std::cos(x[0]);
+}
+Extended Cosec(const Extended* x) {
+    return 1 / std::sin(x[0]);
+}
+Extended ArcSin(const Extended* x) {
+    return ArcSinOf(x[0]);
+}
+Extended ArcCos(const Extended* x) {
+    return ArcCosOf(x[0]);
+}
+Extended ArcSec(const Extended* x) {
+    return ArcCosOf(1 / x[0]);
+}
+Extended ArcCosec(const Extended* x) {
+    return ArcSinOf(1 / x[0]);
+}
+Extended ArcTan(const Extended* x) {
+    return std::atan(x[0]);
+}
+Extended ArcCotan(const Extended* x) {
+    return HalfPi - std::atan(x[0]);
+}
+Extended Ln(const Extended* x) {
+    return std::log(x[0]);
+}
+Extended Lg(const Extended* x) {
+    return std::log(x[0]) / std::log(10.0L);
+}
+Extended Exp(const Extended* x) {
+    return std::exp(x[0]);
+}
+Extended Sqr(const Extended* x) {
+    return x[0] * x[0];
+}
+Extended Sqrt(const Extended* x) {
+    return std::sqrt(x[0]);
+}
+Extended Sinh(const Extended* x) {
+    return std::sinh(x[0]);
+}
+
+Extended Cosh(const Extended* x) {
+    Extended e = std::exp(x[0]);
+    return (e + 1 / e) * 0.5L;
+}
+
+Extended Tanh(const Extended* x) {
+    return TanhOf(x[0]);
+}
+Extended Cotanh(const Extended* x) {
+    return 1 / TanhOf(x[0]);
+}
+
+// The formula cancels for negative x (x + sqrt(x^2 + 1) tends to 0, and is 0
+// from about -4.3e9 on, which would fail as ln 0); the function is odd, so
+// negative arguments take the mirrored value.
+Extended ArcSinh(const Extended* x) {
+    return x[0] < 0 ? -ArcSinhOf(-x[0]) : ArcSinhOf(x[0]);
+}
+
+Extended ArcCosh(const Extended* x) {
+    return std::log(x[0] + std::sqrt((x[0] - 1) * (x[0] + 1)));
+}
+
+Extended ArcTanh(const Extended* x) {
+    return std::log((x[0] + 1) / (1 - x[0])) / 2;
+}
+
+// Stops at the first overflow (from 1755!), whose flag then fails the call,
+// instead of multiplying infinity up to a large n.
+Extended Fact(const Extended* x) {
+    std::int32_t n = Trunc(x[0]);
+    Extended r = 1;
+    for (std::int32_t i = 2; i <= n && !std::isinf(r); ++i)
+        r *= i;
+    return r;
+}
+
+Extended Sign(const Extended* x) {
+    if (x[0] < 0) return -1;
+    if (x[0] > 0) return 1;
+    return x[0];
+}
+
+Extended Not(const Extended* x) {
+    return ~Round(x[0]);
+}
+Extended Abs(const Extended* x) {
+    return std::fabs(x[0]);
+}
+Extended Rad(const Extended* x) {
+    return (x[0] * Pi) / 180;
+}
+Extended Radg(const Extended* x) {
+    return (x[0] * Pi) / 200;
+}
+Extended Deg(const Extended* x) {
+    return (x[0] * 180) / Pi;
+}
+Extended Grad(const Extended* x) {
+    return (x[0] * 200) / Pi;
+}
+Extended RoundOp(const Extended* x) {
+    return Round(x[0]);
+}
+Extended PiOp(const Extended*) {
+    return Pi;
+}
+Extended Log(const Extended* ab) {
+    return std::log2(ab[1]) / std::log2(ab[0]);
+}
+Extended Root(const Extended* ab) {
+    return std::exp(std::log(ab[1]) / ab[0]);
+}
+
+// All three arguments are already evaluated: a failing branch fails either way.
+Extended If(const Extended* abc) {
+    return abc[0] != 0 ? abc[1] : abc[2];
+}
+
+} // namespace Engine::Op

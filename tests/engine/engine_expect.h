@@ -1,0 +1,65 @@
+#pragma once
+// Assertions on Evaluate for the engine's tests.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "engine/evaluator.h"
+
+namespace EngineTest {
+
+inline std::string Show(Extended v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.21Lg (%La)", v, v);
+    return buf;
+}
+
+inline std::string ErrorText() {
+    return "error " + std::to_string(ErrorIndex) + " at " + std::to_string(ErrorPosition) + " '" +
+           std::string(OperationName().view()) + "'";
+}
+
+// Evaluates text that must succeed; a failure is reported with its error fields.
+inline testing::AssertionResult Evaluates(std::string_view text, Extended* value) {
+    *value = Evaluate(text);
+    if (ErrorFlag) return testing::AssertionFailure() << "'" << text << "': " << ErrorText();
+    return testing::AssertionSuccess();
+}
+
+// Exact when ulps is 0, otherwise within that many units of the 64-bit
+// significand relative to want.
+inline testing::AssertionResult ValueIs(std::string_view text, Extended want, Extended ulps = 0) {
+    Extended got;
+    if (auto ok = Evaluates(text, &got); !ok) return ok;
+    Extended tolerance = ulps * std::numeric_limits<Extended>::epsilon() * std::fabs(want);
+    if (got == want || (ulps > 0 && std::fabs(got - want) <= tolerance))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "'" << text << "' is " << Show(got) << ", want " << Show(want);
+}
+
+struct ErrorCase {
+    std::string_view Text;
+    int Index;
+    int Position;
+    std::string_view Name; // OperationName()
+};
+
+inline void ExpectError(const ErrorCase& c) {
+    SCOPED_TRACE(c.Text);
+    LastResult = 12345;
+    Extended v = Evaluate(c.Text);
+    EXPECT_TRUE(ErrorFlag);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(LastResult, 12345) << "a failure keeps the last result";
+    EXPECT_EQ(ErrorIndex, c.Index);
+    EXPECT_EQ(ErrorPosition, c.Position);
+    EXPECT_EQ(OperationName().view(), c.Name);
+}
+
+} // namespace EngineTest
