@@ -1,0 +1,4 @@
+// A module that exports the entry the module tests ask for.
+extern "C" __attribute__((visibility("default"))) int NumoraTestEntry(int x) {
+    return x + 41;
+}

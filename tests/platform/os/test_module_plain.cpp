@@ -1,0 +1,4 @@
+// A module without the entry the module tests ask for.
+extern "C" __attribute__((visibility("default"))) int SomethingElse() {
+    return 7;
+}
