@@ -27,9 +27,12 @@ std::vector<Extended> InRangeValues;
 struct CharClasses {
     unsigned char of[256] = {};
     constexpr CharClasses() {
-        for (int c = '0'; c <= '9'; ++c) of[c] = 1;
-        for (int c = 'A'; c <= 'Z'; ++c) of[c] = of[c + 32] = 2;
-        for (char c : std::string_view("()*/+-=^<>:#,!|\\&%~")) of[static_cast<unsigned char>(c)] = 3;
+        for (int c = '0'; c <= '9'; ++c)
+            of[c] = 1;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            of[c] = of[c + 32] = 2;
+        for (char c : std::string_view("()*/+-=^<>:#,!|\\&%~"))
+            of[static_cast<unsigned char>(c)] = 3;
         of[static_cast<unsigned char>(' ')] = 4;
         of[static_cast<unsigned char>('.')] = 1;
     }
@@ -49,7 +52,8 @@ unsigned ClassifyPass(std::string_view text) {
 
 void Evaluate_Corpus(benchmark::State& state) {
     for (auto _ : state) {
-        for (const CorpusEntry& e : Corpus) benchmark::DoNotOptimize(Evaluate(e.numora));
+        for (const CorpusEntry& e : Corpus)
+            benchmark::DoNotOptimize(Evaluate(e.numora));
     }
     state.SetItemsProcessed(state.iterations() * CorpusSize);
 }
@@ -71,7 +75,8 @@ void EvaluateFormat_Corpus(benchmark::State& state) {
 void MuParser_Corpus(benchmark::State& state) {
     mu::Parser parser;
     std::vector<std::string> texts;
-    for (const CorpusEntry& e : Corpus) texts.emplace_back(e.muparser);
+    for (const CorpusEntry& e : Corpus)
+        texts.emplace_back(e.muparser);
     for (auto _ : state) {
         for (const std::string& t : texts) {
             parser.SetExpr(t);
@@ -83,20 +88,23 @@ void MuParser_Corpus(benchmark::State& state) {
 
 void Classify_Corpus(benchmark::State& state) {
     for (auto _ : state) {
-        for (const CorpusEntry& e : Corpus) benchmark::DoNotOptimize(ClassifyPass(e.numora));
+        for (const CorpusEntry& e : Corpus)
+            benchmark::DoNotOptimize(ClassifyPass(e.numora));
     }
     state.SetItemsProcessed(state.iterations() * CorpusSize);
 }
 
 void Evaluate_Longest(benchmark::State& state) {
     std::string_view text = Corpus[LongestEntry].numora;
-    for (auto _ : state) benchmark::DoNotOptimize(Evaluate(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Evaluate(text));
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
 void Classify_Longest(benchmark::State& state) {
     std::string_view text = Corpus[LongestEntry].numora;
-    for (auto _ : state) benchmark::DoNotOptimize(ClassifyPass(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ClassifyPass(text));
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
@@ -168,7 +176,7 @@ void MakeInRangeValues() {
 
 // Remembers the time of every run so that the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> seconds;
 
     void ReportRuns(const std::vector<Run>& runs) override {

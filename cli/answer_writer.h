@@ -16,7 +16,7 @@ enum class AnswerStyle { Rows, Tsv };
 inline constexpr std::size_t MaxExpressionLength = 254;
 
 class AnswerWriter {
-public:
+  public:
     // errorTexts: the catalogue texts of the engine's error indexes 0..7, in the
     // terminal's encoding.
     AnswerWriter(OutputBuffer& out, AnswerStyle style, std::array<std::string, 8> errorTexts);
@@ -25,7 +25,7 @@ public:
     // is not valid UTF-8). False when it could not be evaluated.
     bool Answer(std::string_view terminalText);
 
-private:
+  private:
     void WriteRows(std::string_view expression, bool ok, long double value);
     void WriteTsv(bool ok, long double value);
     void WriteError(std::string_view expression, int index, long position,

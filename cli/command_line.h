@@ -11,7 +11,7 @@ struct CommandLine {
     bool version = false;
     bool verboseMessages = false;
     bool checkMessages = false;
-    std::string messageFile;              // with checkMessages
+    std::string messageFile; // with checkMessages
     std::vector<std::string_view> expressions;
     std::string error; // not empty: a usage error, said in this text
 };

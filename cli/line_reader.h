@@ -8,7 +8,7 @@
 #include <string_view>
 
 class LineReader {
-public:
+  public:
     explicit LineReader(int fd) : fd_(fd) {}
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
@@ -19,7 +19,7 @@ public:
     // True when reading failed (other than by the end of the input).
     bool Failed() const { return failed_; }
 
-private:
+  private:
     static constexpr std::size_t BlockSize = 64 * 1024;
     bool Fill();
 

@@ -52,7 +52,8 @@ bool LoadLanguage(bool verbose) {
     }
     // The loader reports bad lines only for the window's "/V" argument; the
     // terminal's spelling of that wish is --verbose-messages.
-    LoadMessageFile(languageDir, verbose ? "/V" : nullptr, [](std::string_view text) { Complain(text); });
+    LoadMessageFile(languageDir, verbose ? "/V" : nullptr,
+                    [](std::string_view text) { Complain(text); });
     return true;
 }
 
@@ -66,11 +67,13 @@ int Run(const CommandLine& cl) {
     bool allGood = true;
     bool readFailed = false;
     if (!cl.expressions.empty()) {
-        for (std::string_view e : cl.expressions) allGood &= writer.Answer(e);
+        for (std::string_view e : cl.expressions)
+            allGood &= writer.Answer(e);
     } else {
         LineReader in(STDIN_FILENO);
         std::string_view line;
-        while (out.Good() && in.Next(line)) allGood &= writer.Answer(line);
+        while (out.Good() && in.Next(line))
+            allGood &= writer.Answer(line);
         readFailed = in.Failed();
     }
     out.Flush();

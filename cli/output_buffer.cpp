@@ -5,7 +5,9 @@
 
 OutputBuffer::OutputBuffer(int fd, bool flushEachLine) : fd_(fd), flushEachLine_(flushEachLine) {}
 
-OutputBuffer::~OutputBuffer() { Flush(); }
+OutputBuffer::~OutputBuffer() {
+    Flush();
+}
 
 void OutputBuffer::Flush() {
     WriteAll(buffer_, used_);

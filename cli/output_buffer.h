@@ -6,7 +6,7 @@
 #include <string_view>
 
 class OutputBuffer {
-public:
+  public:
     // flushEachLine: hand every finished answer to the descriptor at once
     // (the caller decides, normally from isatty).
     OutputBuffer(int fd, bool flushEachLine);
@@ -22,7 +22,8 @@ public:
                 return;
             }
         }
-        for (std::size_t i = 0; i < s.size(); ++i) buffer_[used_ + i] = s[i];
+        for (std::size_t i = 0; i < s.size(); ++i)
+            buffer_[used_ + i] = s[i];
         used_ += s.size();
     }
     void Put(char c) {
@@ -37,7 +38,7 @@ public:
     // False once a write has failed (other than by a signal).
     bool Good() const { return good_; }
 
-private:
+  private:
     static constexpr std::size_t Capacity = 64 * 1024;
     void WriteAll(const char* data, std::size_t size);
 

@@ -6,7 +6,8 @@ namespace {
 // Both code pages agree with ASCII below 0x80, so the common case needs no table.
 bool IsAscii(std::string_view s) {
     unsigned char any = 0;
-    for (char c : s) any |= static_cast<unsigned char>(c);
+    for (char c : s)
+        any |= static_cast<unsigned char>(c);
     return any < 0x80;
 }
 } // namespace

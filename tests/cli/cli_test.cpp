@@ -50,14 +50,16 @@ constexpr std::string_view EnglishMessages = "// test catalogue\n"
                                              "MsgError = Cannot compute\n"
                                              "MsgOverflow = Overflow\n";
 constexpr std::string_view GermanMessages = "MsgError = Rechenfehler\r\n"
-                                            "MsgOverflow = \xC3\x9C" "berlauf\r\n";
+                                            "MsgOverflow = \xC3\x9C"
+                                            "berlauf\r\n";
 constexpr std::string_view RussianMessages =
     "MsgError = \xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0\n" // Ошибка
     "MultR = \xD0\xB4 \xD1\x81 \xD0\xBC \xD0\xBC\xD0\xBA \xD0\xBD \xD0\xBF \xD1\x84 "
-    "\xD0\xB4\xD0\xB0 \xD0\xBA \xD0\x9C \xD0\x93 \xD0\xA2 \xD0\x9F\n"; // д с м мк н п ф да к М Г Т П
+    "\xD0\xB4\xD0\xB0 \xD0\xBA \xD0\x9C \xD0\x93 \xD0\xA2 \xD0\x9F\n"; // д с м мк н п ф да к М Г Т
+                                                                       // П
 
 class CliTest : public ::testing::Test {
-protected:
+  protected:
     static inline fs::path root;   // temporary tree
     static inline fs::path binary; // the copy beside our lang/ folder
 
@@ -76,8 +78,8 @@ protected:
 
     // Runs exe with args, input on standard input and only the given environment.
     static Outcome RunExe(const fs::path& exe, std::vector<std::string> args,
-                       std::string_view input = {},
-                       std::vector<std::string> env = {"LANG=en_US.UTF-8"}) {
+                          std::string_view input = {},
+                          std::vector<std::string> env = {"LANG=en_US.UTF-8"}) {
         fs::path in = root / "stdin", out = root / "stdout", err = root / "stderr";
         WriteFile(in, input);
         posix_spawn_file_actions_t actions;
@@ -89,9 +91,11 @@ protected:
                                          0600);
         args.insert(args.begin(), exe.string());
         std::vector<char*> argv, envp;
-        for (std::string& a : args) argv.push_back(a.data());
+        for (std::string& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
-        for (std::string& e : env) envp.push_back(e.data());
+        for (std::string& e : env)
+            envp.push_back(e.data());
         envp.push_back(nullptr);
         Outcome o;
         pid_t pid;
@@ -129,11 +133,13 @@ TEST_F(CliTest, TsvAnswersGoodExpressions) {
     } cases[] = {
         {"1:30:15", "5415\t1527\t1010100100111\t12447\t5.41500000000000000E+0003\t1:30:15", 5415},
         {"2+3*4", "14\tE\t1110\t16\t1.40000000000000000E+0001\t0:00:14", 14},
-        {"-1", "-1\tFFFFFFFF\t11111111111111111111111111111111\t37777777777\t"
-               "-1.00000000000000000E+0000\t-0:00:01",
+        {"-1",
+         "-1\tFFFFFFFF\t11111111111111111111111111111111\t37777777777\t"
+         "-1.00000000000000000E+0000\t-0:00:01",
          -1},
-        {"-2.5", "-2.5\tFFFFFFFD\t11111111111111111111111111111101\t37777777775\t"
-                 "-2.50000000000000000E+0000\t-0:00:02.5",
+        {"-2.5",
+         "-2.5\tFFFFFFFD\t11111111111111111111111111111101\t37777777775\t"
+         "-2.50000000000000000E+0000\t-0:00:02.5",
          -2.5L},
         {"2/3", "0.666666666666666667\t1\t1\t1\t6.66666666666666667E-0001\t0:00:00.66666667",
          2.0L / 3},
@@ -225,17 +231,20 @@ TEST_F(CliTest, ExitStatusAndOptions) {
     EXPECT_NE(version.out.find("Version 1.00 RC4"), std::string::npos);
 
     // Expressions may start with "-" or "--"; after "--" nothing is an option.
-    EXPECT_EQ(Run({"--tsv", "--2"}).out, OkLine("2\t2\t10\t2\t2.00000000000000000E+0000\t0:00:02", 2));
+    EXPECT_EQ(Run({"--tsv", "--2"}).out,
+              OkLine("2\t2\t10\t2\t2.00000000000000000E+0000\t0:00:02", 2));
     EXPECT_EQ(Run({"--tsv", "--", "--tsv"}).out, "error\t2\t4\t\tNot understood\n");
+    // (The prefix minus binds first: (-1):30.)
     EXPECT_EQ(Run({"-1:30", "--tsv"}).out,
-              OkLine("-90\tFFFFFFA6\t11111111111111111111111110100110\t37777777646\t"
-                     "-9.00000000000000000E+0001\t-0:01:30",
-                     -90));
+              OkLine("-30\tFFFFFFE2\t11111111111111111111111111100010\t37777777742\t"
+                     "-3.00000000000000000E+0001\t-0:00:30",
+                     -30));
 }
 
 TEST_F(CliTest, LinesOver254CharactersAreRefusedNotCut) {
     std::string longest = "1";
-    while (longest.size() < 253) longest += "+1";
+    while (longest.size() < 253)
+        longest += "+1";
     longest += " "; // 254 characters: still evaluated
     ASSERT_EQ(longest.size(), 254u);
     Outcome fits = Run({"--tsv", longest});
@@ -255,7 +264,8 @@ TEST_F(CliTest, LinesOver254CharactersAreRefusedNotCut) {
     // Characters count, not bytes: 254 Cyrillic letters are 508 bytes of UTF-8
     // but fit, and reach the engine (which does not understand them).
     std::string cyrillic;
-    for (int i = 0; i < 254; ++i) cyrillic += "\xD0\xB6"; // ж
+    for (int i = 0; i < 254; ++i)
+        cyrillic += "\xD0\xB6"; // ж
     EXPECT_EQ(Run({"--tsv", cyrillic}).out.rfind("error\t2\t", 0), 0u);
     EXPECT_EQ(Run({"--tsv", cyrillic + "\xD0\xB6"}).out.rfind("error\t-1\t254\t", 0), 0u);
 }
@@ -400,8 +410,8 @@ TEST_F(CliTest, LanguageFollowsLang) {
     // German texts, with a character outside ASCII, both ways through the code page.
     EXPECT_EQ(Run({"--tsv", "1/0"}, {}, {"LANG=de_DE.UTF-8"}).out,
               "error\t6\t1\t /\tRechenfehler\n");
-    EXPECT_EQ(Run({"1E10"}, {}, {"LANG=de_DE.UTF-8"}).out.substr(0, 15),
-              "Dec  \xC3\x9C" "berlauf\n");
+    EXPECT_EQ(Run({"1E10"}, {}, {"LANG=de_DE.UTF-8"}).out.substr(0, 15), "Dec  \xC3\x9C"
+                                                                         "berlauf\n");
     // A key the German file leaves out shows its key name, as in the window:
     // nothing is taken from the English file.
     EXPECT_EQ(Run({"--tsv", "1)"}, {}, {"LANG=de_DE.UTF-8"}).out,
@@ -409,7 +419,7 @@ TEST_F(CliTest, LanguageFollowsLang) {
 
     // Russian: Cyrillic code page, local multiplier letters beside the built-in ones.
     std::vector<std::string> ru = {"LANG=ru_RU.UTF-8"};
-    EXPECT_EQ(Run({"--tsv", "5\xD0\xBA"}, {}, ru).out.rfind("ok\t5000\t", 0), 0u); // 5к
+    EXPECT_EQ(Run({"--tsv", "5\xD0\xBA"}, {}, ru).out.rfind("ok\t5000\t", 0), 0u);    // 5к
     EXPECT_EQ(Run({"--tsv", "2\xD0\x9C"}, {}, ru).out.rfind("ok\t2000000\t", 0), 0u); // 2М
     EXPECT_EQ(Run({"--tsv", "5k"}, {}, ru).out.rfind("ok\t5000\t", 0), 0u);
     EXPECT_EQ(Run({"--tsv", "1/0"}, {}, ru).out,

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Feeds the same arithmetic lines (10,000 by default) to `numora-cli --tsv` and
+# to `bc -l`, one process each so that start-up counts, and prints both times
+# and their ratio. Each side runs five times; the best run counts.
+# Usage: bench/cli_vs_bc.sh [NUMORA_CLI [LINES]]
+# Exit status 1 when numora-cli is not at least 3 times as fast as bc.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cli=${1:-$here/../build/bin/numora-cli}
+lines=${2:-10000}
+target=3
+command -v bc >/dev/null || { echo "cli_vs_bc: bc is not installed (apt-get install bc)" >&2; exit 2; }
+[ -x "$cli" ] || { echo "cli_vs_bc: no executable $cli (build first)" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Sums, products and quotients of integers and decimals with brackets: the
+# syntax both programs read the same way.
+awk -v n="$lines" 'BEGIN {
+    srand(20240521)
+    for (i = 0; i < n; i++) {
+        a = int(rand() * 10000); b = int(rand() * 1000) / 10; c = int(rand() * 97) + 1
+        d = int(rand() * 500); e = int(rand() * 89) + 11
+        k = i % 4
+        if (k == 0) printf "%d + %s * %d\n", a, b, c
+        else if (k == 1) printf "(%d - %s) / %d\n", a, b, c
+        else if (k == 2) printf "%s * (%d + %d) - %d / %d\n", b, a, d, c, e
+        else printf "((%d + %s) * %d - %d) / (%d + %s)\n", a, b, c, d, e, b
+    }
+}' > "$work/input"
+
+best_ns() { # best wall time of five runs of "$@" over the input
+    local best=0 start end t
+    for _ in 1 2 3 4 5; do
+        start=$(date +%s%N)
+        "$@" < "$work/input" > "$work/out"
+        end=$(date +%s%N)
+        t=$((end - start))
+        if [ "$best" -eq 0 ] || [ "$t" -lt "$best" ]; then best=$t; fi
+    done
+    echo "$best"
+}
+
+cli_ns=$(best_ns "$cli" --tsv)
+ok=$(grep -c '^ok' "$work/out" || true)
+if [ "$ok" -ne "$lines" ]; then
+    echo "cli_vs_bc: numora-cli answered only $ok of $lines lines" >&2
+    exit 2
+fi
+bc_ns=$(best_ns bc -l)
+
+awk -v c="$cli_ns" -v b="$bc_ns" -v n="$lines" -v t="$target" 'BEGIN {
+    r = b / c
+    printf "%d lines: numora-cli --tsv %.1f ms, bc -l %.1f ms, ratio %.1f (target >= %d: %s)\n",
+           n, c / 1e6, b / 1e6, r, t, (r >= t ? "met" : "MISSED")
+    exit (r >= t ? 0 : 1)
+}'
