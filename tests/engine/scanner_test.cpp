@@ -131,7 +131,7 @@ TEST(Scanner, WordsUseTheNationalUpperCase) {
     unsigned char map[256];
     for (int c = 0; c < 256; ++c)
         map[c] = static_cast<unsigned char>(c);
-    map['s'] = 'S';
+    map[static_cast<unsigned char>('s')] = 'S';
     map[0x84] = 0x8E; // a lower-case letter of the code page
     SetUpperCaseMap(map);
     std::vector<Tok> got = Tokens("s\x84 sin 1\x84");
