@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/evaluator.h"
+#include "l10n/language_dir.h"
+#include "l10n/message_file.h"
+#include "l10n/upper_case.h"
+#include "numfmt/number_reader.h"
+#include "platform/os/codepage.h"
+#include "platform/os/textfile.h"
+
+namespace {
+
+struct Shipped {
+    const char* folder;
+    ULONG cp;
+};
+const Shipped Languages[] = {{"en", CP850}, {"de", CP850}, {"ru", CP866}};
+
+std::string SourceDir(const char* folder) {
+    return std::string(NUMORA_LANG_SOURCE) + folder + "/";
+}
+
+TEST(ShippedLanguages, EveryFileIsCompleteCleanAndFitsItsCodePage) {
+    for (const Shipped& l : Languages) {
+        SCOPED_TRACE(l.folder);
+        SetProcessCodePage(l.cp);
+        std::string path = SourceDir(l.folder) + std::string(MessageFileName);
+        std::vector<std::string> reports;
+        EXPECT_EQ(CheckMessageFile(path, [&](std::string_view t) { reports.emplace_back(t); }), 0);
+        EXPECT_TRUE(reports.empty()) << reports.front();
+
+        std::string text;
+        ASSERT_EQ(ReadTextFile(path, text), NO_ERROR);
+        EXPECT_EQ(text.find('?'), std::string::npos) << "a character the code page lacks";
+
+        std::set<std::string> keys;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 255u) << line;
+            line = line.substr(0, line.find("//"));
+            if (auto eq = line.find('='); eq != std::string::npos) {
+                std::string key = line.substr(0, eq);
+                key.erase(key.find_last_not_of(" \t") + 1);
+                key.erase(0, key.find_first_not_of(" \t"));
+                keys.insert(std::string(UpperCaseText(key).view()));
+            }
+        }
+        for (const MessageKeyRow& row : MessageKeys)
+            EXPECT_TRUE(keys.contains(std::string(UpperCaseText(row.key).view()))) << row.key;
+
+        LoadMessageFile(SourceDir(l.folder));
+        EXPECT_EQ(MessageText(MessageKey::Title).view(), "Numora");
+        EXPECT_EQ(LocalMultiplierLetters.size(), 39u);
+    }
+    SetProcessCodePage(CP850);
+}
+
+// The numbers the Russian translation promises, and the built-in suffixes beside them.
+TEST(ShippedLanguages, RussianSuffixesReachTheNumberReader) {
+    SetProcessCodePage(CP866);
+    InitUpperCaseTable();
+    LoadMessageFile(SourceDir("ru"));
+    struct Case {
+        const char* input; // UTF-8
+        Extended value;
+    };
+    const Case cases[] = {
+        {"5к", 5000}, {"2М", 2000000}, {"5k", 5000}, {"3да", 30}, {"1.5Г", 1.5e9L}, {"2M", 2e6L},
+    };
+    for (const Case& c : cases) {
+        Extended v = Evaluate(Utf8ToCodePage(c.input));
+        EXPECT_FALSE(ErrorFlag) << c.input;
+        EXPECT_EQ(v, c.value) << c.input;
+    }
+    Evaluate("1/0");
+    ASSERT_TRUE(ErrorFlag);
+    EXPECT_EQ(CodePageToUtf8(MessageCatalogue[ErrorIndex]), "Невозможно вычислить");
+    SetProcessCodePage(CP850);
+    InitUpperCaseTable();
+    LoadMessageFile("/nonexistent/");
+}
+
+} // namespace
