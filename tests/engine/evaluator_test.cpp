@@ -226,4 +226,43 @@ TEST(Evaluator, LongTextIsRefused) {
     ExpectError({"(" + std::string(252, ' ') + "1", MissingRightBracket, 255, ""});
 }
 
+// Random texts, mostly well-formed so that they reach deep into both stacks:
+// under the sanitizers this shows that no text walks off a stack or the text,
+// and that every failure points inside the text.
+TEST(Evaluator, RandomTextsFailCleanly) {
+    // Operands and prefixes (an operand still follows), then operators.
+    const std::string_view operands[] = {"1", "2.5", "0", "pi",  "1E4000", "x",   " ",
+                                         "(", "-",   "~", "sin", "if",     "root"};
+    const std::string_view operators[] = {")", ",", "+", "*", "/",   "^",     ":",  "=", "<", ">",
+                                          "#", "|", "&", "%", "div", " mod ", "<<", "!", " "};
+    constexpr int prefixes = 6; // operands[7] on
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    int failures[MsgError + 1] = {};
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        bool operand = true;
+        for (std::uint32_t n = next() % 80; n > 0 && text.size() < 250; --n) {
+            if (operand) {
+                std::uint32_t k = next() % std::size(operands);
+                text += operands[k];
+                operand = k > prefixes || next() % 16 == 0;
+            } else {
+                std::uint32_t k = next() % std::size(operators);
+                text += operators[k];
+                operand = k != 0 || next() % 16 == 0;
+            }
+        }
+        Extended v = Evaluate(text);
+        if (!ErrorFlag) continue;
+        ASSERT_EQ(v, 0) << text;
+        ASSERT_LE(ErrorIndex, MsgError) << text;
+        ASSERT_GE(ErrorPosition, 0) << text;
+        ASSERT_LE(ErrorPosition, static_cast<int>(text.size()) + 1) << text;
+        ++failures[ErrorIndex];
+    }
+    for (int key = MissingLeftBracket; key <= MsgError; ++key)
+        EXPECT_GT(failures[key], 0) << "no text failed with key " << key;
+}
+
 } // namespace
