@@ -11,6 +11,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/corpus.h"
@@ -177,6 +178,9 @@ void MakeInRangeValues() {
 // Remembers the time of every run so that the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    // Colours only for a terminal, so that a saved run reads cleanly.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     std::map<std::string, double> seconds;
 
     void ReportRuns(const std::vector<Run>& runs) override {
