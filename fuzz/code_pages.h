@@ -1,0 +1,36 @@
+#pragma once
+// Targets run each input under both process code pages, since the case mapping
+// and the decoding of files differ between them.
+
+#include <string>
+
+#include "l10n/upper_case.h"
+#include "numfmt/number_reader.h"
+#include "platform/os/codepage.h"
+
+namespace numora::fuzz {
+
+inline constexpr ULONG FuzzCodePages[] = {CP850, CP866};
+
+// The Cyrillic multiplier suffixes in the loader's layout (blank, suffix padded
+// to two), so that the reader's translated-suffix path is reached too.
+inline ShortString CyrillicMultipliers() {
+    std::string letters;
+    for (const char* suffix : {"д", "с", "м", "мк", "н", "п", "ф", "да", "к", "М", "Г", "Т", "П"}) {
+        std::string s = Utf8ToCodePage(suffix, CP866);
+        letters += ' ';
+        letters += s;
+        if (s.size() < 2) letters.append(2 - s.size(), ' ');
+    }
+    return ShortString(std::string_view(letters));
+}
+
+// CP850 with the built-in suffixes only; CP866 with translated ones as well.
+inline void UseCodePage(ULONG page) {
+    SetProcessCodePage(page);
+    InitUpperCaseTable();
+    static const ShortString cyrillic = CyrillicMultipliers();
+    LocalMultiplierLetters = page == CP866 ? cyrillic : ShortString();
+}
+
+} // namespace numora::fuzz

@@ -1,0 +1,181 @@
+#include "fuzz/expression_check.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "engine/evaluator.h"
+#include "numfmt/number_reader.h"
+#include "numfmt/result_format.h"
+
+namespace numora::fuzz {
+
+namespace {
+
+constexpr Extended IntegerLimit = 2147483647.0L;
+// The longest texts FormatResults writes for a value inside IntegerLimit
+// (binary); anything longer was cut or is garbage.
+constexpr std::size_t LongestRowText = 32;
+
+std::string Show(Extended v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%La (%.21Lg)", v, v);
+    return buffer;
+}
+
+std::string Quote(std::string_view s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c >= 32 && c < 127 && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out + "\"";
+}
+
+// ReadNumber on a short string; false also when it raises the engine's failure.
+bool Read(std::string_view text, Extended& value) {
+    if (text.size() > ShortString::Capacity) return false;
+    try {
+        return ReadNumber(ShortString(text), value);
+    } catch (const EMathError&) {
+        return false;
+    }
+}
+
+bool Near(Extended got, Extended want, Extended absolute, Extended relative) {
+    return std::fabs(got - want) <= absolute + relative * std::fabs(want);
+}
+
+// Hex, Bin and Oct: the 32-bit two's-complement pattern of Round(v).
+std::string CheckIntegerRow(std::string_view name, std::string_view text, char suffix,
+                            std::uint32_t pattern) {
+    if (text.empty() || text.size() > LongestRowText)
+        return std::string(name) + " text " + Quote(text) + " has a bad length";
+    Extended read = 0;
+    std::string number(text);
+    number += suffix;
+    if (!Read(number, read))
+        return std::string(name) + " text " + Quote(text) + " does not read back";
+    if (read != static_cast<Extended>(pattern))
+        return std::string(name) + " text " + Quote(text) + " reads back as " + Show(read) +
+               ", not the pattern " + std::to_string(pattern);
+    return {};
+}
+
+// Dec and Exp: the sign, then a decimal number near |v|.
+std::string CheckDecimalRow(std::string_view name, std::string_view text, Extended v,
+                            Extended absolute, Extended relative) {
+    if (text.empty() || text.size() > LongestRowText)
+        return std::string(name) + " text " + Quote(text) + " has a bad length";
+    bool minus = text.front() == '-';
+    if (minus != std::signbit(v))
+        return std::string(name) + " text " + Quote(text) + " has the wrong sign for " + Show(v);
+    Extended read = 0;
+    if (!Read(text.substr(minus ? 1 : 0), read))
+        return std::string(name) + " text " + Quote(text) + " does not read back";
+    if (!Near(read, std::fabs(v), absolute, relative))
+        return std::string(name) + " text " + Quote(text) + " reads back as " + Show(read) +
+               ", too far from " + Show(v);
+    return {};
+}
+
+std::string CheckSuccess(Extended v) {
+    if (std::isnan(v)) return "succeeded with the value " + Show(v);
+    if (v == 0 && std::signbit(v)) return "succeeded with negative zero";
+    if (!(LastResult == v) || std::signbit(LastResult) != std::signbit(v))
+        return "LastResult " + Show(LastResult) + " is not the value returned, " + Show(v);
+
+    ResultTextArray texts;
+    FormatResults(v, texts);
+    // Formatting must not disturb what the evaluation left behind.
+    if (ErrorFlag) return "FormatResults set ErrorFlag";
+
+    // "CTG 0" and "COTAN 0" are positive infinity, not a failure, so an
+    // infinite result does reach the rows: all six must show the overflow text.
+    if (std::isinf(v)) {
+        for (int mode = Dec; mode <= Time; ++mode)
+            if (!(texts[mode] == OverflowText))
+                return "row " + std::to_string(mode) + " of " + Show(v) + " is " +
+                       Quote(texts[mode]) + ", not the overflow text";
+        return {};
+    }
+
+    // 18 significant digits: half a unit of the 18th digit, once more for the
+    // second rounding to 18 decimals, and half an ulp for reading back.
+    constexpr Extended digits18 = 1.01e-17L;
+    constexpr Extended halfUlp = std::numeric_limits<Extended>::epsilon();
+    // The exponential form shows denormals as zero.
+    Extended expAbsolute = std::fabs(v) < std::numeric_limits<Extended>::min()
+                               ? std::numeric_limits<Extended>::min()
+                               : 0;
+    if (std::string p = CheckDecimalRow("Exp", texts[Exp], v, expAbsolute, digits18 / 2 + halfUlp);
+        !p.empty())
+        return p;
+
+    if (std::fabs(v) > IntegerLimit) {
+        for (int mode : {Dec, Hex, Bin, Oct, Time})
+            if (!(texts[mode] == OverflowText))
+                return "row " + std::to_string(mode) + " of " + Show(v) + " is " +
+                       Quote(texts[mode]) + ", not the overflow text";
+        return {};
+    }
+
+    if (std::string p = CheckDecimalRow("Dec", texts[Dec], v, 1.01e-18L, digits18 + halfUlp);
+        !p.empty())
+        return p;
+    std::uint32_t pattern = 0;
+    try {
+        pattern = static_cast<std::uint32_t>(Round(v));
+    } catch (const EMathError&) {
+        return "Round fails on the in-range value " + Show(v);
+    }
+    if (std::string p = CheckIntegerRow("Hex", texts[Hex], 'H', pattern); !p.empty()) return p;
+    if (std::string p = CheckIntegerRow("Bin", texts[Bin], 'B', pattern); !p.empty()) return p;
+    if (std::string p = CheckIntegerRow("Oct", texts[Oct], 'O', pattern); !p.empty()) return p;
+
+    // Time: "h:mm:ss.ffffffff", which the ":" operator reads back (the sign
+    // in front of the hours only, so it is taken off first).
+    std::string_view time = texts[Time];
+    if (time.empty() || time.size() > LongestRowText)
+        return "Time text " + Quote(time) + " has a bad length";
+    bool minus = time.front() == '-';
+    if (minus != std::signbit(v))
+        return "Time text " + Quote(time) + " has the wrong sign for " + Show(v);
+    Extended back = Evaluate(time.substr(minus ? 1 : 0));
+    if (ErrorFlag) return "Time text " + Quote(time) + " does not evaluate";
+    if (!Near(back, std::fabs(v), 1.01e-8L, 4 * halfUlp))
+        return "Time text " + Quote(time) + " evaluates to " + Show(back) + ", too far from " +
+               Show(v);
+    return {};
+}
+
+std::string CheckFailure(std::string_view text, Extended v) {
+    if (!(v == 0) || std::signbit(v)) return "failed but returned " + Show(v);
+    if (ErrorIndex > MsgError) return "failed with the index " + std::to_string(ErrorIndex);
+    // The end of the text is one past its last character, and a missing right
+    // bracket one more: the position of the end mark.
+    auto limit = static_cast<std::int64_t>(text.size()) + 1;
+    if (ErrorPosition < 0 || ErrorPosition > limit)
+        return "failed with the position " + std::to_string(ErrorPosition) + " outside 0.." +
+               std::to_string(limit) + " (index " + std::to_string(ErrorIndex) + ")";
+    ShortString name = OperationName();
+    if (!name.empty() && name[0] != ' ')
+        return "operation name " + Quote(name) + " does not start with a blank";
+    return {};
+}
+
+} // namespace
+
+std::string CheckExpression(std::string_view text) {
+    Extended v = Evaluate(text);
+    std::string problem = ErrorFlag ? CheckFailure(text, v) : CheckSuccess(v);
+    return problem.empty() ? problem : Quote(text) + ": " + problem;
+}
+
+} // namespace numora::fuzz
