@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/hex_float.h"
 #include "cli/terminal_text.h"
 #include "engine/evaluator.h"
 #include "numfmt/result_format.h"
@@ -28,15 +29,15 @@ AnswerWriter::AnswerWriter(OutputBuffer& out, AnswerStyle style,
     : out_(out), style_(style), errorTexts_(std::move(errorTexts)) {}
 
 bool AnswerWriter::Answer(std::string_view terminalText) {
-    TerminalToCodePage(terminalText, expression_);
+    std::string_view expression = TerminalToCodePage(terminalText, converted_);
     bool ok = false;
-    if (expression_.size() > MaxExpressionLength) {
-        WriteError(expression_, -1, static_cast<long>(MaxExpressionLength), "", TooLongText);
+    if (expression.size() > MaxExpressionLength) {
+        WriteError(expression, -1, static_cast<long>(MaxExpressionLength), "", TooLongText);
     } else {
-        Extended value = Evaluate(expression_);
+        Extended value = Evaluate(expression);
         ok = !ErrorFlag;
         if (style_ == AnswerStyle::Rows) {
-            WriteRows(expression_, ok, value);
+            WriteRows(expression, ok, value);
         } else {
             WriteTsv(ok, value);
         }
@@ -76,9 +77,11 @@ void AnswerWriter::WriteTsv(bool ok, long double value) {
         out_.Put('\t');
         PutCodePage(out_, texts[mode]);
     }
-    char hex[64];
-    int len = std::snprintf(hex, sizeof hex, "\t%La\n", value);
-    out_.Put(std::string_view(hex, static_cast<std::size_t>(len)));
+    char hex[HexFloatSize];
+    std::size_t len = FormatHexFloat(value, hex);
+    out_.Put('\t');
+    out_.Put(std::string_view(hex, len));
+    out_.Put('\n');
 }
 
 // message is already in the terminal's encoding; operation is code-page text.

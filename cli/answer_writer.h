@@ -34,6 +34,6 @@ class AnswerWriter {
     OutputBuffer& out_;
     AnswerStyle style_;
     std::array<std::string, 8> errorTexts_;
-    std::string expression_; // code-page bytes of the current line
+    std::string converted_; // code-page bytes of the current line, when converted
     bool first_ = true;
 };

@@ -3,6 +3,7 @@
 // writes; a terminal gets each answer as soon as it is complete.
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 class OutputBuffer {
@@ -22,8 +23,7 @@ class OutputBuffer {
                 return;
             }
         }
-        for (std::size_t i = 0; i < s.size(); ++i)
-            buffer_[used_ + i] = s[i];
+        std::memcpy(buffer_ + used_, s.data(), s.size());
         used_ += s.size();
     }
     void Put(char c) {

@@ -12,12 +12,10 @@ bool IsAscii(std::string_view s) {
 }
 } // namespace
 
-void TerminalToCodePage(std::string_view terminal, std::string& codePage) {
-    if (IsAscii(terminal) || !IsValidUtf8(terminal)) {
-        codePage.assign(terminal);
-    } else {
-        codePage = Utf8ToCodePage(terminal);
-    }
+std::string_view TerminalToCodePage(std::string_view terminal, std::string& storage) {
+    if (IsAscii(terminal) || !IsValidUtf8(terminal)) return terminal;
+    storage = Utf8ToCodePage(terminal);
+    return storage;
 }
 
 void PutCodePage(OutputBuffer& out, std::string_view codePage) {
