@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Feeds the same arithmetic lines (10,000 by default) to `numora-cli --tsv` and
 # to `bc -l`, one process each so that start-up counts, and prints both times
-# and their ratio. Each side runs five times; the best run counts.
+# and their ratio. Each side runs seven times; the best run counts.
 # Usage: bench/cli_vs_bc.sh [NUMORA_CLI [LINES]]
 # Exit status 1 when numora-cli is not at least 3 times as fast as bc.
 set -euo pipefail
@@ -30,9 +30,9 @@ awk -v n="$lines" 'BEGIN {
     }
 }' > "$work/input"
 
-best_ns() { # best wall time of five runs of "$@" over the input
+best_ns() { # best wall time of seven runs of "$@" over the input
     local best=0 start end t
-    for _ in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5 6 7; do
         start=$(date +%s%N)
         "$@" < "$work/input" > "$work/out"
         end=$(date +%s%N)

@@ -26,7 +26,17 @@ void PutNumber(OutputBuffer& out, long n) {
 
 AnswerWriter::AnswerWriter(OutputBuffer& out, AnswerStyle style,
                            std::array<std::string, 8> errorTexts)
-    : out_(out), style_(style), errorTexts_(std::move(errorTexts)) {}
+    : out_(out), style_(style), errorTexts_(std::move(errorTexts)),
+      asciiResults_(CodePageToTerminal(OverflowText) == OverflowText.view()) {}
+
+// Result texts are digits, letters, signs and points, or the overflow text.
+void AnswerWriter::PutResultText(std::string_view text) {
+    if (asciiResults_) {
+        out_.Put(text);
+    } else {
+        PutCodePage(out_, text);
+    }
+}
 
 bool AnswerWriter::Answer(std::string_view terminalText) {
     std::string_view expression = TerminalToCodePage(terminalText, converted_);
@@ -59,7 +69,7 @@ void AnswerWriter::WriteRows(std::string_view expression, bool ok, long double v
     FormatResults(value, texts);
     for (int mode = Dec; mode <= Time; ++mode) {
         out_.Put(RowLabels[mode]);
-        PutCodePage(out_, texts[mode]);
+        PutResultText(texts[mode]);
         out_.Put('\n');
     }
 }
@@ -75,7 +85,7 @@ void AnswerWriter::WriteTsv(bool ok, long double value) {
     out_.Put("ok");
     for (int mode = Dec; mode <= Time; ++mode) {
         out_.Put('\t');
-        PutCodePage(out_, texts[mode]);
+        PutResultText(texts[mode]);
     }
     char hex[HexFloatSize];
     std::size_t len = FormatHexFloat(value, hex);

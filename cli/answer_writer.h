@@ -18,7 +18,7 @@ inline constexpr std::size_t MaxExpressionLength = 254;
 class AnswerWriter {
   public:
     // errorTexts: the catalogue texts of the engine's error indexes 0..7, in the
-    // terminal's encoding.
+    // terminal's encoding. Construct it after the message file has set OverflowText.
     AnswerWriter(OutputBuffer& out, AnswerStyle style, std::array<std::string, 8> errorTexts);
 
     // One expression as the terminal gave it (UTF-8, or code-page bytes when it
@@ -28,6 +28,7 @@ class AnswerWriter {
   private:
     void WriteRows(std::string_view expression, bool ok, long double value);
     void WriteTsv(bool ok, long double value);
+    void PutResultText(std::string_view text);
     void WriteError(std::string_view expression, int index, long position,
                     std::string_view operation, std::string_view message);
 
@@ -36,4 +37,5 @@ class AnswerWriter {
     std::array<std::string, 8> errorTexts_;
     std::string converted_; // code-page bytes of the current line, when converted
     bool first_ = true;
+    bool asciiResults_; // the overflow text needs no conversion either
 };
