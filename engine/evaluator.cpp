@@ -71,17 +71,24 @@ PendingOp& Top() {
     return Operators[OperatorCount - 1];
 }
 
+// The failure flags are cleared once per evaluation. Every test that passes
+// leaves them clear, and nothing but operations and the number reader touches
+// them, so each operation starts with clear flags and a raised flag is its own.
+// (Clearing costs far more than testing: it rewrites the whole x87 environment.)
+void CheckFlags() {
+    if (std::fetestexcept(FailureFlags)) throw EMathError{};
+}
+
 // Names the entry while it is applied, so that a failure inside points at it.
 void BeginApply(const PendingOp& op) {
     CurrentOperation = op.Code;
     ErrorPosition = op.Position;
-    std::feclearexcept(FailureFlags);
 }
 
 // The result is already stored in Values, so the operation cannot be moved past
 // the flag test.
 void EndApply() {
-    if (std::fetestexcept(FailureFlags)) throw EMathError{};
+    CheckFlags();
     --OperatorCount;
     CurrentOperation = 0;
 }
@@ -126,9 +133,8 @@ void AfterOperand() {
 void ReadOperand() {
     Extended& slot = PushValue();
     ErrorPosition = ScanPos - 2; // an overflow inside the reader points at the token
-    std::feclearexcept(FailureFlags);
     if (!ReadNumber(TokenText, slot)) Fail(WrongText);
-    if (std::fetestexcept(FailureFlags)) throw EMathError{};
+    CheckFlags();
     AfterOperand();
 }
 
@@ -163,6 +169,7 @@ void Finish(std::string_view text) {
 }
 
 void Run(std::string_view text) {
+    if (std::fetestexcept(FailureFlags)) std::feclearexcept(FailureFlags); // testing is cheaper
     StartScan(text);
     ValueCount = 0;
     OperatorCount = 0;

@@ -1,5 +1,8 @@
 #include "engine/scanner.h"
 
+#include <array>
+#include <cstdint>
+
 #include "engine/evaluator.h"
 #include "engine/functions.h"
 #include "engine/tokens.h"
@@ -28,12 +31,25 @@ char At(int pos) {
     return Text[pos - 1];
 }
 
+// Per character: 0 for a token character, else 1 + its TokenChars code (0 for
+// the delimiters without a code), derived from the two strings above.
+constexpr std::array<std::uint8_t, 256> DelimiterClasses() {
+    std::array<std::uint8_t, 256> classes{};
+    for (char c : Delimiters) {
+        std::size_t k = TokenChars.find(c);
+        classes[static_cast<unsigned char>(c)] =
+            static_cast<std::uint8_t>(k == std::string_view::npos ? 1 : k + 2);
+    }
+    return classes;
+}
+constexpr std::array<std::uint8_t, 256> DelimiterClass = DelimiterClasses();
+
 // The end mark ends the text only where the evaluator put it; one that came
 // with the text is an ordinary character, so nothing after it is ignored.
 bool IsDelimiter(int pos) {
     char c = At(pos);
     if (c == EndMark) return pos == static_cast<int>(Text.size());
-    return Delimiters.find(c) != std::string_view::npos;
+    return DelimiterClass[static_cast<unsigned char>(c)] != 0;
 }
 
 // Only whole pairs count: a search across the zero separators would match ">"
@@ -45,18 +61,57 @@ int TwoCharCode(char first, char second) {
     return 0;
 }
 
+// Names are a few characters long: a plain loop beats a call to memcmp.
+bool SameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+constexpr std::size_t LongestWordOperator() {
+    std::size_t longest = 0, run = 0;
+    for (char c : WordOperators) {
+        run = c == ' ' ? 0 : run + 1;
+        longest = run > longest ? run : longest;
+    }
+    return longest;
+}
+
 int WordOperatorCode(std::string_view word) {
+    if (word.size() > LongestWordOperator()) return 0;
     // Words hold no blanks, so " WORD " can only match one whole entry.
     for (std::size_t k = 0; k + word.size() + 2 <= WordOperators.size(); ++k)
-        if (WordOperators[k] == ' ' && WordOperators.substr(k + 1, word.size()) == word &&
-            WordOperators[k + 1 + word.size()] == ' ')
+        if (WordOperators[k] == ' ' && WordOperators[k + 1 + word.size()] == ' ' &&
+            SameWord(WordOperators.substr(k + 1, word.size()), word))
             return WordOperatorCodes[(k + 1 + 3) / 4 - 1];
     return 0;
 }
 
+// Chains of the table's rows by first character, built from the table itself,
+// so that a word is compared only with the names that start like it. Names are
+// unique, so the match is the one a search from row 0 would find.
+struct NameChains {
+    std::array<std::int8_t, 256> First{};
+    std::array<std::int8_t, FunctionCount> Next{};
+};
+constexpr NameChains BuildNameChains() {
+    NameChains chains;
+    chains.First.fill(-1);
+    chains.Next.fill(-1);
+    for (int row = FunctionCount - 1; row >= 0; --row) {
+        auto c = static_cast<unsigned char>(FunctionTable[row].Name[0]);
+        chains.Next[row] = chains.First[c];
+        chains.First[c] = static_cast<std::int8_t>(row);
+    }
+    return chains;
+}
+constexpr NameChains FunctionNameChains = BuildNameChains();
+
 int FunctionCode(std::string_view word) {
-    for (int row = 0; row < FunctionCount; ++row)
-        if (FunctionTable[row].Name == word) return TokFirstFunction + row;
+    for (int row = FunctionNameChains.First[static_cast<unsigned char>(word[0])]; row >= 0;
+         row = FunctionNameChains.Next[row])
+        if (SameWord(FunctionTable[row].Name, word)) return TokFirstFunction + row;
     return 0;
 }
 
@@ -91,7 +146,7 @@ void Scan() {
                 return;
             }
         }
-        Token = static_cast<int>(TokenChars.find(c) + 1); // npos + 1 is 0: "!" alone
+        Token = DelimiterClass[static_cast<unsigned char>(c)] - 1; // 0 for "!" alone
         if (Token == TokNumber) TokenText.assign(std::string_view(&c, 1));
         return;
     }
