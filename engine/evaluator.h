@@ -23,6 +23,7 @@ enum ErrorKey : std::uint8_t {
 // Evaluates one expression (at most 254 characters of code-page bytes).
 // Success: returns the value, also kept in LastResult, and clears ErrorFlag.
 // Failure: returns 0 and sets ErrorFlag, ErrorIndex and ErrorPosition.
+// A longer text is refused, never cut: MsgError at position 254.
 Extended Evaluate(std::string_view text);
 
 extern bool ErrorFlag;

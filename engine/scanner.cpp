@@ -31,8 +31,8 @@ char At(int pos) {
     return Text[pos - 1];
 }
 
-// Per character: 0 for a token character, else 1 + its TokenChars code (0 for
-// the delimiters without a code), derived from the two strings above.
+// Per character, derived from the two strings above: 0 for a token character,
+// 1 + its TokenChars code for a delimiter ("!" and the blank have code 0).
 constexpr std::array<std::uint8_t, 256> DelimiterClasses() {
     std::array<std::uint8_t, 256> classes{};
     for (char c : Delimiters) {
