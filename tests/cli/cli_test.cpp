@@ -79,8 +79,9 @@ class CliTest : public ::testing::Test {
     // Runs exe with args, input on standard input and only the given environment.
     static Outcome RunExe(const fs::path& exe, std::vector<std::string> args,
                           std::string_view input = {},
-                          std::vector<std::string> env = {"LANG=en_US.UTF-8"}) {
-        fs::path in = root / "stdin", out = root / "stdout", err = root / "stderr";
+                          std::vector<std::string> env = {"LANG=en_US.UTF-8"}, fs::path out = {}) {
+        fs::path in = root / "stdin", err = root / "stderr";
+        if (out.empty()) out = root / "stdout";
         WriteFile(in, input);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -105,7 +106,7 @@ class CliTest : public ::testing::Test {
         int status = 0;
         waitpid(pid, &status, 0);
         o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        o.out = ReadAll(out);
+        if (fs::is_regular_file(out)) o.out = ReadAll(out);
         o.err = ReadAll(err);
         return o;
     }
@@ -239,6 +240,12 @@ TEST_F(CliTest, ExitStatusAndOptions) {
               OkLine("-30\tFFFFFFE2\t11111111111111111111111111100010\t37777777742\t"
                      "-3.00000000000000000E+0001\t-0:00:30",
                      -30));
+}
+
+TEST_F(CliTest, AFailedWriteIsNoSuccess) {
+    Outcome o = RunExe(binary, {"--tsv", "1"}, {}, {"LANG=en_US.UTF-8"}, "/dev/full");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("cannot write"), std::string::npos) << o.err;
 }
 
 TEST_F(CliTest, LinesOver254CharactersAreRefusedNotCut) {
