@@ -251,6 +251,22 @@ constexpr char DigitPairs[] = "0001020304050607080910111213141516171819202122232
                               "34353637383940414243444546474849505152535455565758596061626364656667"
                               "6869707172737475767778798081828384858687888990919293949596979899";
 
+void WritePair(unsigned v, char* out) {
+    out[0] = DigitPairs[2 * v];
+    out[1] = DigitPairs[2 * v + 1];
+}
+
+// v below 10^9, as exactly nine digits.
+void WriteNineDigits(std::uint32_t v, char* out) {
+    out[0] = static_cast<char>('0' + v / 100000000);
+    const std::uint32_t rest = v % 100000000;
+    const std::uint32_t high = rest / 10000, low = rest % 10000;
+    WritePair(high / 100, out + 1);
+    WritePair(high % 100, out + 3);
+    WritePair(low / 100, out + 5);
+    WritePair(low % 100, out + 7);
+}
+
 DecimalDigitsResult Convert(Extended x, bool alwaysExact) {
     DecimalDigitsResult res;
     if (x == 0 || !std::isfinite(x)) return res;
@@ -297,12 +313,9 @@ DecimalDigitsResult Convert(Extended x, bool alwaysExact) {
 
     res.count = 18;
     res.exponent = exponent;
-    for (int i = 16; i >= 0; i -= 2) {
-        const unsigned pair = static_cast<unsigned>(g % 100);
-        g /= 100;
-        res.digits[i] = DigitPairs[2 * pair];
-        res.digits[i + 1] = DigitPairs[2 * pair + 1];
-    }
+    // Two independent halves of nine digits keep the division chains short.
+    WriteNineDigits(static_cast<std::uint32_t>(g / 1000000000), res.digits);
+    WriteNineDigits(static_cast<std::uint32_t>(g % 1000000000), res.digits + 9);
     return res;
 }
 

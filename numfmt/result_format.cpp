@@ -1,7 +1,9 @@
 #include "numfmt/result_format.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "numfmt/decimal_digits.h"
@@ -14,15 +16,45 @@ namespace {
 constexpr Extended IntegerLimit = 2147483647;
 constexpr char DigitChars[] = "0123456789ABCDEF";
 
-// A text being built; every text here is far shorter than its capacity.
+// A text being built; every text here is far shorter than its capacity. The
+// writers below keep their position in a local pointer: a character stored
+// through a member index would force the index to be reloaded every time.
 struct Text {
     char c[64];
-    int begin = 0, end = 0;
-    void Put(char ch) { c[end++] = ch; }
-    char Last() const { return c[end - 1]; }
-    int Size() const { return end - begin; }
-    std::string_view View() const { return {c + begin, static_cast<std::size_t>(end - begin)}; }
+    const char* begin = c;
+    char* end = c;
+    int Size() const { return static_cast<int>(end - begin); }
+    std::string_view View() const { return {begin, static_cast<std::size_t>(end - begin)}; }
 };
+
+// The integer part and sign of a value known to lie within the 32-bit range,
+// read from its bits (the x87 conversion switches the control word, which costs
+// more than all the digits).
+struct IntegerPart {
+    bool negative;
+    std::int64_t magnitude; // floor(|x|)
+};
+
+IntegerPart IntegerPartOf(Extended x) {
+    unsigned char bytes[sizeof(Extended)];
+    std::memcpy(bytes, &x, sizeof x);
+    std::uint64_t m;
+    std::uint16_t se;
+    std::memcpy(&m, bytes, 8);
+    std::memcpy(&se, bytes + 8, 2);
+    const int exponent = (se & 0x7FFF) - 16383; // |x| = m * 2^(exponent - 63)
+    const auto magnitude = exponent < 0 ? 0 : static_cast<std::int64_t>(m >> (63 - exponent));
+    return {(se & 0x8000) != 0, magnitude};
+}
+
+// The engine's Round for an in-range value: |x| + 0.5 rounded to extended, then
+// toward zero. That sum truncates to floor(|x|) or one more; a comparison tells.
+std::int32_t RoundInRange(Extended x) {
+    const IntegerPart p = IntegerPartOf(x);
+    const Extended shifted = std::fabs(x) + 0.5L;
+    const std::int64_t n = p.magnitude + (shifted >= static_cast<Extended>(p.magnitude + 1));
+    return static_cast<std::int32_t>(p.negative ? -n : n);
+}
 
 // Positional notation with exactly d digits after the point, from the 18 digits
 // rounded once more at the d-th place (halves up).
@@ -30,8 +62,7 @@ void FixedText(const DecimalDigitsResult& r, int d, Text& out) {
     char g[18];
     int count = r.count;
     int exponent = r.exponent;
-    for (int i = 0; i < count; ++i)
-        g[i] = r.digits[i];
+    std::memcpy(g, r.digits, sizeof g);
 
     const int k = d + exponent + 1; // digits of G at or before the d-th place
     if (k < 0) {
@@ -53,24 +84,26 @@ void FixedText(const DecimalDigitsResult& r, int d, Text& out) {
         }
     }
 
+    char* p = out.end;
     int next = 0;
     auto digit = [&]() { return next < count ? g[next++] : '0'; };
-    if (r.negative) out.Put('-');
+    if (r.negative) *p++ = '-';
     if (exponent < 0) {
-        out.Put('0');
+        *p++ = '0';
     } else {
         for (int i = 0; i <= exponent; ++i)
-            out.Put(digit());
+            *p++ = digit();
     }
-    out.Put('.');
+    *p++ = '.';
     int written = 0;
     if (exponent < 0) {
         const int zeros = -exponent - 1 < d ? -exponent - 1 : d;
         for (; written < zeros; ++written)
-            out.Put('0');
+            *p++ = '0';
     }
     for (; written < d; ++written)
-        out.Put(digit());
+        *p++ = digit();
+    out.end = p;
 }
 
 void FixedText(Extended x, int d, Text& out) {
@@ -78,24 +111,28 @@ void FixedText(Extended x, int d, Text& out) {
 }
 
 void ExponentText(const DecimalDigitsResult& r, Text& out) {
-    auto digit = [&](int i) { return i < r.count ? r.digits[i] : '0'; };
-    if (r.negative) out.Put('-');
-    out.Put(digit(0));
-    out.Put('.');
-    for (int i = 1; i < 18; ++i)
-        out.Put(digit(i));
-    out.Put('E');
-    out.Put(r.exponent < 0 ? '-' : '+');
-    int e = r.exponent < 0 ? -r.exponent : r.exponent;
-    for (int p = 1000; p > 0; p /= 10)
-        out.Put(DigitChars[(e / p) % 10]);
+    char* p = out.end;
+    if (r.negative) *p++ = '-';
+    const char* g = r.count == 0 ? "000000000000000000" : r.digits;
+    *p++ = g[0];
+    *p++ = '.';
+    std::memcpy(p, g + 1, 17);
+    p += 17;
+    *p++ = 'E';
+    *p++ = r.exponent < 0 ? '-' : '+';
+    const int e = r.exponent < 0 ? -r.exponent : r.exponent;
+    *p++ = DigitChars[e / 1000];
+    *p++ = DigitChars[e / 100 % 10];
+    *p++ = DigitChars[e / 10 % 10];
+    *p++ = DigitChars[e % 10];
+    out.end = p;
 }
 
 // Only ever given texts with a point, so zeros of the integer part stay.
 void TrimFraction(Text& s) {
-    while (s.Size() > 0 && s.Last() == '0')
+    while (s.Size() > 0 && s.end[-1] == '0')
         --s.end;
-    if (s.Size() > 0 && s.Last() == '.') --s.end;
+    if (s.Size() > 0 && s.end[-1] == '.') --s.end;
 }
 
 bool IsDigitChar(char c) {
@@ -103,11 +140,11 @@ bool IsDigitChar(char c) {
 }
 
 void StripLeadingZeros(Text& s) {
-    while (s.Size() >= 2 && s.c[s.begin] == '0' && IsDigitChar(s.c[s.begin + 1]))
+    while (s.Size() >= 2 && s.begin[0] == '0' && IsDigitChar(s.begin[1]))
         ++s.begin;
 }
 
-void PutDecimal(std::uint32_t n, int minDigits, Text& out) {
+char* PutDecimal(std::uint32_t n, int minDigits, char* p) {
     char rev[10];
     int k = 0;
     do {
@@ -117,37 +154,68 @@ void PutDecimal(std::uint32_t n, int minDigits, Text& out) {
     for (; k < minDigits; ++k)
         rev[k] = '0';
     while (k > 0)
-        out.Put(rev[--k]);
+        *p++ = rev[--k];
+    return p;
 }
 
 void TimeText(Extended x, Text& out) {
     const bool negative = x < 0;
     const Extended a = std::fabs(x);
-    // The quotients are floors, and both remainders are exact: each is a
-    // multiple of a's spacing and smaller than a.
-    const std::int32_t h = Trunc(a / 3600);
-    const std::int32_t m = Trunc((a - static_cast<Extended>(h) * 3600) / 60);
+    // Trunc(a / 3600) and Trunc of the remainder over 60 are the exact floors of
+    // those quotients (the rounded division never reaches the next integer), so
+    // they follow from the integer part of a; the remainders are exact.
+    const auto whole = static_cast<std::uint32_t>(IntegerPartOf(x).magnitude);
+    const std::uint32_t h = whole / 3600;
+    const std::uint32_t m = whole % 3600 / 60;
     const Extended s = a - static_cast<Extended>(h) * 3600 - static_cast<Extended>(m) * 60;
 
-    if (negative) out.Put('-');
-    PutDecimal(static_cast<std::uint32_t>(h), 1, out);
-    out.Put(':');
-    PutDecimal(static_cast<std::uint32_t>(m), 2, out);
-    out.Put(':');
+    char* p = out.end;
+    if (negative) *p++ = '-';
+    p = PutDecimal(h, 1, p);
+    *p++ = ':';
+    p = PutDecimal(m, 2, p);
+    *p++ = ':';
+    const std::uint32_t wholeSeconds = whole % 60;
+    if (s == static_cast<Extended>(wholeSeconds)) {
+        // Whole seconds (the usual case) need no digits: "ss" is what the
+        // trimmed fixed text with its leading zero comes to.
+        out.end = PutDecimal(wholeSeconds, 2, p);
+        return;
+    }
     Text seconds;
     FixedText(s, 8, seconds);
     TrimFraction(seconds);
-    if (seconds.Size() < 2 || seconds.c[seconds.begin + 1] == '.') out.Put('0');
-    for (char c : seconds.View())
-        out.Put(c);
+    if (seconds.Size() < 2 || seconds.begin[1] == '.') *p++ = '0';
+    std::memcpy(p, seconds.begin, static_cast<std::size_t>(seconds.Size()));
+    out.end = p + seconds.Size();
 }
 
-// The 32-bit pattern in a base 2^bits, full width, most significant digit first.
-void PatternText(std::uint32_t pattern, int bits, int width, Text& out) {
-    for (int i = width - 1; i >= 0; --i) {
-        const int shift = i * bits;
-        out.Put(DigitChars[shift < 32 ? (pattern >> shift) & ((1u << bits) - 1) : 0]);
-    }
+// The 32-bit pattern in base 2^bits, most significant digit first, from its
+// first non-zero digit on: what stripping the full-width text leaves of it.
+void PatternText(std::uint32_t pattern, int bits, Text& out) {
+    const int width = pattern == 0 ? 1 : (std::bit_width(pattern) + bits - 1) / bits;
+    const std::uint32_t mask = (1u << bits) - 1;
+    char* p = out.end;
+    for (int i = width - 1; i >= 0; --i)
+        *p++ = DigitChars[(pattern >> (i * bits)) & mask];
+    out.end = p;
+}
+
+// The binary text, four digits at a time.
+constexpr char NibbleBits[16][4] = {
+    {'0', '0', '0', '0'}, {'0', '0', '0', '1'}, {'0', '0', '1', '0'}, {'0', '0', '1', '1'},
+    {'0', '1', '0', '0'}, {'0', '1', '0', '1'}, {'0', '1', '1', '0'}, {'0', '1', '1', '1'},
+    {'1', '0', '0', '0'}, {'1', '0', '0', '1'}, {'1', '0', '1', '0'}, {'1', '0', '1', '1'},
+    {'1', '1', '0', '0'}, {'1', '1', '0', '1'}, {'1', '1', '1', '0'}, {'1', '1', '1', '1'},
+};
+
+void BinaryText(std::uint32_t pattern, Text& out) {
+    char full[32];
+    for (int i = 0; i < 8; ++i)
+        std::memcpy(full + 4 * i, NibbleBits[(pattern >> (28 - 4 * i)) & 15], 4);
+    const int start = pattern == 0 ? 31 : std::countl_zero(pattern);
+    std::memcpy(out.end, full + start, static_cast<std::size_t>(32 - start));
+    out.end += 32 - start;
 }
 
 } // namespace
@@ -156,22 +224,23 @@ void FormatResults(Extended v, ResultTextArray& texts) {
     if (!std::isfinite(v)) {
         // The engine never delivers one; no text could show it.
         for (int mode = Dec; mode <= Time; ++mode)
-            texts[mode] = OverflowText;
+            texts[mode].assign(OverflowText.view());
         return;
     }
     const DecimalDigitsResult digits = DecimalDigits(v);
 
     if (std::fabs(v) > IntegerLimit) {
+        // Assigned as views: copying whole 256-byte strings costs more.
         for (int mode : {Dec, Hex, Bin, Oct, Time})
-            texts[mode] = OverflowText;
+            texts[mode].assign(OverflowText.view());
     } else {
         Text dec, hex, bin, oct, time;
         FixedText(digits, 18, dec);
         TrimFraction(dec);
-        const auto pattern = static_cast<std::uint32_t>(Round(v));
-        PatternText(pattern, 4, 8, hex);
-        PatternText(pattern, 1, 32, bin);
-        PatternText(pattern, 3, 12, oct);
+        const auto pattern = static_cast<std::uint32_t>(RoundInRange(v));
+        PatternText(pattern, 4, hex);
+        BinaryText(pattern, bin);
+        PatternText(pattern, 3, oct);
         TimeText(v, time);
         for (Text* t : {&dec, &hex, &bin, &oct})
             StripLeadingZeros(*t);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "numfmt/number_reader.h"
 
@@ -127,6 +130,46 @@ TEST(FormatResults, TextsReadBackInTheirBases) {
         const char* dec = texts[Dec].c_str();
         ASSERT_TRUE(ReadNumber(ShortString(dec[0] == '-' ? dec + 1 : dec), back));
         EXPECT_LE(std::fabs(std::fabs(v) - back), 5e-19L + std::fabs(v) * 1e-17L);
+    }
+}
+
+TEST(FormatResults, IntegerTextsAndTimeFieldsFollowRoundAndTrunc) {
+    // The texts take the rounded integer and the hours and minutes from the
+    // bits; they must agree with Round and with Trunc of the divisions.
+    std::mt19937_64 rng(3);
+    std::vector<Extended> values = {0.5L,
+                                    -0.5L,
+                                    1.5L,
+                                    0.49999999999999999997L,
+                                    -0.49999999999999999997L,
+                                    2147483646.5L,
+                                    -2147483646.5L,
+                                    3599.9999999999999999L,
+                                    3600,
+                                    7199.99999L,
+                                    59.999999999999999999L};
+    for (int i = 0; i < 20000; ++i) {
+        const int scale = static_cast<int>(rng() % 40) - 8;
+        Extended v = std::ldexp(static_cast<Extended>(rng() >> 1), scale - 63);
+        if (i % 4 == 0) v = std::floor(v) + 0.5L;
+        if (i % 5 == 0) v = std::nextafter(std::floor(v) + 0.5L, Extended{0});
+        if (i % 7 == 0) v = std::floor(v / 3600) * 3600 - std::ldexp(Extended{1}, scale - 70);
+        if (std::fabs(v) > 2147483647) continue;
+        values.push_back(rng() % 2 ? -v : v);
+    }
+    ResultTextArray texts;
+    for (Extended v : values) {
+        FormatResults(v, texts);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(Round(v)));
+        EXPECT_EQ(texts[Hex].view(), hex) << std::hexfloat << v;
+        const Extended a = std::fabs(v);
+        const int h = Trunc(a / 3600);
+        const int m = Trunc((a - static_cast<Extended>(h) * 3600) / 60);
+        char fields[32];
+        std::snprintf(fields, sizeof fields, "%s%d:%02d:", v < 0 ? "-" : "", h, m);
+        EXPECT_EQ(texts[Time].view().substr(0, std::string_view(fields).size()), fields)
+            << std::hexfloat << v;
     }
 }
 
