@@ -40,5 +40,13 @@ inline constexpr CorpusEntry Corpus[] = {
      "(12.5/(3+2.5))-(1.5+2.5*(3.5-1.25))^2/100+(1*60+30)*0.5-255/255"},
 };
 
+// As long as the longest entry but without functions: it shows how much of that
+// entry's time is the engine itself and how much the library's long double
+// functions. Not part of the corpus.
+inline constexpr std::string_view LongArithmetic =
+    "((1234.5 + 678.25) * 3 - 45.5 / (2 + 0.5)) * 1.08 + (99.99 - 12.5) * (7 + 3) / 4 - "
+    "1:30:15 / 60 + (0.125 + 0.375) * 1024 - ((17 - 3) * (2.5 + 1.5) - 100 / 8) + 365.25 * 24 - "
+    "86400 / (60 * 60) + (3.75 - 1.25) * (8 - 6) / 0.5 - 42 + 0xFF * 2 - 7.5 * 4";
+
 inline constexpr std::size_t CorpusSize = sizeof Corpus / sizeof Corpus[0];
 inline constexpr std::size_t LongestEntry = CorpusSize - 1;

@@ -95,15 +95,13 @@ void Classify_Corpus(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * CorpusSize);
 }
 
-void Evaluate_Longest(benchmark::State& state) {
-    std::string_view text = Corpus[LongestEntry].numora;
+void Evaluate_Text(benchmark::State& state, std::string_view text) {
     for (auto _ : state)
         benchmark::DoNotOptimize(Evaluate(text));
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
-void Classify_Longest(benchmark::State& state) {
-    std::string_view text = Corpus[LongestEntry].numora;
+void Classify_Text(benchmark::State& state, std::string_view text) {
     for (auto _ : state)
         benchmark::DoNotOptimize(ClassifyPass(text));
     state.SetBytesProcessed(state.iterations() * text.size());
@@ -136,6 +134,11 @@ void Snprintf_Values(benchmark::State& state, const std::vector<Extended>* value
 bool CheckCorpus() {
     mu::Parser parser;
     bool good = true;
+    Evaluate(LongArithmetic);
+    if (ErrorFlag) {
+        std::fprintf(stderr, "numora fails on the long arithmetic expression\n");
+        good = false;
+    }
     for (const CorpusEntry& e : Corpus) {
         Extended v = Evaluate(e.numora);
         if (ErrorFlag) {
@@ -219,8 +222,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("EvaluateFormat/corpus", EvaluateFormat_Corpus);
     benchmark::RegisterBenchmark("MuParser/corpus", MuParser_Corpus);
     benchmark::RegisterBenchmark("Classify/corpus", Classify_Corpus);
-    benchmark::RegisterBenchmark("Evaluate/longest", Evaluate_Longest);
-    benchmark::RegisterBenchmark("Classify/longest", Classify_Longest);
+    benchmark::RegisterBenchmark("Evaluate/longest", Evaluate_Text, Corpus[LongestEntry].numora);
+    benchmark::RegisterBenchmark("Classify/longest", Classify_Text, Corpus[LongestEntry].numora);
+    benchmark::RegisterBenchmark("Evaluate/long-arithmetic", Evaluate_Text, LongArithmetic);
+    benchmark::RegisterBenchmark("Classify/long-arithmetic", Classify_Text, LongArithmetic);
     benchmark::RegisterBenchmark("FormatResults/corpus", FormatResults_Values, &CorpusValues);
     benchmark::RegisterBenchmark("Snprintf/corpus", Snprintf_Values, &CorpusValues);
     benchmark::RegisterBenchmark("FormatResults/in-range", FormatResults_Values, &InRangeValues);
@@ -242,6 +247,8 @@ int main(int argc, char** argv) {
                       "FormatResults/corpus", "Snprintf/corpus", 1, false);
     met &= PrintRatio(reporter, "FormatResults (six texts) / snprintf %.17Le, in range",
                       "FormatResults/in-range", "Snprintf/in-range", 1, false);
+    PrintRatio(reporter, "Evaluate / plain pass, as long but no functions",
+               "Evaluate/long-arithmetic", "Classify/long-arithmetic", 0, false);
     PrintRatio(reporter, "Evaluate / plain pass, corpus", "Evaluate/corpus", "Classify/corpus", 0,
                false);
     PrintRatio(reporter, "(Evaluate + FormatResults) / Evaluate, corpus", "EvaluateFormat/corpus",
