@@ -15,7 +15,7 @@ set(NUMORA_FUZZ_number_SOURCES number_fuzz.cpp)
 set(NUMORA_FUZZ_number_LIBS numora_l10n numora_core numora_os)
 set(NUMORA_FUZZ_number_NEEDS engine/evaluator.cpp l10n/CMakeLists.txt)
 
-set(NUMORA_FUZZ_message_file_SOURCES message_file_fuzz.cpp)
+set(NUMORA_FUZZ_message_file_SOURCES message_file_fuzz.cpp catalogue_check.cpp)
 set(NUMORA_FUZZ_message_file_LIBS numora_l10n numora_core numora_os)
 set(NUMORA_FUZZ_message_file_NEEDS engine/evaluator.cpp numfmt/result_format.cpp l10n/CMakeLists.txt)
 file(GLOB NUMORA_FUZZ_message_file_SEEDS ${CMAKE_SOURCE_DIR}/lang/*/numora.msg)

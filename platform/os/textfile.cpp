@@ -1,7 +1,9 @@
 #include "platform/os/textfile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "platform/os/codepage.h"
 
@@ -14,6 +16,10 @@ std::string DecodeTextBytes(std::string_view raw, ULONG codePage) {
 
 APIRET ReadTextFile(const std::string& path, std::string& text, ULONG codePage) {
     text.clear();
+    // Regular files only: reading a folder throws, and a pipe or a device such
+    // as /dev/zero would never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return ERROR_FILE_NOT_FOUND;
     std::ifstream in(path, std::ios::binary);
     if (!in) return ERROR_FILE_NOT_FOUND;
     std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

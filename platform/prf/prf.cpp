@@ -51,7 +51,9 @@ std::string ResolveLink(const std::string& path) {
 
 // False when the file exists but cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& text) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a named pipe in the profile's place must not stall the start
+    // waiting for a writer (it is refused below); regular files ignore the flag.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno == ENOENT;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

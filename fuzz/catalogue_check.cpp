@@ -1,0 +1,50 @@
+#include "fuzz/catalogue_check.h"
+
+#include "engine/evaluator.h"
+#include "l10n/message_file.h"
+#include "numfmt/number_reader.h"
+#include "numfmt/result_format.h"
+
+namespace numora::fuzz {
+
+std::string CheckCatalogue() {
+    for (int i = 0; i < MessageCount; ++i) {
+        std::string_view text = MessageCatalogue[i];
+        std::string name(MessageKeys[i].key);
+        if (text.empty()) return name + " is empty";
+        if (text.size() > ShortString::Capacity) return name + " is longer than 255";
+        bool about = static_cast<MessageKey>(i) == MessageKey::AboutText;
+        if (about) {
+            // The version line follows the file's text after a carriage return.
+            std::size_t cr = text.find('\r');
+            if (cr == std::string_view::npos && text.size() < ShortString::Capacity)
+                return "AboutText lacks the version line";
+            text = text.substr(0, cr);
+        }
+        if (text.find_first_of("\n\r\x1A") != std::string_view::npos)
+            return name + " holds a line end or Ctrl-Z";
+        if (text.find("//") != std::string_view::npos) return name + " holds a comment";
+        if (!text.empty() && (static_cast<unsigned char>(text.front()) <= 32 ||
+                              static_cast<unsigned char>(text.back()) <= 32))
+            return name + " is not trimmed";
+    }
+    for (int m = Dec; m <= Oct; ++m)
+        if (ClipPrefix[m].size() > ClipDecorationLimit ||
+            ClipSuffix[m].size() > ClipDecorationLimit)
+            return "a clipboard decoration is longer than 7";
+    if (!ClipPrefix[Dec].empty() || !ClipSuffix[Dec].empty())
+        return "Dec has a clipboard decoration";
+    if (!LocalMultiplierLetters.empty() && LocalMultiplierLetters.size() != 39)
+        return "the local multiplier letters are not 13 entries of 3";
+    if (!(OverflowText == MessageText(MessageKey::MsgOverflow)))
+        return "OverflowText is not the MsgOverflow text";
+
+    // Translated suffixes come after the built-in ones, whatever the file says.
+    Extended v = Evaluate("5k");
+    if (ErrorFlag || v != 5000) return "'5k' is no longer 5000";
+    Evaluate("1/0");
+    if (!ErrorFlag || ErrorIndex != MsgError) return "'1/0' no longer fails with MsgError";
+    return {};
+}
+
+} // namespace numora::fuzz

@@ -1,0 +1,282 @@
+// Damaged profiles and failing disks: the window's three settings fall back to
+// their defaults where they must, a failed save answers FALSE, and the old
+// profile survives whole.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/prf/prf.h"
+#include "platform/prf/prf_testing.h"
+#include "tests/hardening/scratch_tree.h"
+
+namespace {
+
+constexpr const char* App = "Abax";
+constexpr const char* DefaultFont = "12.System VIO";
+
+// What the window takes from a profile, read the way it reads it: the font
+// with its default, the hidden rows only from exactly 1 byte, the placement
+// only from exactly 16 bytes.
+struct WindowSettings {
+    std::string font;
+    bool buttons = false;
+    unsigned char hidden = 0;
+    bool placement = false;
+    unsigned char pos[16] = {};
+};
+
+WindowSettings ReadLikeTheWindow(HINI hini) {
+    WindowSettings s;
+    char font[255];
+    std::memset(font, 0x55, sizeof font);
+    PrfQueryProfileString(hini, App, "WinFont", DefaultFont, font, sizeof font);
+    EXPECT_NE(std::memchr(font, '\0', sizeof font), nullptr) << "the font text is not terminated";
+    s.font = font;
+    ULONG size = 1;
+    s.buttons = PrfQueryProfileData(hini, App, "Buttons", &s.hidden, &size) && size == 1;
+    size = sizeof s.pos;
+    s.placement = PrfQueryProfileData(hini, App, "WinPos", s.pos, &size) && size == sizeof s.pos;
+    return s;
+}
+
+// What the window writes when it closes.
+bool SaveLikeTheWindow(HINI hini, const char* font, unsigned char hidden) {
+    unsigned char pos[16] = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0};
+    bool ok = PrfWriteProfileData(hini, App, "WinPos", pos, sizeof pos);
+    ok = PrfWriteProfileString(hini, App, "WinFont", font) && ok;
+    return PrfWriteProfileData(hini, App, "Buttons", &hidden, 1) && ok;
+}
+
+const std::string GoodProfile = "[Abax]\n"
+                                "WinFont=\"10.Helv\"\n"
+                                "Buttons=hex:04\n"
+                                "WinPos=hex:c800000090010000640000003c000000\n";
+
+class ProfileFaults : public ::testing::Test {
+  protected:
+    ScratchTree tree;
+    fs::path ini = tree / "numora.ini";
+
+    std::vector<fs::path> Leftovers() const {
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(tree.Root()))
+            if (e.path() != ini) files.push_back(e.path());
+        return files;
+    }
+};
+
+TEST_F(ProfileFaults, GoodProfileGivesAllThree) {
+    tree.Write("numora.ini", GoodProfile);
+    HINI hini = PrfOpenProfile(nullptr, ini.c_str());
+    WindowSettings s = ReadLikeTheWindow(hini);
+    PrfCloseProfile(hini);
+    EXPECT_EQ(s.font, "10.Helv");
+    EXPECT_TRUE(s.buttons);
+    EXPECT_EQ(s.hidden, 4);
+    EXPECT_TRUE(s.placement);
+    EXPECT_EQ(s.pos[0], 0xc8);
+}
+
+// Every prefix of a good profile: each setting is either read whole or left at
+// its default, never half of it; and the next save repairs the file.
+TEST_F(ProfileFaults, TruncatedProfilesNeverGiveHalfASetting) {
+    for (std::size_t n = 0; n < GoodProfile.size(); ++n) {
+        SCOPED_TRACE("first " + std::to_string(n) + " bytes");
+        tree.Write("numora.ini", GoodProfile.substr(0, n));
+        HINI hini = PrfOpenProfile(nullptr, ini.c_str());
+        WindowSettings s = ReadLikeTheWindow(hini);
+        EXPECT_TRUE(s.font == DefaultFont || s.font == "10.Helv") << s.font;
+        if (s.buttons) {
+            EXPECT_EQ(s.hidden, 4);
+        }
+        if (s.placement) {
+            EXPECT_EQ(s.pos[15], 0);
+        }
+        EXPECT_TRUE(SaveLikeTheWindow(hini, "9.Courier", 2));
+        PrfCloseProfile(hini);
+
+        hini = PrfOpenProfile(nullptr, ini.c_str());
+        s = ReadLikeTheWindow(hini);
+        PrfCloseProfile(hini);
+        EXPECT_EQ(s.font, "9.Courier");
+        EXPECT_TRUE(s.buttons && s.placement);
+    }
+}
+
+TEST_F(ProfileFaults, GarbageHugeAndWrongSizedProfilesGiveDefaults) {
+    std::mt19937 random(7);
+    std::string garbage(64 * 1024, '\0');
+    for (char& c : garbage)
+        c = static_cast<char>(random());
+    std::string huge;
+    while (huge.size() < 5 * 1024 * 1024)
+        huge += GoodProfile;
+    std::string longLine = "[Abax]\nWinFont=\"" + std::string(100000, 'x') + "\"\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool fontDefault;
+    };
+    const Case cases[] = {
+        {"binary garbage", garbage, true},
+        {"NUL bytes", std::string("[Abax]\0WinFont=\"1.A\"\n", 21), true},
+        // Bigger than any profile this program writes: read as empty.
+        {"5 MB", huge, true},
+        {"wrong sizes", "[Abax]\nButtons=hex:0400\nWinPos=hex:c8000000900100006400000000\n", true},
+        {"Buttons empty, WinPos 17 bytes",
+         "[Abax]\nButtons=hex:\nWinPos=hex:c800000090010000640000003c00000000\n", true},
+        {"strings where data belongs", "[Abax]\nButtons=\"4\"\nWinPos=\"0123456789abcdef\"\n",
+         true},
+        {"a font of 100000 characters", longLine, false},
+        {"CR-only line ends", "[Abax]\rWinFont=\"1.A\"\rButtons=hex:04\r", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.Write("numora.ini", c.bytes);
+        HINI hini = PrfOpenProfile(nullptr, ini.c_str());
+        ASSERT_NE(hini, nullptr);
+        WindowSettings s = ReadLikeTheWindow(hini);
+        if (c.fontDefault) {
+            EXPECT_EQ(s.font, DefaultFont);
+        }
+        EXPECT_LT(s.font.size(), 255u);
+        EXPECT_FALSE(s.buttons);
+        EXPECT_FALSE(s.placement);
+        // A damaged file is replaced by the next save.
+        EXPECT_TRUE(SaveLikeTheWindow(hini, "9.Courier", 2));
+        PrfCloseProfile(hini);
+        hini = PrfOpenProfile(nullptr, ini.c_str());
+        EXPECT_EQ(ReadLikeTheWindow(hini).font, "9.Courier");
+        PrfCloseProfile(hini);
+    }
+}
+
+// Root reads and writes whatever the permission bits say, so these use places
+// that no process can read or write as a file.
+TEST_F(ProfileFaults, UnreadableProfilesGiveDefaultsAndSurvive) {
+    fs::create_directory(ini);
+    tree.Write("numora.ini/keep", "x");
+    fs::create_symlink("/dev/zero", tree / "zero.ini");
+    fs::create_symlink("loop.ini", tree / "loop.ini");
+    for (const fs::path& path : {ini, tree / "zero.ini", tree / "loop.ini"}) {
+        SCOPED_TRACE(path.string());
+        HINI hini = PrfOpenProfile(nullptr, path.c_str());
+        ASSERT_NE(hini, nullptr);
+        WindowSettings s = ReadLikeTheWindow(hini);
+        EXPECT_EQ(s.font, DefaultFont);
+        EXPECT_FALSE(s.buttons || s.placement);
+        EXPECT_FALSE(SaveLikeTheWindow(hini, "9.Courier", 2));
+        PrfCloseProfile(hini);
+    }
+    EXPECT_EQ(ReadBytes(ini / "keep"), "x");
+    EXPECT_TRUE(fs::is_symlink(tree / "zero.ini"));
+}
+
+// A named pipe where the profile should be must not hang the start-up waiting
+// for a writer. Checked in a child, so that a hang fails the test instead of
+// stopping it.
+TEST_F(ProfileFaults, PipeWhereTheProfileShouldBeDoesNotHang) {
+    ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(5);
+        HINI hini = PrfOpenProfile(nullptr, ini.c_str());
+        char font[64];
+        PrfQueryProfileString(hini, App, "WinFont", DefaultFont, font, sizeof font);
+        bool saved = PrfWriteProfileString(hini, App, "WinFont", "9.Courier");
+        _exit(std::strcmp(font, DefaultFont) == 0 && !saved ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "the open hung (killed by signal " << WTERMSIG(status) << ")";
+    if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_TRUE(fs::is_fifo(ini));
+}
+
+TEST_F(ProfileFaults, UnwritableFoldersFailQuietly) {
+    tree.Write("file", "not a folder");
+    for (const fs::path& path : {tree / "file" / "numora.ini", fs::path("/proc/self/numora.ini")}) {
+        SCOPED_TRACE(path.string());
+        HINI hini = PrfOpenProfile(nullptr, path.c_str());
+        ASSERT_NE(hini, nullptr);
+        EXPECT_EQ(ReadLikeTheWindow(hini).font, DefaultFont);
+        EXPECT_FALSE(SaveLikeTheWindow(hini, "9.Courier", 2));
+        // The failed save claims nothing in memory either.
+        EXPECT_EQ(ReadLikeTheWindow(hini).font, DefaultFont);
+        PrfCloseProfile(hini);
+    }
+    EXPECT_EQ(ReadBytes(tree / "file"), "not a folder");
+}
+
+// A disk that fails part-way through the write: a file size limit makes
+// write() fail with EFBIG, for root as for anyone. In a child, so that the
+// limit stays there.
+TEST_F(ProfileFaults, DiskFailingOnWriteKeepsTheOldProfile) {
+    tree.Write("numora.ini", GoodProfile);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{200, 200};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        HINI hini = PrfOpenProfile(nullptr, ini.c_str());
+        std::string big(1000, 'f');
+        bool saved = PrfWriteProfileString(hini, App, "WinFont", big.c_str());
+        char font[64];
+        PrfQueryProfileString(hini, App, "WinFont", DefaultFont, font, sizeof font);
+        _exit(!saved && std::strcmp(font, "10.Helv") == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save was answered as done";
+    EXPECT_EQ(ReadBytes(ini), GoodProfile);
+    EXPECT_TRUE(Leftovers().empty()) << Leftovers().front();
+}
+
+// The process dies after the new file is written and before it is renamed:
+// the old profile is whole, and the next run reads and saves as usual.
+TEST_F(ProfileFaults, CrashBeforeTheRenameKeepsTheOldProfile) {
+    tree.Write("numora.ini", GoodProfile);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        numora::prf::SetBeforeRenameHook([](const char*) -> bool {
+            kill(getpid(), SIGKILL);
+            return true;
+        });
+        HINI hini = PrfOpenProfile(nullptr, ini.c_str());
+        SaveLikeTheWindow(hini, "9.Courier", 2);
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(ReadBytes(ini), GoodProfile);
+
+    HINI hini = PrfOpenProfile(nullptr, ini.c_str());
+    WindowSettings s = ReadLikeTheWindow(hini);
+    EXPECT_EQ(s.font, "10.Helv");
+    EXPECT_TRUE(s.buttons && s.placement);
+    EXPECT_TRUE(SaveLikeTheWindow(hini, "9.Courier", 2));
+    PrfCloseProfile(hini);
+    hini = PrfOpenProfile(nullptr, ini.c_str());
+    EXPECT_EQ(ReadLikeTheWindow(hini).font, "9.Courier");
+    PrfCloseProfile(hini);
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// A temporary folder for one test, removed afterwards, with helpers to lay out
+// files in it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include <stdlib.h>
+
+namespace fs = std::filesystem;
+
+class ScratchTree {
+  public:
+    ScratchTree() {
+        std::string pattern = (fs::temp_directory_path() / "numora-hard-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+        root_ = pattern;
+    }
+    ~ScratchTree() {
+        std::error_code ignored;
+        // Permissions a test took away would stop the removal.
+        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root_, ignored);
+    }
+    ScratchTree(const ScratchTree&) = delete;
+    ScratchTree& operator=(const ScratchTree&) = delete;
+
+    const fs::path& Root() const { return root_; }
+    fs::path operator/(const fs::path& relative) const { return root_ / relative; }
+
+    // Writes bytes to the relative path, creating its folders.
+    fs::path Write(const fs::path& relative, std::string_view bytes) const {
+        fs::path file = root_ / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return file;
+    }
+
+  private:
+    fs::path root_;
+};
+
+inline std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
