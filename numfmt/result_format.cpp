@@ -130,6 +130,9 @@ void ExponentText(const DecimalDigitsResult& r, Text& out) {
 
 // Only ever given texts with a point, so zeros of the integer part stay.
 void TrimFraction(Text& s) {
+    // Eight zeros at a time first: the fixed texts of whole numbers end in 18.
+    while (s.Size() >= 8 && std::memcmp(s.end - 8, "00000000", 8) == 0)
+        s.end -= 8;
     while (s.Size() > 0 && s.end[-1] == '0')
         --s.end;
     if (s.Size() > 0 && s.end[-1] == '.') --s.end;
