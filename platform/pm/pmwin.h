@@ -363,6 +363,15 @@ struct CREATESTRUCT {
 };
 typedef CREATESTRUCT* PCREATESTRUCT;
 
+// Control data of a frame (WinCreateWindow with WC_FRAME); WinCreateStdWindow passes it.
+struct FRAMECDATA {
+    USHORT cb;
+    ULONG flCreateFlags; // FCF_
+    HMODULE hmodResources;
+    ULONG idResources;
+};
+typedef FRAMECDATA* PFRAMECDATA;
+
 // WM_QUERYWINDOWPARAMS and WM_SETWINDOWPARAMS: what fsStatus asks for or sets.
 inline constexpr ULONG WPM_TEXT = 0x0001;
 inline constexpr ULONG WPM_CTLDATA = 0x0002;

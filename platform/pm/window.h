@@ -110,6 +110,10 @@ Window* FrameOf(Window* w); // the nearest frame window at or above w, or null
 bool InApplication();       // the queue (and so the host application) exists
 
 // ---- Sending.
+// From a host event handler (a widget's event, a Qt signal): WinSendMsg, except that an exception
+// escaping the window procedure is kept and raised again by WinGetMsg (or by the RunModal that is
+// open), as Qt must not see it; an open modal loop is closed first.
+MRESULT SendFromHost(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT SendToOwner(const Window& w, ULONG msg, MPARAM mp1, MPARAM mp2); // 0 without owner
 // A notification of a control to its owner: WM_CONTROL (id, code), mp2.
 MRESULT NotifyOwner(const Window& w, USHORT code, MPARAM mp2);

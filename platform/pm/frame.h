@@ -1,0 +1,67 @@
+// The frame's host window and the pieces of the frame that other files of the layer use.
+#pragma once
+
+#include "platform/pm/canvas.h"
+#include "platform/pm/window.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+namespace numora::pm {
+
+// The class of a frame's minimise button (FID_MINMAX).
+inline constexpr PCSZ WC_MINMAX = "#minmax";
+
+// Creates a frame's system menu (FID_SYSMENU): a menu shown as the title-bar button whose item
+// at position 0 carries the pull-down with the standard items (menu.cpp).
+void CreateSystemMenu(HWND frame);
+
+// A minimised frame came back: it and its client are laid out again.
+void FrameRestored(Window& frame);
+
+// Geometry for a top-level widget that the layer gives it (window.cpp).
+void RequestTopLevelGeometry(QWidget* widget, const QRect& geometry);
+
+class FrameWidget : public QWidget {
+  public:
+    explicit FrameWidget(HWND hwnd);
+    void RequestGeometry(const QRect& g);
+    void StartMove(QPoint globalPos);
+    void StartResize(Qt::Edges edges, QPoint globalPos);
+    void StartKeyTracking(bool size);
+    void ForwardDrag(QMouseEvent* e);
+    void ForwardRelease(QMouseEvent* e);
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+  private:
+    enum class Drag { None, Move, Resize };
+    int Border() const;
+    bool Sizable() const;
+    void SyncFromHost();
+    void KeyTrack(QKeyEvent* e);
+
+    HWND hwnd_;
+    Drag drag_ = Drag::None;
+    Qt::Edges edges_;
+    QPoint pressGlobal_;
+    QRect startGeometry_;
+    QRect requested_;
+    bool awaiting_ = false;
+    QElapsedTimer requestClock_;
+    bool keyTracking_ = false;
+    bool keySize_ = false;
+    SWP keyStart_{};
+};
+
+} // namespace numora::pm

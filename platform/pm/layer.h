@@ -1,0 +1,53 @@
+// Numora window layer, inside: what the core's files share beyond window.h.
+#pragma once
+
+#include "platform/pm/window.h"
+
+#include <exception>
+
+namespace numora::pm {
+
+// ---- queue.cpp
+// An exception kept from a host event handler, raised again by WinGetMsg or RunModal.
+void KeepHostException(std::exception_ptr e);
+void RaiseKeptException();
+int ModalDepth();
+// Drops the messages posted to a window that is being destroyed.
+void DropPostedMessages(HWND hwnd);
+
+// ---- window.cpp
+// Every live window (the desktop excluded), in creation order.
+std::vector<Window*> AllWindows();
+void DestroyAllWindows();
+// Applies the layer's rectangle (and those of the children, whose host positions hang on the
+// parent's height) to the widgets.
+void ApplyGeometry(Window& w);
+// The window of a host widget, or of its nearest ancestor that shows a window.
+Window* WindowOfWidget(const QWidget* widget);
+void TagWidget(QWidget* widget, HWND hwnd);
+// Host-originated change of a top-level window's rectangle (x, y on the screen, y up).
+void HostMovedOrSized(Window& w, LONG x, LONG y, LONG cx, LONG cy);
+void NoteFocus(HWND hwnd);
+
+// ---- frame.cpp
+// Asks the frame for its track limits and gives them to the host window.
+void ApplyTrackLimits(Window& frame);
+void RelaxTrackLimits(Window& frame);
+// The frame's client window, or null.
+Window* ClientOf(Window& frame);
+// Changes the client font's size by delta points (Ctrl with the wheel or with +/-).
+void StepClientFont(Window& frame, int delta);
+
+// ---- paint.cpp
+// Called by the Canvas around WM_PAINT.
+void BeginHostPaint(Window& w, QWidget* widget, const QRegion& region);
+void EndHostPaint(Window& w);
+// Records an invalidation for WinQueryUpdateRect outside a paint.
+void AddPendingUpdate(Window& w, const QRegion& hostRegion);
+
+// ---- fonts.cpp
+// Whole-pixel character boundaries of text (host characters) in a font: n + 1 values, the
+// first 0. Drawing and measuring both use them.
+std::vector<int> CharBoundaries(const QFont& font, const QString& text);
+
+} // namespace numora::pm

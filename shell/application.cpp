@@ -1,0 +1,42 @@
+// The application object: anchor block, message queue, screen size and the message loop.
+
+#include "shell/application.h"
+
+#include <cstdlib>
+
+LONG ScreenWidth = 0;
+LONG ScreenHeight = 0;
+
+namespace {
+HAB TheAnchorBlock = nullptr;
+HMQ TheMessageQueue = nullptr;
+} // namespace
+
+HAB AnchorBlock() {
+    return TheAnchorBlock;
+}
+HMQ MessageQueue() {
+    return TheMessageQueue;
+}
+
+Application::Application() {
+    TheAnchorBlock = WinInitialize(0);
+    TheMessageQueue = WinCreateMsgQueue(TheAnchorBlock, 0);
+    if (!TheMessageQueue) std::exit(ExitNoMessageQueue);
+    ScreenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    ScreenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+}
+
+Application::~Application() {
+    MainWindow.reset();
+    WinDestroyMsgQueue(TheMessageQueue);
+    WinTerminate(TheAnchorBlock);
+    TheMessageQueue = nullptr;
+    TheAnchorBlock = nullptr;
+}
+
+void Application::Run() {
+    QMSG qmsg{};
+    while (WinGetMsg(TheAnchorBlock, &qmsg, nullptr, 0, 0))
+        WinDispatchMsg(TheAnchorBlock, &qmsg);
+}

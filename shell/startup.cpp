@@ -1,0 +1,130 @@
+// Start-up and shut-down of the calculator, in their fixed order, and the one
+// handler for every error that escapes them or the message loop.
+
+#include "shell/startup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "l10n/language_dir.h"
+#include "l10n/message_file.h"
+#include "l10n/upper_case.h"
+#include "platform/os/module.h"
+#include "platform/pm/pm.h"
+#include "ui/main_window.h"
+
+namespace {
+
+constexpr PCSZ FontEngineModule = "ft2lib.dll";
+constexpr PCSZ FontEngineEntryName = "Ft2EnableFontEngine";
+constexpr std::size_t BoxTextLimit = 255;
+
+HMODULE FontEngineLibrary = nullptr;
+using FontEngineEntry = ULONG (*)(ULONG enable);
+FontEngineEntry EnableFontEngine = nullptr;
+
+void FontEngineOn() {
+    // An optional system library: its absence is not an error.
+    if (DosLoadModule(nullptr, 0, FontEngineModule, &FontEngineLibrary) != NO_ERROR) return;
+    PFN entry = nullptr;
+    DosQueryProcAddr(FontEngineLibrary, 0, FontEngineEntryName, &entry);
+    EnableFontEngine = reinterpret_cast<FontEngineEntry>(entry);
+    if (EnableFontEngine) EnableFontEngine(TRUE);
+}
+
+void FontEngineOff() {
+    if (EnableFontEngine) EnableFontEngine(FALSE);
+    if (FontEngineLibrary) DosFreeModule(FontEngineLibrary);
+    EnableFontEngine = nullptr;
+    FontEngineLibrary = nullptr;
+}
+
+void ReportBadMessageLine(std::string_view text) {
+    std::string box(text);
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, box.c_str(), BoxTitle, 0,
+                  MB_OK | MB_ERROR | MB_MOVEABLE);
+}
+
+// Set while the framework connects: its only way out without a queue is the
+// process exit with 254, and the user should learn why.
+bool Connecting = false;
+
+void ReportNoDisplay() {
+    if (Connecting)
+        std::fputs("numora: cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)\n",
+                   stderr);
+}
+
+[[noreturn]] void ErrorBox(const char* what) {
+    std::string text = what && what[0] ? what : "Unexpected error";
+    if (text.size() > BoxTextLimit) text.resize(BoxTextLimit);
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(), BoxTitle, 0,
+                  MB_OK | MB_ERROR | MB_MOVEABLE | MB_APPLMODAL);
+    std::fflush(nullptr);
+    std::_Exit(ExitNormal); // nothing else runs after the box
+}
+
+} // namespace
+
+NumoraApplication::NumoraApplication() = default;
+
+NumoraApplication::~NumoraApplication() {
+    CloseMainWindow();
+}
+
+void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::string& exeName,
+                                       const char* firstArgument) {
+    ResetMainWindowState();
+    PositionFlags = SWP_SIZE | SWP_MOVE;
+    ExeDir = exeDir;
+    ExeName = exeName;
+    if (ExeDir.empty()) QueryExeDirAndName(ExeDir, ExeName);
+    LangEnv = ReadLangEnv();
+    if (!FindLanguageDir(ExeDir, LangEnv, MessageFileName, LanguageDir))
+        throw std::runtime_error(std::string(LanguageDirNotFound));
+    LoadMessageFile(LanguageDir, firstArgument, ReportBadMessageLine);
+
+    // Class name and title are both the catalogue's title.
+    const char* title = MessageText(MessageKey::Title).c_str();
+    MainWindow = NewWindowObject<::MainWindow>(title, title, MainFrameFlags);
+    PreviousFrameProc = WinSubclassWindow(MainFrame, FrameSubclassProc);
+
+    CreateModeButtons();
+    CreateInputLine();
+    ComputeMetrics();
+    Layout();
+    PositionFlags = SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE;
+}
+
+void NumoraApplication::CloseMainWindow() {
+    MainWindow.reset();
+}
+
+int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument) {
+    FontEngineOn();
+    try {
+        PositionFlags = SWP_SIZE | SWP_MOVE;
+        std::atexit(ReportNoDisplay);
+        Connecting = true;
+        NumoraApplication app;
+        Connecting = false;
+        app.OpenMainWindow(exeDir, exeName, firstArgument);
+        app.Run();
+    } catch (const std::exception& e) {
+        ErrorBox(e.what());
+    } catch (...) {
+        ErrorBox(nullptr);
+    }
+    FontEngineOff();
+    return ExitNormal;
+}
+
+int NumoraMain(int argc, char** argv) {
+    InitUpperCaseTable();
+    return RunNumora({}, {}, argc > 1 ? argv[1] : nullptr);
+}

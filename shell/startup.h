@@ -1,0 +1,33 @@
+#pragma once
+// The program's entry and exit: start-up in its fixed order, the message loop,
+// shut-down, and the one top-level error box.
+
+#include <string>
+
+#include "shell/application.h"
+
+// The calculator's application: the framework's connection to the window
+// system (its constructor; without a display the process ends with 254), the
+// start-up work and the ownership of the main window.
+class NumoraApplication : public Application {
+  public:
+    NumoraApplication();
+    ~NumoraApplication() override; // the main window first, then the queue
+
+    // Works out the start-up values (an empty exeDir: the running executable's
+    // folder and name), finds the language, raising "Language directory not
+    // found", loads the messages, then builds, lays out and shows the window.
+    void OpenMainWindow(const std::string& exeDir, const std::string& exeName,
+                        const char* firstArgument);
+    // Destroys the window, which saves the settings.
+    void CloseMainWindow();
+};
+
+// The whole program; answers the process exit code.
+int NumoraMain(int argc, char** argv);
+
+// The same with the executable's folder (ending in "/") and name given, as a
+// test gives them; empty: those of the running executable.
+int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument);
+
+inline constexpr int ExitNormal = 0;

@@ -1,0 +1,147 @@
+#include "tests/platform/pm/controls_fixture.h"
+
+#include <QPushButton>
+#include <QStyleOptionButton>
+
+#include <functional>
+#include <string>
+
+namespace numora::pm::testing {
+namespace {
+
+class Button : public ControlTest {
+  protected:
+    HWND Create(ULONG id, PCSZ caption, ULONG style = WS_VISIBLE | WS_TABSTOP) {
+        HWND b = WinCreateWindow(client, WC_BUTTON, caption, style | BS_PUSHBUTTON, 10,
+                                 10 + 30 * static_cast<LONG>(id - 111), 60, 24, client, HWND_TOP,
+                                 id, nullptr, nullptr);
+        EXPECT_NE(b, nullptr);
+        return b;
+    }
+};
+
+const ULONG ByPointer = (ULONG(TRUE) << 16) | CMDSRC_PUSHBUTTON;
+const ULONG ByKeyboard = CMDSRC_PUSHBUTTON;
+
+TEST_F(Button, EachWayOfPressingSendsOneCommandToTheOwner) {
+    HWND dec = Create(111, "~Dec");
+    QWidget* widget = Widget(dec);
+    ASSERT_NE(widget, nullptr);
+    widget->setFocus();
+
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        std::vector<Received> expected;
+    };
+    const Case cases[] = {
+        {"click",
+         [&] { QTest::mouseClick(widget, Qt::LeftButton); },
+         {{WM_COMMAND, 111, ByPointer}}},
+        {"space", [&] { QTest::keyClick(widget, Qt::Key_Space); }, {{WM_COMMAND, 111, ByKeyboard}}},
+        {"BM_CLICK",
+         [&] { WinSendMsg(dec, BM_CLICK, MPFROMLONG(TRUE), MPVOID); },
+         {{WM_COMMAND, 111, ByKeyboard}}},
+        {"right click", [&] { QTest::mouseClick(widget, Qt::RightButton); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Take();
+        c.press();
+        EXPECT_EQ(Take(WM_COMMAND), c.expected);
+    }
+}
+
+TEST_F(Button, KeysTheButtonDoesNotUseReachTheOwnerAsCharacters) {
+    HWND hex = Create(112, "~Hex");
+    QWidget* widget = Widget(hex);
+    widget->setFocus();
+
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        USHORT flags; // KC_ flags that must be set in the press
+        USHORT ch;
+        USHORT vk;
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, KC_VIRTUALKEY, 0, VK_NEWLINE},
+        {"Alt+H", Qt::Key_H, Qt::AltModifier, KC_ALT, 'h', 0},
+        {"letter", Qt::Key_X, Qt::NoModifier, KC_CHAR, 'x', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Take();
+        QTest::keyPress(widget, c.key, c.modifiers);
+        // The test presses the shift keys first; the key itself comes last.
+        std::vector<Received> got = Take();
+        ASSERT_FALSE(got.empty());
+        got.erase(got.begin(), got.end() - 1);
+        EXPECT_EQ(got[0].msg, WM_CHAR);
+        EXPECT_EQ(got[0].mp1 & c.flags, c.flags);
+        EXPECT_EQ(got[0].mp1 & KC_KEYUP, 0u);
+        if (c.ch) {
+            EXPECT_EQ(got[0].mp2 & 0xFFFF, c.ch);
+        }
+        if (c.vk) {
+            EXPECT_EQ(got[0].mp2 >> 16, c.vk);
+        }
+        QTest::keyRelease(widget, c.key, c.modifiers);
+        // The mnemonic letter is the owner's business: the button never presses itself.
+        for (const Received& r : Take())
+            EXPECT_NE(r.msg, WM_COMMAND);
+    }
+}
+
+TEST_F(Button, TabMovesBetweenTabStops) {
+    HWND dec = Create(111, "~Dec");
+    HWND hex = Create(112, "~Hex", WS_VISIBLE); // not a tab stop
+    HWND bin = Create(113, "~Bin");
+    (void)hex;
+    WinSetFocus(HWND_DESKTOP, dec);
+    QWidget* top = Widget(frame)->window();
+    ASSERT_EQ(top->focusWidget(), Widget(dec));
+    QTest::keyClick(Widget(dec), Qt::Key_Tab);
+    EXPECT_EQ(top->focusWidget(), Widget(bin));
+    QTest::keyClick(Widget(bin), Qt::Key_Tab);
+    EXPECT_EQ(top->focusWidget(), Widget(dec));
+    QTest::keyClick(Widget(dec), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(top->focusWidget(), Widget(bin));
+    // The tab keys were used; only the shift key travelled on.
+    for (const Received& r : Take(WM_CHAR)) {
+        EXPECT_NE(r.mp2 >> 16, VK_TAB);
+        EXPECT_NE(r.mp2 >> 16, VK_BACKTAB);
+    }
+}
+
+// At the size the window gives its buttons (text box of "~Tim" plus 15, one
+// line plus 7), the widest caption fits inside the button's frame.
+TEST_F(Button, CaptionsFitTheSizeTheWindowGivesThem) {
+    for (int points : {8, 12, 20}) {
+        SCOPED_TRACE(points);
+        std::string font = std::to_string(points) + ".Helv";
+        WinSetPresParam(client, PP_FONTNAMESIZE, static_cast<ULONG>(font.size() + 1), font.data());
+        HWND time = Create(116, "~Time");
+        HPS hps = WinGetPS(client);
+        POINTL box[TXTBOX_COUNT];
+        GpiQueryTextBox(hps, 4, "~Tim", TXTBOX_COUNT, box);
+        WinReleasePS(hps);
+        LONG lineHeight = box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y;
+        WinSetWindowPos(time, nullptr, 10, 10, box[TXTBOX_CONCAT].x + 15, lineHeight + 7,
+                        SWP_SIZE | SWP_MOVE);
+
+        auto* button = static_cast<QPushButton*>(Widget(time));
+        QStyleOptionButton option;
+        option.initFrom(button);
+        QRect inside =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        QFontMetrics metrics(button->font());
+        EXPECT_GE(inside.width(), metrics.horizontalAdvance(QStringLiteral("Time")));
+        EXPECT_GE(inside.height() + 2, metrics.height());
+        WinDestroyWindow(time);
+    }
+}
+
+} // namespace
+} // namespace numora::pm::testing

@@ -1,0 +1,18 @@
+# Tests of the controls, message boxes, clipboard, help manager and pointers;
+# included by tests/platform/pm/CMakeLists.txt. They run on Qt's offscreen platform.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+add_executable(pm_controls_tests
+  ${CMAKE_CURRENT_LIST_DIR}/controls_main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/button_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/combobox_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/msgbox_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clipboard_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/help_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pointer_test.cpp)
+target_link_libraries(pm_controls_tests PRIVATE numora_pm Qt6::Widgets Qt6::Test GTest::gtest)
+gtest_discover_tests(pm_controls_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
+                     DISCOVERY_TIMEOUT 30)
+
+add_executable(pm_help_library_tests ${CMAKE_CURRENT_LIST_DIR}/help_library_test.cpp)
+target_link_libraries(pm_help_library_tests PRIVATE numora_pm GTest::gtest_main)
+gtest_discover_tests(pm_help_library_tests)

@@ -1,0 +1,116 @@
+#include "tests/platform/pm/controls_fixture.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace numora::pm::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Help : public ControlTest {
+  protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "numora-help-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        library = (dir / "numora.hlp").string();
+        std::ofstream out(library);
+        out << "# Numora Help\n\nSee [the functions](#functions).\n\n";
+        for (int i = 0; i < 200; ++i)
+            out << "Filler line " << i << ".\n\n";
+        out << "## Functions\n\nsin, cos and 50 more.\n";
+    }
+    void TearDown() override {
+        if (instance) WinDestroyHelpInstance(instance);
+        fs::remove_all(dir);
+        ControlTest::TearDown();
+    }
+
+    HWND Create(const std::string& path, ULONG* code = nullptr) {
+        HELPINIT init{};
+        init.cb = HELPINIT_SIZE;
+        init.phtHelpTable = PHELPTABLEFROMID(130);
+        init.pszHelpWindowTitle = const_cast<PSZ>("Numora Help");
+        init.pszHelpLibraryName = const_cast<PSZ>(path.c_str());
+        HWND h = WinCreateHelpInstance(LayerEnvironment::hab, &init);
+        if (code) *code = init.ulReturnCode;
+        return h;
+    }
+
+    static QTextBrowser* BrowserOf(HWND h) { return Widget(h)->findChild<QTextBrowser*>(); }
+
+    fs::path dir;
+    std::string library;
+    HWND instance = nullptr;
+};
+
+TEST_F(Help, ContentsOpenAtTheTopAndLinksLeadToTheirSection) {
+    ULONG code = 99;
+    instance = Create(library, &code);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(code, HMERR_NO_ERROR);
+    EXPECT_TRUE(WinAssociateHelpInstance(instance, frame));
+    EXPECT_EQ(WinQueryHelpInstance(frame), instance);
+    EXPECT_FALSE(Widget(instance)->isVisible());
+
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(instance, HM_HELP_CONTENTS, MPFROMSHORT(5000), 0)), 0u);
+    QWidget* window = Widget(instance);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Numora Help"));
+    QTextBrowser* browser = BrowserOf(instance);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().startsWith(QStringLiteral("Numora Help")));
+    EXPECT_EQ(browser->verticalScrollBar()->value(), 0);
+    ASSERT_GT(browser->verticalScrollBar()->maximum(), 0);
+
+    emit browser->anchorClicked(QUrl(QStringLiteral("#functions")));
+    EXPECT_GT(browser->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(browser->textCursor().block().text(), QStringLiteral("Functions"));
+    // Links out of the library go nowhere.
+    const int where = browser->verticalScrollBar()->value();
+    emit browser->anchorClicked(QUrl(QStringLiteral("https://example.org/#numora-help")));
+    EXPECT_EQ(browser->verticalScrollBar()->value(), where);
+
+    // Esc hides; the next contents request opens at the top again.
+    QTest::keyClick(browser, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(instance, HM_HELP_CONTENTS, MPFROMSHORT(5000), 0)), 0u);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(browser->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(Help, UnreadableLibrariesGiveNoInstance) {
+    const std::string empty = (dir / "empty.hlp").string();
+    std::ofstream{empty};
+    for (const std::string& path : {(dir / "missing.hlp").string(), dir.string(), empty}) {
+        SCOPED_TRACE(path);
+        ULONG code = 0;
+        EXPECT_EQ(Create(path, &code), nullptr);
+        EXPECT_EQ(code, HMERR_LOAD_LIBRARY);
+    }
+    // Requests to something that is no help instance report an error, never show anything.
+    EXPECT_NE(LONGFROMMR(WinSendMsg(client, HM_HELP_CONTENTS, MPFROMSHORT(5000), 0)), 0u);
+    EXPECT_FALSE(WinAssociateHelpInstance(client, frame));
+    EXPECT_EQ(WinQueryHelpInstance(frame), nullptr);
+}
+
+TEST_F(Help, DestroyingTheInstanceEndsTheAssociation) {
+    HWND h = Create(library);
+    ASSERT_NE(h, nullptr);
+    WinAssociateHelpInstance(h, frame);
+    EXPECT_TRUE(WinDestroyHelpInstance(h));
+    EXPECT_EQ(WinQueryHelpInstance(frame), nullptr);
+    EXPECT_FALSE(WinDestroyHelpInstance(h));
+}
+
+} // namespace
+} // namespace numora::pm::testing
