@@ -30,9 +30,10 @@ AnswerWriter::AnswerWriter(OutputBuffer& out, AnswerStyle style,
       asciiResults_(CodePageToTerminal(OverflowText) == OverflowText.view()) {}
 
 // Result texts are digits, letters, signs and points, or the overflow text.
-void AnswerWriter::PutResultText(std::string_view text) {
+void AnswerWriter::PutResultText(const ShortString& text) {
+    static_assert(ShortString::Capacity + 1 >= OutputBuffer::ShortCopy);
     if (asciiResults_) {
-        out_.Put(text);
+        out_.PutFromShortString(text.c_str(), text.size());
     } else {
         PutCodePage(out_, text);
     }
@@ -65,11 +66,10 @@ void AnswerWriter::WriteRows(std::string_view expression, bool ok, long double v
     // A blank line keeps the answers of several expressions apart.
     if (!first_) out_.Put('\n');
     first_ = false;
-    ResultTextArray texts;
-    FormatResults(value, texts);
+    FormatResults(value, texts_);
     for (int mode = Dec; mode <= Time; ++mode) {
         out_.Put(RowLabels[mode]);
-        PutResultText(texts[mode]);
+        PutResultText(texts_[mode]);
         out_.Put('\n');
     }
 }
@@ -80,12 +80,11 @@ void AnswerWriter::WriteTsv(bool ok, long double value) {
         WriteError({}, ErrorIndex, ErrorPosition, name, errorTexts_[ErrorIndex & 7]);
         return;
     }
-    ResultTextArray texts;
-    FormatResults(value, texts);
+    FormatResults(value, texts_);
     out_.Put("ok");
     for (int mode = Dec; mode <= Time; ++mode) {
         out_.Put('\t');
-        PutResultText(texts[mode]);
+        PutResultText(texts_[mode]);
     }
     char hex[HexFloatSize];
     std::size_t len = FormatHexFloat(value, hex);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/output_buffer.h"
+#include "numfmt/result_format.h"
 
 enum class AnswerStyle { Rows, Tsv };
 
@@ -28,13 +29,15 @@ class AnswerWriter {
   private:
     void WriteRows(std::string_view expression, bool ok, long double value);
     void WriteTsv(bool ok, long double value);
-    void PutResultText(std::string_view text);
+    void PutResultText(const ShortString& text);
     void WriteError(std::string_view expression, int index, long position,
                     std::string_view operation, std::string_view message);
 
     OutputBuffer& out_;
     AnswerStyle style_;
     std::array<std::string, 8> errorTexts_;
+    // Kept from answer to answer: a fresh array would be 1.8 kB to clear per line.
+    ResultTextArray texts_;
     std::string converted_; // code-page bytes of the current line, when converted
     bool first_ = true;
     bool asciiResults_; // the overflow text needs no conversion either

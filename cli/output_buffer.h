@@ -26,6 +26,17 @@ class OutputBuffer {
         std::memcpy(buffer_ + used_, s.data(), s.size());
         used_ += s.size();
     }
+    // A short text that lies in a buffer of at least ShortCopy readable bytes
+    // (a ShortString): one fixed-size copy instead of a copy of variable length.
+    static constexpr std::size_t ShortCopy = 32;
+    void PutFromShortString(const char* data, std::size_t size) {
+        if (size <= ShortCopy && Capacity - used_ >= ShortCopy) {
+            std::memcpy(buffer_ + used_, data, ShortCopy);
+            used_ += size;
+        } else {
+            Put(std::string_view(data, size));
+        }
+    }
     void Put(char c) {
         if (used_ == Capacity) Flush();
         buffer_[used_++] = c;
