@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Feeds the same arithmetic lines (10,000 by default) to `numora-cli --tsv` and
 # to `bc -l`, one process each so that start-up counts, and prints both times
-# and their ratio. Each side runs seven times; the best run counts.
+# and their ratio.
 # Usage: bench/cli_vs_bc.sh [NUMORA_CLI [LINES]]
 # Exit status 1 when numora-cli is not at least 3 times as fast as bc.
 set -euo pipefail
@@ -30,25 +30,28 @@ awk -v n="$lines" 'BEGIN {
     }
 }' > "$work/input"
 
-best_ns() { # best wall time of seven runs of "$@" over the input
-    local best=0 start end t
-    for _ in 1 2 3 4 5 6 7; do
-        start=$(date +%s%N)
-        "$@" < "$work/input" > "$work/out"
-        end=$(date +%s%N)
-        t=$((end - start))
-        if [ "$best" -eq 0 ] || [ "$t" -lt "$best" ]; then best=$t; fi
-    done
-    echo "$best"
+run_ns() { # wall time of one run of "$@" over the input, output kept in $work/out
+    local start end
+    start=$(date +%s%N)
+    "$@" < "$work/input" > "$work/out"
+    end=$(date +%s%N)
+    echo $((end - start))
 }
 
-cli_ns=$(best_ns "$cli" --tsv)
-ok=$(grep -c '^ok' "$work/out" || true)
-if [ "$ok" -ne "$lines" ]; then
-    echo "cli_vs_bc: numora-cli answered only $ok of $lines lines" >&2
-    exit 2
-fi
-bc_ns=$(best_ns bc -l)
+# The two programs take turns, so that a busy moment of the machine falls on
+# both; the best of seven runs of each counts.
+cli_ns=0 bc_ns=0
+for _ in 1 2 3 4 5 6 7; do
+    t=$(run_ns "$cli" --tsv)
+    if [ "$cli_ns" -eq 0 ] || [ "$t" -lt "$cli_ns" ]; then cli_ns=$t; fi
+    ok=$(grep -c '^ok' "$work/out" || true)
+    if [ "$ok" -ne "$lines" ]; then
+        echo "cli_vs_bc: numora-cli answered only $ok of $lines lines" >&2
+        exit 2
+    fi
+    t=$(run_ns bc -l)
+    if [ "$bc_ns" -eq 0 ] || [ "$t" -lt "$bc_ns" ]; then bc_ns=$t; fi
+done
 
 awk -v c="$cli_ns" -v b="$bc_ns" -v n="$lines" -v t="$target" 'BEGIN {
     r = b / c
