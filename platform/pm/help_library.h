@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,19 @@ inline constexpr std::size_t MaxHelpLibraryBytes = 8 * 1024 * 1024;
 // oversized or binary input (NUL bytes) is no library.
 std::optional<HelpLibrary> ParseHelpLibrary(std::string_view bytes);
 
-// The anchor of a heading: lower case, blanks to "-", punctuation dropped;
-// repeats get "-1", "-2"... as links to them are usually written.
+// The anchor of a heading: lower case, blanks to "-", punctuation dropped.
 std::string HelpAnchor(std::string_view title);
+
+// Anchors of the headings of one document, in order: a repeated anchor gets
+// "-1", "-2"... (the first of these that is still free), as links to repeated
+// headings are usually written, so that every anchor names one heading.
+class HelpAnchors {
+  public:
+    std::string Add(std::string_view title);
+
+  private:
+    std::set<std::string> used_;
+};
 
 // Reads and parses a file; no library when it cannot be read.
 std::optional<HelpLibrary> LoadHelpLibrary(const char* path);

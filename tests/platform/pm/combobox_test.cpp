@@ -86,10 +86,12 @@ TEST_F(ComboBox, EveryChangeOfTheEntryTextNotifiesTheOwner) {
          },
          1, ""},
         {"set by the program", [&] { WinSetWindowText(box, "7*6"); }, 1, "7*6"},
-        {"a character the code page lacks", [&] {
+        {"a character the code page lacks",
+         [&] {
              QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_unknown, QStringLiteral("\u20AC"),
                                  Qt::NoModifier);
-         }, 1, "7*6?"},
+         },
+         1, "7*6?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

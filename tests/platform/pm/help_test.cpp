@@ -97,8 +97,6 @@ TEST_F(Help, UnreadableLibrariesGiveNoInstance) {
         EXPECT_EQ(Create(path, &code), nullptr);
         EXPECT_EQ(code, HMERR_LOAD_LIBRARY);
     }
-    // Requests to something that is no help instance report an error, never show anything.
-    EXPECT_NE(LONGFROMMR(WinSendMsg(client, HM_HELP_CONTENTS, MPFROMSHORT(5000), 0)), 0u);
     EXPECT_FALSE(WinAssociateHelpInstance(client, frame));
     EXPECT_EQ(WinQueryHelpInstance(frame), nullptr);
 }

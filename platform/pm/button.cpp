@@ -1,0 +1,142 @@
+// Push buttons (WC_BUTTON, BS_PUSHBUTTON). A click, the space bar on the focused
+// button and BM_CLICK each send WM_COMMAND (id, CMDSRC_PUSHBUTTON) to the owner.
+// The "~" of the caption underlines the next letter; the letter is only drawn,
+// never made a host shortcut, because the owner decides what Alt+letter does.
+
+#include "platform/pm/controls.h"
+#include "platform/pm/window.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <set>
+
+namespace numora::pm {
+
+namespace {
+
+// "~Dec" as the host writes mnemonics: "&Dec", with a literal "&" doubled.
+QString MnemonicText(std::string_view caption) {
+    QString host = ToHostText(caption);
+    QString out;
+    bool marked = false;
+    for (QChar c : host) {
+        if (c == QLatin1Char('&')) {
+            out += QStringLiteral("&&");
+        } else if (c == QLatin1Char('~') && !marked) {
+            out += QLatin1Char('&');
+            marked = true;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void SendCommand(HWND hwnd, bool fromPointer) {
+    Window* w = FromHandle(hwnd);
+    if (!w) return;
+    SendToOwner(*w, WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(w->id)),
+                MPFROM2SHORT(CMDSRC_PUSHBUTTON, fromPointer ? TRUE : FALSE));
+}
+
+class PushButton : public QPushButton {
+  public:
+    PushButton(HWND hwnd, QWidget* parent) : QPushButton(parent), hwnd_(hwnd) {
+        connect(this, &QPushButton::clicked, this, [this] { SendCommand(hwnd_, byPointer_); });
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        Window* w = FromHandle(hwnd_);
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = w ? MnemonicText(w->text) : QString();
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        byPointer_ = true;
+        QPushButton::mousePressEvent(event);
+    }
+
+    // The button uses the space bar; Tab moves to the next tab stop, and every
+    // other key goes to the button's window, which hands it to the owner. A
+    // key's release goes where its press went.
+    void keyPressEvent(QKeyEvent* event) override {
+        bool forward = true;
+        if (IsSpace(event)) {
+            byPointer_ = false;
+            QPushButton::keyPressEvent(event);
+            used_.insert(event->key());
+        } else if (IsTabKey(event, forward) && MoveToTabStop(hwnd_, forward)) {
+            used_.insert(event->key());
+        } else {
+            ForwardKey(hwnd_, event, false);
+        }
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (used_.erase(event->key()) == 0)
+            ForwardKey(hwnd_, event, true);
+        else if (event->key() == Qt::Key_Space)
+            QPushButton::keyReleaseEvent(event);
+    }
+    // Tab is handled above, not by the host's focus chain.
+    bool focusNextPrevChild(bool) override { return false; }
+
+  private:
+    static bool IsSpace(const QKeyEvent* event) {
+        return event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::KeypadModifier);
+    }
+
+    HWND hwnd_;
+    bool byPointer_ = false;
+    std::set<int> used_; // keys whose press the button used
+};
+
+QWidget* CreateButtonWidget(Window& window, QWidget* parentWidget, const CREATESTRUCT& cs) {
+    auto* button = new PushButton(window.hwnd, parentWidget);
+    // Tab stops take the focus from the keyboard; every button takes it from a click.
+    button->setFocusPolicy((cs.flStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    button->setAutoDefault(false);
+    // The host's accessible name, without the mnemonic marker.
+    QString plain = ToHostText(cs.pszText ? cs.pszText : "");
+    plain.remove(QLatin1Char('~'));
+    button->setAccessibleName(plain);
+    return button;
+}
+
+MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case BM_CLICK:
+        SendCommand(hwnd, false);
+        return MRFROMLONG(TRUE);
+    case WM_SETWINDOWPARAMS: {
+        MRESULT result = WinDefWindowProc(hwnd, msg, mp1, mp2);
+        if (Window* w = FromHandle(hwnd); w && w->widget) {
+            QString plain = ToHostText(w->text);
+            plain.remove(QLatin1Char('~'));
+            w->widget->setAccessibleName(plain);
+            w->widget->update();
+        }
+        return result;
+    }
+    default:
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+} // namespace
+
+void RegisterButtonClass() {
+    ClassInfo info;
+    info.name = WC_BUTTON;
+    info.proc = ButtonProc;
+    info.createWidget = CreateButtonWidget;
+    RegisterLayerClass(std::move(info));
+}
+
+} // namespace numora::pm

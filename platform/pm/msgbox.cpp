@@ -1,0 +1,125 @@
+// Message boxes: a host message box, application-modal, run inside a modal
+// scope so that posted messages keep flowing while it is open.
+
+#include "platform/pm/window.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+using namespace numora::pm;
+
+struct BoxButton {
+    QMessageBox::StandardButton standard; // NoButton: a button with its own caption
+    const char* caption;
+    ULONG mbid;
+};
+
+struct ButtonSet {
+    ULONG style;
+    std::array<BoxButton, 3> buttons; // unused slots have mbid 0
+};
+
+// The button sets of the MB_ styles, in the order they stand in the box.
+constexpr ButtonSet ButtonSets[] = {
+    {MB_OK, {{{QMessageBox::Ok, nullptr, MBID_OK}}}},
+    {MB_OKCANCEL,
+     {{{QMessageBox::Ok, nullptr, MBID_OK}, {QMessageBox::Cancel, nullptr, MBID_CANCEL}}}},
+    {MB_RETRYCANCEL,
+     {{{QMessageBox::Retry, nullptr, MBID_RETRY}, {QMessageBox::Cancel, nullptr, MBID_CANCEL}}}},
+    {MB_ABORTRETRYIGNORE,
+     {{{QMessageBox::Abort, nullptr, MBID_ABORT},
+       {QMessageBox::Retry, nullptr, MBID_RETRY},
+       {QMessageBox::Ignore, nullptr, MBID_IGNORE}}}},
+    {MB_YESNO, {{{QMessageBox::Yes, nullptr, MBID_YES}, {QMessageBox::No, nullptr, MBID_NO}}}},
+    {MB_YESNOCANCEL,
+     {{{QMessageBox::Yes, nullptr, MBID_YES},
+       {QMessageBox::No, nullptr, MBID_NO},
+       {QMessageBox::Cancel, nullptr, MBID_CANCEL}}}},
+    {MB_CANCEL, {{{QMessageBox::Cancel, nullptr, MBID_CANCEL}}}},
+    {MB_ENTER, {{{QMessageBox::NoButton, "Enter", MBID_ENTER}}}},
+    {MB_ENTERCANCEL,
+     {{{QMessageBox::NoButton, "Enter", MBID_ENTER}, {QMessageBox::Cancel, nullptr, MBID_CANCEL}}}},
+};
+
+struct IconRow {
+    ULONG style;
+    QMessageBox::Icon icon;
+};
+
+constexpr IconRow Icons[] = {
+    {MB_NOICON, QMessageBox::NoIcon},   {MB_QUERY, QMessageBox::Question},
+    {MB_WARNING, QMessageBox::Warning}, {MB_INFORMATION, QMessageBox::Information},
+    {MB_ERROR, QMessageBox::Critical},
+};
+
+constexpr ULONG ButtonMask = 0x000F;
+constexpr ULONG IconMask = 0x00F0;
+constexpr ULONG DefaultButtonMask = 0x0F00;
+
+// Carriage returns break lines, alone or before a line feed.
+QString BoxText(PCSZ text) {
+    QString host = ToHostText(text ? text : "");
+    host.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    host.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return host;
+}
+
+QWidget* OwnerWidget(HWND owner) {
+    Window* w = FromHandle(owner);
+    if (!w || w->isDesktop()) return nullptr;
+    Window* frame = FrameOf(w);
+    QWidget* widget = frame && frame->widget ? frame->widget.data() : w->widget.data();
+    return widget ? widget->window() : nullptr;
+}
+
+} // namespace
+
+ULONG WinMessageBox(HWND /*hwndParent*/, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption,
+                    ULONG /*idWindow*/, ULONG flStyle) {
+    if (!InApplication()) {
+        SetLastError(PMERR_NOT_INITIALIZED);
+        return MBID_ERROR;
+    }
+    const ButtonSet* set = nullptr;
+    for (const ButtonSet& s : ButtonSets)
+        if (s.style == (flStyle & ButtonMask)) set = &s;
+    if (!set) {
+        SetLastError(PMERR_INVALID_PARAMETER);
+        return MBID_ERROR;
+    }
+
+    QMessageBox box(OwnerWidget(hwndOwner));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText); // texts from files are never markup
+    box.setWindowTitle(ToHostText(pszCaption ? pszCaption : ""));
+    box.setText(BoxText(pszText));
+    for (const IconRow& row : Icons)
+        if (row.style == (flStyle & IconMask)) box.setIcon(row.icon);
+
+    std::vector<std::pair<QAbstractButton*, ULONG>> buttons;
+    for (const BoxButton& b : set->buttons) {
+        if (b.mbid == 0) continue;
+        QAbstractButton* button =
+            b.standard != QMessageBox::NoButton
+                ? box.addButton(b.standard)
+                : box.addButton(QString::fromLatin1(b.caption), QMessageBox::AcceptRole);
+        buttons.emplace_back(button, b.mbid);
+    }
+    std::size_t defaultIndex = (flStyle & DefaultButtonMask) >> 8;
+    if (defaultIndex < buttons.size())
+        if (auto* push = qobject_cast<QPushButton*>(buttons[defaultIndex].first))
+            box.setDefaultButton(push);
+    // Esc and the window's close button answer as the box's only or Cancel button.
+    for (const auto& [button, mbid] : buttons)
+        if (mbid == MBID_CANCEL || buttons.size() == 1) box.setEscapeButton(button);
+
+    RunModal(box);
+    for (const auto& [button, mbid] : buttons)
+        if (box.clickedButton() == button) return mbid;
+    return buttons.size() == 1 ? buttons.front().second : MBID_CANCEL;
+}
