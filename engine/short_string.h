@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <string_view>
 
 class ShortString {
@@ -22,7 +24,11 @@ public:
     }
     constexpr void append(std::string_view s) {
         std::size_t n = std::min(s.size(), Capacity - length_);
-        for (std::size_t i = 0; i < n; ++i) text_[length_ + i] = s[i];
+        if (std::is_constant_evaluated()) {
+            for (std::size_t i = 0; i < n; ++i) text_[length_ + i] = s[i];
+        } else if (n != 0) {
+            std::memcpy(text_ + length_, s.data(), n);
+        }
         length_ = static_cast<std::uint8_t>(length_ + n);
         text_[length_] = '\0';
     }

@@ -168,9 +168,27 @@ void TimeText(Extended x, Text& out) {
     // those quotients (the rounded division never reaches the next integer), so
     // they follow from the integer part of a; the remainders are exact.
     const auto whole = static_cast<std::uint32_t>(IntegerPartOf(x).magnitude);
-    const std::uint32_t h = whole / 3600;
-    const std::uint32_t m = whole % 3600 / 60;
+    std::uint32_t h = whole / 3600;
+    std::uint32_t m = whole % 3600 / 60;
     const Extended s = a - static_cast<Extended>(h) * 3600 - static_cast<Extended>(m) * 60;
+
+    std::uint32_t wholeSeconds = whole % 60;
+    Text seconds;
+    bool fraction = s != static_cast<Extended>(wholeSeconds);
+    if (fraction) {
+        FixedText(s, 8, seconds);
+        TrimFraction(seconds);
+        // Seconds just below a minute round up to "60": carry it, so that
+        // 59.999999999 s reads 0:01:00 and not 0:00:60.
+        if (seconds.View() == "60") {
+            fraction = false;
+            wholeSeconds = 0;
+            if (++m == 60) {
+                m = 0;
+                ++h;
+            }
+        }
+    }
 
     char* p = out.end;
     if (negative) *p++ = '-';
@@ -178,16 +196,12 @@ void TimeText(Extended x, Text& out) {
     *p++ = ':';
     p = PutDecimal(m, 2, p);
     *p++ = ':';
-    const std::uint32_t wholeSeconds = whole % 60;
-    if (s == static_cast<Extended>(wholeSeconds)) {
+    if (!fraction) {
         // Whole seconds (the usual case) need no digits: "ss" is what the
         // trimmed fixed text with its leading zero comes to.
         out.end = PutDecimal(wholeSeconds, 2, p);
         return;
     }
-    Text seconds;
-    FixedText(s, 8, seconds);
-    TrimFraction(seconds);
     if (seconds.Size() < 2 || seconds.begin[1] == '.') *p++ = '0';
     std::memcpy(p, seconds.begin, static_cast<std::size_t>(seconds.Size()));
     out.end = p + seconds.Size();

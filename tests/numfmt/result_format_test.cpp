@@ -65,9 +65,13 @@ TEST(FormatResults, WritesAllSixTexts) {
          "2.14748364670000000E+0009", "596523:14:06.7"},
         // Rounding at the 18th decimal place carries into the integer part.
         {0.9999999999999999999L, "1", "1", "1", "1", "1.00000000000000000E+0000", "0:00:01"},
-        // Seconds that round up at the 8th place are shown as they round.
+        // Seconds that round up to a whole minute carry into minutes and hours.
         {59.999999999L, "59.999999999", "3C", "111100", "74", "5.99999999990000000E+0001",
-         "0:00:60"},
+         "0:01:00"},
+        {3599.999999999L, "3599.999999999", "E10", "111000010000", "7020",
+         "3.59999999999900000E+0003", "1:00:00"},
+        {-119.999999996L, "-119.999999996", "FFFFFF88", "11111111111111111111111110001000",
+         "37777777610", "-1.19999999996000000E+0002", "-0:02:00"},
         {5e-19L, "0.000000000000000001", "0", "0", "0", "5.00000000000000000E-0019", "0:00:00"},
         {4e-19L, "0", "0", "0", "0", "4.00000000000000000E-0019", "0:00:00"},
         {1e4932L, Over, Over, Over, Over, "1.00000000000000000E+4932", Over},
@@ -164,8 +168,14 @@ TEST(FormatResults, IntegerTextsAndTimeFieldsFollowRoundAndTrunc) {
         std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(Round(v)));
         EXPECT_EQ(texts[Hex].view(), hex) << std::hexfloat << v;
         const Extended a = std::fabs(v);
-        const int h = Trunc(a / 3600);
-        const int m = Trunc((a - static_cast<Extended>(h) * 3600) / 60);
+        int h = Trunc(a / 3600);
+        int m = Trunc((a - static_cast<Extended>(h) * 3600) / 60);
+        // Seconds that round to 60 at the 8th decimal carry into the minutes.
+        if (a - static_cast<Extended>(h) * 3600 - static_cast<Extended>(m) * 60 >= 59.999999995L &&
+            ++m == 60) {
+            m = 0;
+            ++h;
+        }
         char fields[32];
         std::snprintf(fields, sizeof fields, "%s%d:%02d:", v < 0 ? "-" : "", h, m);
         EXPECT_EQ(texts[Time].view().substr(0, std::string_view(fields).size()), fields)
