@@ -1,0 +1,160 @@
+// Painting, checked on the pixels of a grabbed client: boxes, text at its measured positions.
+
+#include "pm_test_support.h"
+
+#include "platform/pm/window.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace pmtest;
+using namespace numora::pm;
+
+namespace {
+
+std::function<void(HWND, HPS)> Painter;
+
+MRESULT PaintProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_PAINT) {
+        RECTL update{};
+        WinQueryUpdateRect(hwnd, &update);
+        HPS hps = WinBeginPaint(hwnd, nullptr, nullptr);
+        GpiSetColor(hps, CLR_WHITE);
+        POINTL a{update.xLeft, update.yBottom}, b{update.xRight - 1, update.yTop - 1};
+        GpiMove(hps, &a);
+        GpiBox(hps, DRO_FILL, &b, 0, 0);
+        if (Painter) Painter(hwnd, hps);
+        WinEndPaint(hps);
+        return nullptr;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+struct PaintTest : ::testing::Test {
+    HWND w = nullptr;
+    void SetUp() override {
+        WinRegisterClass(Hab(), "PaintWindow", PaintProc, CS_SIZEREDRAW, 0);
+        w = WinCreateWindow(HWND_DESKTOP, "PaintWindow", "", WS_VISIBLE, 0, 0, 120, 60, nullptr,
+                            HWND_TOP, 1, nullptr, nullptr);
+        static const char font[] = "12.System VIO";
+        WinSetPresParam(w, PP_FONTNAMESIZE, sizeof font, const_cast<char*>(font));
+    }
+    void TearDown() override {
+        Painter = nullptr;
+        WinDestroyWindow(w);
+    }
+    QImage Grab() { return FromHandle(w)->widget->grab().toImage(); }
+    // The pixel at layer coordinates (x, y).
+    QRgb At(const QImage& img, LONG x, LONG y) {
+        return img.pixel(ToHost(*FromHandle(w), POINTL{x, y})) & 0xFFFFFF;
+    }
+};
+
+TEST_F(PaintTest, BoxIncludesBothCornersInLayerCoordinates) {
+    Painter = [](HWND, HPS hps) {
+        GpiSetColor(hps, CLR_RED);
+        POINTL a{10, 5}, b{19, 14};
+        GpiMove(hps, &a);
+        GpiBox(hps, DRO_FILL, &b, 0, 0);
+    };
+    QImage img = Grab();
+    EXPECT_EQ(At(img, 10, 5), 0xFF0000u);
+    EXPECT_EQ(At(img, 19, 14), 0xFF0000u);
+    EXPECT_EQ(At(img, 9, 5), 0xFFFFFFu);
+    EXPECT_EQ(At(img, 20, 14), 0xFFFFFFu);
+    EXPECT_EQ(At(img, 10, 4), 0xFFFFFFu);
+    EXPECT_EQ(At(img, 10, 15), 0xFFFFFFu);
+}
+
+TEST_F(PaintTest, TextLiesBetweenItsMeasuredBoundaries) {
+    const char text[] = "1W|i";
+    POINTL pos[sizeof text] = {};
+    HPS measure = WinGetPS(w);
+    POINTL origin{0, 0};
+    ASSERT_TRUE(GpiQueryCharStringPosAt(measure, &origin, 0, 4, text, nullptr, pos));
+    POINTL box[TXTBOX_COUNT];
+    ASSERT_TRUE(GpiQueryTextBox(measure, 4, text, TXTBOX_COUNT, box));
+    WinReleasePS(measure);
+    EXPECT_EQ(pos[0].x, 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_LT(pos[i].x, pos[i + 1].x);
+    EXPECT_EQ(box[TXTBOX_CONCAT].x, pos[4].x);
+    EXPECT_EQ(box[TXTBOX_CONCAT].y, 0);
+    const LONG ascent = box[TXTBOX_TOPLEFT].y, descent = -box[TXTBOX_BOTTOMLEFT].y;
+    EXPECT_GT(ascent, 0);
+
+    const LONG x0 = 7, base = 20;
+    Painter = [&](HWND, HPS hps) {
+        GpiSetColor(hps, CLR_BLACK);
+        POINTL at{x0, base};
+        GpiCharStringAt(hps, &at, 4, text);
+        POINTL now{};
+        GpiQueryCurrentPosition(hps, &now);
+        EXPECT_EQ(now.x, x0 + pos[4].x);
+    };
+    QImage img = Grab();
+    // Every dark pixel lies inside the text box; each character's ink lies in its own cell.
+    for (int c = 0; c < 4; ++c) {
+        int ink = 0;
+        for (LONG x = x0 + pos[c].x; x < x0 + pos[c + 1].x; ++x)
+            for (LONG y = base - descent; y < base + ascent; ++y)
+                if (qGray(At(img, x, y)) < 128) ++ink;
+        EXPECT_GT(ink, 0) << "character " << c;
+    }
+    for (LONG x = 0; x < 120; ++x)
+        for (LONG y = 0; y < 60; ++y) {
+            bool inside = x >= x0 && x < x0 + pos[4].x && y >= base - descent && y < base + ascent;
+            if (!inside) {
+                EXPECT_GT(qGray(At(img, x, y)), 128) << x << "," << y;
+            }
+        }
+}
+
+TEST_F(PaintTest, UpdateRectangleIsWhatWasInvalidated) {
+    std::vector<RECTL> seen;
+    Painter = [&](HWND hwnd, HPS) {
+        RECTL r{};
+        WinQueryUpdateRect(hwnd, &r); // still known inside the paint
+        seen.push_back(r);
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FromHandle(w)->widget));
+    QTest::qWait(20);
+    seen.clear();
+    RECTL band{5, 4, 60, 30};
+    WinInvalidateRect(w, &band, FALSE);
+    RECTL pending{};
+    EXPECT_TRUE(WinQueryUpdateRect(w, &pending));
+    EXPECT_EQ(pending.xLeft, 5);
+    EXPECT_EQ(pending.yBottom, 4);
+    EXPECT_EQ(pending.xRight, 60);
+    EXPECT_EQ(pending.yTop, 30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen.back().xLeft, 5);
+    EXPECT_EQ(seen.back().yTop, 30);
+    EXPECT_FALSE(WinQueryUpdateRect(w, &pending));
+}
+
+TEST_F(PaintTest, DarkPaletteKeepsBlackTextReadableOnTheWorkspace) {
+    QPalette saved = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    QApplication::setPalette(dark);
+    auto lum = [](QColor c) { return qGray(c.rgb()); };
+    QColor text = ColorFromIndex(CLR_BLACK);
+    EXPECT_GT(lum(text) - lum(ColorFromIndex(SYSCLR_APPWORKSPACE)), 120);
+    EXPECT_GT(std::abs(lum(text) - lum(ColorFromIndex(SYSCLR_HILITEBACKGROUND))), 60);
+    QApplication::setPalette(saved);
+    EXPECT_EQ(ColorFromIndex(CLR_BLACK), QColor(Qt::black));
+}
+
+} // namespace
