@@ -1,0 +1,68 @@
+// The optional font-engine library: present, absent, present without its entry
+// point, and a file by its name that is no library. The probe (the start-up's
+// steps on their own) runs from a folder of its own beside each variant.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/hardening/scratch_tree.h"
+
+namespace {
+
+struct ProbeRun {
+    int status;
+    std::string out;
+};
+
+ProbeRun Probe(const fs::path& dir, const fs::path& log) {
+    std::string command =
+        "NUMORA_FONT_ENGINE_LOG='" + log.string() + "' '" + (dir / "probe").string() + "' 2>&1";
+    ProbeRun r{-1, {}};
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p))
+            r.out += buffer;
+        r.status = pclose(p);
+    }
+    return r;
+}
+
+struct Variant {
+    const char* name;
+    const char* library;  // built library copied in, or null
+    const char* fileName; // the name it gets beside the probe
+    const char* garbage;  // or these bytes under that name
+    const char* out;
+    const char* log;
+};
+
+const Variant Variants[] = {
+    {"absent", nullptr, nullptr, nullptr, "absent ft2lib.dll\n", ""},
+    {"present", NUMORA_FONT_ENGINE, "ft2lib.so", nullptr, "loaded entry\nfreed\n", "on\noff\n"},
+    {"present as libft2lib.so", NUMORA_FONT_ENGINE, "libft2lib.so", nullptr,
+     "loaded entry\nfreed\n", "on\noff\n"},
+    {"present without its entry point", NUMORA_FONT_ENGINE_NO_ENTRY, "ft2lib.so", nullptr,
+     "loaded no-entry\nfreed\n", ""},
+    {"a file that is no library", nullptr, "ft2lib.so", "not an ELF file", "absent ft2lib.dll\n",
+     ""},
+    {"an empty file", nullptr, "ft2lib.so", "", "absent ft2lib.dll\n", ""},
+};
+
+TEST(FontEngine, EveryVariantStartsAndStopsCleanly) {
+    for (const Variant& v : Variants) {
+        SCOPED_TRACE(v.name);
+        ScratchTree tree;
+        fs::copy_file(NUMORA_FONT_ENGINE_PROBE, tree / "probe");
+        if (v.library) fs::copy_file(v.library, tree / v.fileName);
+        if (v.garbage) tree.Write(v.fileName, v.garbage);
+        ProbeRun r = Probe(tree.Root(), tree / "log");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, v.out);
+        EXPECT_EQ(ReadBytes(tree / "log"), v.log);
+    }
+}
+
+} // namespace
