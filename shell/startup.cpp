@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -69,6 +70,10 @@ void ReportNoDisplay() {
     std::_Exit(ExitNormal); // nothing else runs after the box
 }
 
+// One for the whole run, in static storage: it is still there, with its queue,
+// when the error box shows.
+std::optional<NumoraApplication> App;
+
 } // namespace
 
 NumoraApplication::NumoraApplication() = default;
@@ -111,10 +116,11 @@ int RunNumora(const std::string& exeDir, const std::string& exeName, const char*
         PositionFlags = SWP_SIZE | SWP_MOVE;
         std::atexit(ReportNoDisplay);
         Connecting = true;
-        NumoraApplication app;
+        App.emplace();
         Connecting = false;
-        app.OpenMainWindow(exeDir, exeName, firstArgument);
-        app.Run();
+        App->OpenMainWindow(exeDir, exeName, firstArgument);
+        App->Run();
+        App.reset();
     } catch (const std::exception& e) {
         ErrorBox(e.what());
     } catch (...) {

@@ -1,0 +1,203 @@
+// Host input for the window tests. This file is the only one of the window
+// tests that sees Qt: it finds the widgets the layer shows and sends them the
+// events a user's keyboard and mouse would.
+
+#include "tests/ui/ui_driver.h"
+
+#include "platform/pm/window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace uitest {
+
+namespace {
+
+QLineEdit* InputEdit();
+
+// Where a key goes: the focused widget, or, when the offscreen platform has not
+// activated the window, the input line that the window gave the focus to.
+QWidget* Focused() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) w = InputEdit();
+    return w;
+}
+
+QLineEdit* InputEdit() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        if (auto* combo = top->findChild<QComboBox*>())
+            if (combo->lineEdit()) return combo->lineEdit();
+        if (auto* edit = top->findChild<QLineEdit*>()) return edit;
+    }
+    return nullptr;
+}
+
+// A point of a window (y upwards) on the host screen (y downwards).
+QPoint GlobalOf(HWND hwnd, POINTL p) {
+    POINTL screen = p;
+    WinMapWindowPoints(hwnd, HWND_DESKTOP, &screen, 1);
+    const LONG height = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    return QPoint(screen.x, height - 1 - screen.y);
+}
+
+QPoint LocalIn(QWidget* w, HWND hwnd, POINTL p) {
+    return w->mapFromGlobal(GlobalOf(hwnd, p));
+}
+
+// Client coordinates (y upwards) to a host widget and its own coordinates.
+QWidget* HostAt(HWND client, POINTL p, QPoint& local) {
+    QPoint global = GlobalOf(client, p);
+    QWidget* w = QApplication::widgetAt(global);
+    if (!w) {
+        // The offscreen platform may not hit-test; fall back to the frame's child there.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible()) continue;
+            QPoint inTop = top->mapFromGlobal(global);
+            if (!top->rect().contains(inTop)) continue;
+            w = top->childAt(inTop);
+            if (!w) w = top;
+            break;
+        }
+    }
+    if (w) local = w->mapFromGlobal(global);
+    return w;
+}
+
+} // namespace
+
+void EnsureControlClasses() {
+    // TEMPORARY until the layer's class table lists its controls.
+    using namespace numora::pm;
+    if (!FindClass(WC_BUTTON)) RegisterButtonClass();
+    if (!FindClass(WC_COMBOBOX)) RegisterComboBoxClass();
+}
+
+void Settle() {
+    // Host events post messages and messages cause host events: go round until
+    // two rounds in a row find nothing posted.
+    int quiet = 0;
+    for (int round = 0; round < 100 && quiet < 2; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QMSG m{};
+        bool any = false;
+        while (WinPeekMsg(nullptr, &m, nullptr, 0, 0, PM_REMOVE)) {
+            any = true;
+            if (m.msg == WM_QUIT) return;
+            WinDispatchMsg(nullptr, &m);
+        }
+        quiet = any ? 0 : quiet + 1;
+    }
+}
+
+void TypeText(std::string_view ascii) {
+    for (char c : ascii) {
+        QTest::keyClicks(Focused(), QString(QChar::fromLatin1(c)));
+        Settle();
+    }
+}
+
+void PressEnter() {
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    Settle();
+}
+
+void PressBackspace(int times) {
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(Focused(), Qt::Key_Backspace);
+    Settle();
+}
+
+void PressAlt(char letter) {
+    QTest::keyClick(
+        Focused(),
+        static_cast<Qt::Key>(Qt::Key_A + (QChar::fromLatin1(letter).toUpper().unicode() - 'A')),
+        Qt::AltModifier);
+    Settle();
+}
+
+void PressCtrl(char letter) {
+    QTest::keyClick(
+        Focused(),
+        static_cast<Qt::Key>(Qt::Key_A + (QChar::fromLatin1(letter).toUpper().unicode() - 'A')),
+        Qt::ControlModifier);
+    Settle();
+}
+
+void Drag(HWND client, POINTL from, POINTL to) {
+    QPoint local;
+    QWidget* w = HostAt(client, from, local);
+    if (!w) return;
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, local);
+    Settle();
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        POINTL p{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+        QTest::mouseMove(w, LocalIn(w, client, p));
+        Settle();
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, LocalIn(w, client, to));
+    Settle();
+}
+
+void DoubleClick(HWND client, POINTL at) {
+    QPoint local;
+    QWidget* w = HostAt(client, at, local);
+    if (!w) return;
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, local);
+    Settle();
+}
+
+std::string ClipboardText() {
+    return QApplication::clipboard()->text().toStdString();
+}
+
+void SetClipboardText(const std::string& utf8) {
+    QApplication::clipboard()->setText(QString::fromStdString(utf8));
+    Settle();
+}
+
+int CursorPosition() {
+    QLineEdit* edit = InputEdit();
+    return edit ? edit->cursorPosition() : -1;
+}
+
+void AnswerBoxes(const std::function<void()>& fn, const std::function<void(std::string)>& seen) {
+    // The timer needs a host application; the window layer takes this one
+    // over when it connects.
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "numora-test";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen(box->text().toStdString());
+            box->done(QMessageBox::Ok);
+        }
+    });
+    timer.start(20);
+    fn();
+    timer.stop();
+}
+
+bool SaveFrameImage(HWND frame, const std::string& path) {
+    (void)frame;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || qobject_cast<QMessageBox*>(top)) continue;
+        return top->grab().save(QString::fromStdString(path), "PNG");
+    }
+    return false;
+}
+
+} // namespace uitest

@@ -1,0 +1,333 @@
+// The calculator window driven through host input on the offscreen platform.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/evaluator.h"
+#include "l10n/message_file.h"
+#include "platform/prf/prf.h"
+#include "shell/startup.h"
+#include "tests/ui/ui_driver.h"
+#include "ui/main_window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder of this test executable: the build copies the languages beside it.
+fs::path BuildBin() {
+    return fs::canonical("/proc/self/exe").parent_path();
+}
+
+// A private executable folder with the English language, so that each test
+// has its own profile.
+class ExeFolder {
+  public:
+    ExeFolder() {
+        dir_ = fs::temp_directory_path() /
+               ("numora-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "lang" / "en");
+        for (const char* file : {"numora.msg", "numora.hlp"})
+            fs::copy_file(BuildBin() / "lang" / "en" / file, dir_ / "lang" / "en" / file);
+    }
+    ~ExeFolder() { fs::remove_all(dir_); }
+    std::string Dir() const { return dir_.string() + "/"; }
+    fs::path Profile() const { return dir_ / "numora.ini"; }
+    void RemoveLanguages() const { fs::remove_all(dir_ / "lang"); }
+
+  private:
+    fs::path dir_;
+    static inline int counter_ = 0;
+};
+
+class WindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("LANG", "en_GB.UTF-8", 1);
+        App = new NumoraApplication;
+        uitest::EnsureControlClasses();
+    }
+    static void TearDownTestSuite() {
+        delete App;
+        App = nullptr;
+    }
+
+    void SetUp() override { Open(); }
+    void TearDown() override {
+        if (open_) Close();
+    }
+
+    void Open() {
+        App->OpenMainWindow(exe_.Dir(), "numora", nullptr);
+        open_ = true;
+        uitest::Settle();
+    }
+    void Close() {
+        App->CloseMainWindow();
+        open_ = false;
+        uitest::Settle();
+    }
+
+    static void Command(USHORT id) {
+        WinSendMsg(ClientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        uitest::Settle();
+    }
+
+    static LONG FrameHeight() {
+        SWP swp{};
+        WinQueryWindowPos(MainFrame, &swp);
+        return swp.cy;
+    }
+
+    // The middle of a row's text, in client coordinates.
+    static POINTL RowPoint(int mode, LONG fromRight) {
+        return {LayoutMetrics.ButtonLeft - 5 - fromRight, LayoutMetrics.ButtonY[mode] + 6};
+    }
+
+    static inline NumoraApplication* App = nullptr;
+    ExeFolder exe_;
+    bool open_ = false;
+};
+
+std::string Row(int mode) {
+    return std::string(ResultTexts[mode].view());
+}
+std::string Text(MessageKey key) {
+    return std::string(MessageText(key).view());
+}
+
+bool AllRowsBlank() {
+    for (int m = 1; m <= DisplayModeCount; ++m)
+        if (!ResultTexts[m].empty()) return false;
+    return true;
+}
+
+TEST_F(WindowTest, TypingEvaluatesAfterEveryKeyAndEnterShowsTheError) {
+    uitest::TypeText("1");
+    EXPECT_EQ(Row(Dec), "1");
+    EXPECT_EQ(Row(Hex), "1");
+    EXPECT_EQ(Row(Exp), "1.00000000000000000E+0000");
+    EXPECT_EQ(Row(Time), "0:00:01");
+    uitest::TypeText("+");
+    EXPECT_TRUE(AllRowsBlank());
+    uitest::TypeText("2");
+    const char* three[] = {"", "3", "3", "11", "3", "3.00000000000000000E+0000", "0:00:03"};
+    for (int m = 1; m <= DisplayModeCount; ++m)
+        EXPECT_EQ(Row(m), three[m]) << m;
+
+    uitest::TypeText("+");
+    EXPECT_TRUE(AllRowsBlank());
+    uitest::SetClipboardText("kept");
+    uitest::PressEnter();
+    // "1+2+" ends without its operand: the message stands in the top row and
+    // the cursor after the last character the engine looked at.
+    EXPECT_EQ(Row(Dec), Text(MessageKey::NoOperand));
+    EXPECT_EQ(uitest::CursorPosition(), 4); // past the end of the text: at its end
+    EXPECT_EQ(uitest::ClipboardText(), "kept");
+
+    // Mending the text brings the rows back, and Enter copies again.
+    uitest::TypeText("4");
+    EXPECT_EQ(Row(Dec), "7");
+    uitest::PressEnter();
+    EXPECT_EQ(uitest::ClipboardText(), "7");
+}
+
+TEST_F(WindowTest, ErrorNamesTheOperationAndPlacesTheCursor) {
+    uitest::TypeText("12/0+5");
+    uitest::PressAlt('d');
+    EXPECT_EQ(Row(Dec), Text(MessageKey::MsgError) + " /");
+    EXPECT_EQ(uitest::CursorPosition(), 3); // just after the "/"
+}
+
+TEST_F(WindowTest, ButtonsCopyTheirRowInItsClipboardForm) {
+    uitest::TypeText("255");
+    struct Case {
+        char letter;
+        const char* copied;
+    };
+    const Case cases[] = {{'h', "0xFF"},
+                          {'d', "255"},
+                          {'b', "011111111b"},
+                          {'o', "0377o"},
+                          {'e', "2.55000000000000000E+0002"},
+                          {'t', "0:04:15"}};
+    for (const Case& c : cases) {
+        uitest::PressAlt(c.letter);
+        EXPECT_EQ(uitest::ClipboardText(), c.copied) << c.letter;
+    }
+    // Enter presses the button pressed last.
+    uitest::SetClipboardText("");
+    uitest::PressAlt('h');
+    uitest::SetClipboardText("");
+    uitest::PressEnter();
+    EXPECT_EQ(uitest::ClipboardText(), "0xFF");
+}
+
+TEST_F(WindowTest, DraggingAcrossPartOfARowCopiesJustThoseCharacters) {
+    uitest::TypeText("48879"); // Hex BEEF
+    ASSERT_EQ(Row(Hex), "BEEF");
+    uitest::SetClipboardText("before");
+    // From the middle of the text to beyond its right end: the last two digits.
+    POINTL start = RowPoint(Hex, 0);
+    // Measure the characters as the row was painted: four equal-width digits
+    // in the monospace default font.
+    HPS hps = WinGetPS(ClientWindow);
+    POINTL pos[5]{};
+    POINTL origin{0, 0};
+    GpiQueryCharStringPosAt(hps, &origin, 0, 4, "BEEF", nullptr, pos);
+    WinReleasePS(hps);
+    const LONG textLeft = LayoutMetrics.ButtonLeft - 5 - pos[4].x;
+    start.x = textLeft + pos[2].x + 1;
+    POINTL end{LayoutMetrics.ButtonLeft - 1, start.y};
+    uitest::Drag(ClientWindow, start, end);
+    EXPECT_EQ(uitest::ClipboardText(), "EF");
+
+    // A drag that stays within a few pixels of its anchor copies nothing.
+    uitest::SetClipboardText("before");
+    uitest::Drag(ClientWindow, start, POINTL{start.x + 2, start.y});
+    EXPECT_EQ(uitest::ClipboardText(), "before");
+}
+
+TEST_F(WindowTest, HidingRowsShrinksTheWindowAndMovesTheErrorRow) {
+    const LONG fullHeight = FrameHeight();
+    const LONG pitch = LayoutMetrics.LineHeight + 8;
+    Command(151); // hide Dec
+    Command(152); // hide Hex
+    EXPECT_EQ(HiddenButtons, 0x06);
+    EXPECT_EQ(FrameHeight(), fullHeight - 2 * pitch);
+    EXPECT_EQ(LayoutMetrics.FirstVisibleButton, Bin);
+
+    uitest::TypeText("(1");
+    uitest::PressEnter();
+    EXPECT_EQ(Row(Bin), Text(MessageKey::MissingRightBracket));
+
+    // Hiding every row is refused: the last one stays.
+    for (USHORT id : {153, 154, 155, 156})
+        Command(id);
+    EXPECT_EQ(HiddenButtons, 0x3E);
+    EXPECT_EQ(LayoutMetrics.FirstVisibleButton, Time);
+    EXPECT_EQ(FrameHeight(), fullHeight - 5 * pitch);
+
+    Command(151); // Dec again: the top row once more
+    EXPECT_EQ(LayoutMetrics.FirstVisibleButton, Dec);
+    EXPECT_GT(LayoutMetrics.ButtonY[Dec], LayoutMetrics.ButtonY[Time]);
+}
+
+TEST_F(WindowTest, HistoryKeepsTwelveDistinctEntriesNewestFirst) {
+    for (int i = 1; i <= 14; ++i) {
+        uitest::PressCtrl('a');
+        uitest::TypeText(std::to_string(i));
+        AddToHistory(); // what opening the list does
+        AddToHistory(); // opening it twice adds the text once
+    }
+    EXPECT_EQ(HistoryCount, 12);
+    char item[16];
+    for (int index = 0; index < 12; ++index) {
+        WinSendMsg(InputLine, LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof item), MPFROMP(item));
+        EXPECT_EQ(std::string(item), std::to_string(14 - index)) << index;
+    }
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(InputLine, LM_QUERYITEMCOUNT, MPVOID, MPVOID)), 12u);
+}
+
+TEST_F(WindowTest, SettingsSurviveARestart) {
+    WinSetPresParam(ClientWindow, PP_FONTNAMESIZE, 8, const_cast<char*>("14.Helv"));
+    uitest::Settle();
+    Command(153); // hide Bin
+    WinSetWindowPos(MainFrame, nullptr, 40, 30, 420, 0, SWP_MOVE | SWP_SIZE);
+    uitest::Settle();
+    const LONG x = WindowPlacement.FrameX, y = WindowPlacement.FrameY;
+    const LONG width = WindowPlacement.FrameWidth, height = WindowPlacement.FrameHeight;
+    EXPECT_EQ(width, 420);
+    Close();
+    ASSERT_TRUE(fs::exists(exe_.Profile()));
+
+    Open();
+    char font[64]{};
+    WinQueryPresParam(ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
+    EXPECT_STREQ(font, "14.Helv");
+    EXPECT_EQ(HiddenButtons, 1 << Bin);
+    EXPECT_EQ(WindowPlacement.FrameX, x);
+    EXPECT_EQ(WindowPlacement.FrameY, y);
+    EXPECT_EQ(WindowPlacement.FrameWidth, width);
+    EXPECT_EQ(WindowPlacement.FrameHeight, height); // the rows decide it again
+}
+
+TEST_F(WindowTest, DamagedProfileGivesTheDefaults) {
+    Close();
+    std::ofstream(exe_.Profile(), std::ios::binary) << "\x01\x02garbage[[[\n=\xff\xfe";
+    Open();
+    char font[64]{};
+    WinQueryPresParam(ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
+    EXPECT_STREQ(font, "12.System VIO");
+    EXPECT_EQ(HiddenButtons, 0);
+    EXPECT_EQ(WindowPlacement.FrameWidth,
+              std::min<LONG>(500, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)));
+    EXPECT_EQ(WindowPlacement.FrameX + WindowPlacement.FrameWidth,
+              WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
+}
+
+TEST_F(WindowTest, StoredButtonsThatHideEveryRowAreMended) {
+    Close();
+    struct Case {
+        unsigned char stored;
+        unsigned char hidden;
+    };
+    // All six hidden is not a state the window can be left in; bits 0 and 7 mean nothing.
+    const Case cases[] = {{0x7E, 0x00}, {0xFF, 0x00}, {0x81, 0x00}, {0x3F, 0x3E}, {0x02, 0x02}};
+    for (const Case& c : cases) {
+        HINI ini = PrfOpenProfile(nullptr, exe_.Profile().c_str());
+        unsigned char byte = c.stored;
+        PrfWriteProfileData(ini, "Abax", "Buttons", &byte, 1);
+        PrfCloseProfile(ini);
+        Open();
+        EXPECT_EQ(HiddenButtons, c.hidden) << int(c.stored);
+        EXPECT_NE(LayoutMetrics.FirstVisibleButton, 0);
+        EXPECT_TRUE(RowVisible(HiddenButtons, LayoutMetrics.FirstVisibleButton));
+        Close();
+    }
+    Open();
+}
+
+TEST_F(WindowTest, TheWidthIsTheUsersButTheHeightFollowsTheRows) {
+    const LONG height = FrameHeight();
+    WinSetWindowPos(MainFrame, nullptr, WindowPlacement.FrameX, WindowPlacement.FrameY, 600,
+                    height + 80, SWP_SIZE);
+    uitest::Settle();
+    SWP swp{};
+    WinQueryWindowPos(MainFrame, &swp);
+    EXPECT_EQ(swp.cx, 600);
+    EXPECT_EQ(swp.cy, height);
+    // The buttons moved with the right edge.
+    EXPECT_EQ(LayoutMetrics.ButtonLeft, 600 - LayoutMetrics.ButtonWidth - 8);
+}
+
+TEST_F(WindowTest, AltLettersPressTheirButtonsInEitherCase) {
+    uitest::TypeText("10");
+    uitest::PressAlt('H');
+    EXPECT_EQ(uitest::ClipboardText(), "0xA");
+    uitest::PressAlt('o');
+    EXPECT_EQ(uitest::ClipboardText(), "012o");
+    EXPECT_EQ(CurrentMode, Oct);
+}
+
+TEST(WindowStartTest, NoLanguageFolderShowsTheBoxAndEndsWithZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ExeFolder exe;
+    exe.RemoveLanguages();
+    EXPECT_EXIT(
+        {
+            setenv("LANG", "de_DE", 1);
+            uitest::AnswerBoxes(
+                [&] { RunNumora(exe.Dir(), "numora", nullptr); },
+                [](std::string text) { std::fprintf(stderr, "box: %s\n", text.c_str()); });
+            std::exit(99); // not reached: the box ends the process
+        },
+        ::testing::ExitedWithCode(0), "box: Language directory not found");
+}
+
+} // namespace

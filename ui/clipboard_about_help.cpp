@@ -1,0 +1,53 @@
+// Three small services of the window: the clipboard, the About box and help.
+
+#include <cstring>
+#include <string>
+
+#include "l10n/message_file.h"
+#include "platform/os/sharedmem.h"
+#include "ui/main_window.h"
+
+ShortString ClipboardForm(int mode, const ShortString& text) {
+    if (mode < Hex || mode > Oct) return text;
+    ShortString form = ClipPrefix[mode];
+    form.append(text);
+    form.append(ClipSuffix[mode]);
+    return form;
+}
+
+void CopyToClipboard(const ShortString& text) {
+    HAB hab = AnchorBlock();
+    if (!WinOpenClipbrd(hab)) return; // another program holds it: nothing changes
+    const std::size_t n = text.size();
+    PVOID block = nullptr;
+    if (DosAllocSharedMem(&block, nullptr, static_cast<ULONG>(n + 1),
+                          PAG_COMMIT | PAG_WRITE | OBJ_GIVEABLE) == NO_ERROR) {
+        std::memcpy(block, text.c_str(), n);
+        static_cast<char*>(block)[n] = '\0';
+        WinEmptyClipbrd(hab);
+        // From here the block belongs to the clipboard.
+        WinSetClipbrdData(hab, reinterpret_cast<std::uintptr_t>(block), CF_TEXT, CFI_POINTER);
+    }
+    WinCloseClipbrd(hab);
+}
+
+void ShowAbout() {
+    // Carriage returns break the box's text into lines.
+    std::string text(MessageText(MessageKey::AboutText).view());
+    text += '\r';
+    text += MessageText(MessageKey::AboutText2).view();
+    text += "\r\r";
+    text += MakerLine;
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(),
+                  MessageText(MessageKey::AboutTitle).c_str(), 0,
+                  MB_OK | MB_INFORMATION | MB_MOVEABLE | MB_APPLMODAL);
+}
+
+void ShowHelp() {
+    if (HelpInstance &&
+        LONGFROMMR(WinSendMsg(HelpInstance, HM_HELP_CONTENTS, MPFROMLONG(HelpContentsPanel),
+                              MPVOID)) == HMERR_NO_ERROR)
+        return;
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, MessageText(MessageKey::HelpNotFound).c_str(),
+                  BoxTitle, 0, MB_OK | MB_ERROR | MB_MOVEABLE);
+}

@@ -1,0 +1,220 @@
+// The main window's behaviour: live evaluation of the input line, the mode
+// buttons, the history, hiding rows, the keys, size and font changes.
+
+#include <cstring>
+
+#include "engine/evaluator.h"
+#include "l10n/message_file.h"
+#include "l10n/upper_case.h"
+#include "ui/main_window.h"
+
+namespace {
+
+constexpr ULONG InputReadSize = 255;   // at most 254 characters reach the engine
+constexpr ULONG HistoryReadSize = 256; // the history keeps all 255
+constexpr LONG RowsLeft = 5;
+constexpr LONG RowsRightGap = 5;
+constexpr LONG RowsBottom = 4;
+constexpr USHORT SelectAllEnd = 999;
+
+void InvalidateResultRows() {
+    const LayoutMetricsState& m = LayoutMetrics;
+    const int top = m.FirstVisibleButton;
+    RECTL rows{RowsLeft, RowsBottom, m.ButtonLeft - RowsRightGap, m.ButtonY[top] + m.ButtonHeight};
+    WinInvalidateRect(ClientWindow, &rows, FALSE);
+}
+
+void InvalidateRow(int mode) {
+    const LayoutMetricsState& m = LayoutMetrics;
+    RECTL row{RowsLeft, m.ButtonY[mode], m.ButtonLeft - RowsRightGap,
+              m.ButtonY[mode] + m.ButtonHeight};
+    WinInvalidateRect(ClientWindow, &row, FALSE);
+}
+
+void EvaluateInputLine() {
+    char buffer[InputReadSize];
+    LONG length = WinQueryWindowText(InputLine, InputReadSize, buffer);
+    InputText.assign(std::string_view(buffer, length > 0 ? static_cast<std::size_t>(length) : 0));
+    Extended value = Evaluate(InputText);
+    for (ShortString& text : ResultTexts)
+        text.clear();
+    if (!ErrorFlag) FormatResults(value, ResultTexts);
+    InvalidateResultRows();
+}
+
+void ModeButtonPressed(int mode) {
+    if (!ErrorFlag) {
+        CurrentMode = mode;
+        if (!ResultTexts[mode].empty()) CopyToClipboard(ClipboardForm(mode, ResultTexts[mode]));
+        WinSetFocus(HWND_DESKTOP, InputLine);
+        return;
+    }
+    // The expression has no value: say why in the top row, and put the cursor
+    // just after the character where the engine found the problem.
+    WinSetFocus(HWND_DESKTOP, InputLine);
+    if (InputText.empty()) return;
+    const int top = LayoutMetrics.FirstVisibleButton;
+    ShortString message = MessageCatalogue[ErrorIndex];
+    message.append(OperationName());
+    ResultTexts[top] = message;
+    InvalidateRow(top);
+    auto cursor = static_cast<USHORT>(ErrorPosition + 1);
+    WinPostMsg(InputLine, EM_SETSEL, MPFROM2SHORT(cursor, cursor), MPVOID);
+}
+
+void ToggleRow(int mode) {
+    HiddenButtons ^= static_cast<std::uint8_t>(1u << mode);
+    if ((HiddenButtons & AllRowsHidden) == AllRowsHidden) {
+        HiddenButtons ^= static_cast<std::uint8_t>(1u << mode); // the last row stays
+        return;
+    }
+    const bool visible = RowVisible(HiddenButtons, mode);
+    WinSendMsg(ButtonsMenu, MM_SETITEMATTR, MPFROM2SHORT(ModeRow(mode).menuItemId, TRUE),
+               MPFROM2SHORT(MIA_CHECKED, visible ? MIA_CHECKED : 0));
+    ComputeMetrics();
+    Layout();
+    const WindowPlacementState& p = WindowPlacement;
+    WinSetWindowPos(MainFrame, nullptr, p.FrameX, p.FrameY, p.FrameWidth, p.FrameHeight,
+                    PositionFlags);
+    WinInvalidateRect(ClientWindow, nullptr, TRUE);
+}
+
+// The three keys the window takes for itself; false leaves the key to the
+// default processing.
+bool HandleKey(MPARAM mp1, MPARAM mp2) {
+    const USHORT fs = SHORT1FROMMP(mp1);
+    const USHORT ch = SHORT1FROMMP(mp2);
+    const USHORT vk = SHORT2FROMMP(mp2);
+    if ((fs & KC_CTRL) && !(fs & KC_VIRTUALKEY)) {
+        if (ch == 'a' || ch == 'A' || ch == '/') {
+            WinSendMsg(InputLine, EM_SETSEL, MPFROM2SHORT(0, SelectAllEnd), MPVOID);
+            return true;
+        }
+        return false;
+    }
+    if ((fs & KC_ALT) && !(fs & KC_VIRTUALKEY)) {
+        if ((ch >> 8) != 0) return false;
+        const char letter = UpCaseChar(static_cast<char>(ch & 0xFF));
+        for (const ModeButtonRow& row : ModeButtonTable) {
+            if (letter == Mnemonic(row)) {
+                WinSendMsg(ModeButtons[row.mode], BM_CLICK, MPFROMLONG(TRUE), MPVOID);
+                return true;
+            }
+        }
+        return false;
+    }
+    if ((fs & KC_VIRTUALKEY) && !(fs & KC_KEYUP)) {
+        if ((vk == VK_NEWLINE || vk == VK_ENTER) && CurrentMode != 0) {
+            WinSendMsg(ModeButtons[CurrentMode], BM_CLICK, MPFROMLONG(TRUE), MPVOID);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SizeChanged(MPARAM mp2) {
+    SWP swp{};
+    WinQueryWindowPos(MainFrame, &swp);
+    if (swp.fl & SWP_MINIMIZE) return;
+    ClientWidth = SHORT1FROMMP(mp2);
+    DecorHeight = swp.cy - SHORT2FROMMP(mp2);
+    WindowPlacement.FrameWidth = swp.cx;
+    WindowPlacement.FrameX = swp.x;
+    WindowPlacement.FrameY = swp.y;
+    // The height goes back to what the font and the rows need.
+    ComputeMetrics();
+    Layout();
+    WinInvalidateRect(ClientWindow, nullptr, TRUE);
+}
+
+void PresParamChanged(MPARAM mp1) {
+    if (LONGFROMMP(mp1) == PP_FONTNAMESIZE) {
+        ComputeMetrics();
+        Layout();
+        const WindowPlacementState& p = WindowPlacement;
+        WinSetWindowPos(MainFrame, nullptr, p.FrameX, p.FrameY, p.FrameWidth, p.FrameHeight,
+                        PositionFlags);
+    }
+    WinInvalidateRect(ClientWindow, nullptr, TRUE);
+}
+
+void Command(USHORT id) {
+    if (id > IdInputLine && id <= IdInputLine + DisplayModeCount)
+        ModeButtonPressed(id - IdInputLine);
+    else if (id == IdAbout)
+        ShowAbout();
+    else if (id > IdButtonsMenu && id <= IdButtonsMenu + DisplayModeCount)
+        ToggleRow(id - IdButtonsMenu);
+}
+
+} // namespace
+
+void AddToHistory() {
+    char buffer[HistoryReadSize];
+    LONG length = WinQueryWindowText(InputLine, HistoryReadSize, buffer);
+    if (length <= 0) return;
+    ShortString text(std::string_view(buffer, static_cast<std::size_t>(length)));
+    for (int i = 1; i <= HistoryCount; ++i)
+        if (HistoryRing[i] == text) return;
+    if (HistoryCount == HistoryLimit) {
+        WinSendMsg(InputLine, LM_DELETEITEM, MPFROMSHORT(HistoryLimit - 1), MPVOID);
+    } else {
+        ++HistoryCount;
+        PositionInputLine(); // the list grows by one line
+    }
+    HistoryIndex = HistoryIndex % HistoryLimit + 1;
+    HistoryRing[HistoryIndex] = text;
+    WinSendMsg(InputLine, LM_INSERTITEM, MPFROMSHORT(0), MPFROMP(text.c_str()));
+}
+
+MRESULT MainWindow::HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+    case WM_CREATE:
+        ClientWindow = hwnd;
+        TheMainWindow = this;
+        break;
+    case WM_SIZE:
+        SizeChanged(mp2);
+        break;
+    case WM_COMMAND:
+        Command(SHORT1FROMMP(mp1));
+        break;
+    case WM_HELP:
+        ShowHelp();
+        break;
+    case WM_PAINT:
+        PaintResults(hwnd);
+        break;
+    case WM_PRESPARAMCHANGED:
+        PresParamChanged(mp1);
+        break;
+    case WM_CONTROL:
+        if (SHORT1FROMMP(mp1) == IdInputLine) {
+            if (SHORT2FROMMP(mp1) == CBN_EFCHANGE)
+                EvaluateInputLine();
+            else if (SHORT2FROMMP(mp1) == CBN_SHOWLIST)
+                AddToHistory();
+        }
+        break;
+    case WM_MOUSEMOVE:
+        ExtendSelection(static_cast<SHORT>(SHORT1FROMMP(mp1)));
+        break;
+    case WM_BUTTON1DBLCLK:
+    case WM_BUTTON2DBLCLK:
+        WinSetWindowPos(MainFrame, nullptr, 0, 0, 0, 0, SWP_MINIMIZE);
+        break;
+    case WM_CHAR:
+        if (HandleKey(mp1, mp2)) return MRFROMLONG(0);
+        break;
+    case WM_BUTTON1MOTIONSTART:
+        BeginSelection(static_cast<SHORT>(SHORT1FROMMP(mp1)),
+                       static_cast<SHORT>(SHORT2FROMMP(mp1)));
+        break;
+    case WM_BUTTON1MOTIONEND:
+        EndSelection();
+        break;
+    default:
+        break;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}

@@ -1,0 +1,162 @@
+// The main window's state, its set-up and its child controls.
+
+#include "ui/main_window.h"
+
+#include <cstring>
+
+#include "l10n/language_dir.h"
+#include "l10n/message_file.h"
+
+MainWindow* TheMainWindow = nullptr;
+HWND MainFrame = nullptr;
+HWND ClientWindow = nullptr;
+std::array<HWND, DisplayModeCount + 1> ModeButtons{};
+HWND SystemMenu = nullptr;
+HWND ButtonsMenu = nullptr;
+HWND HelpInstance = nullptr;
+HPOINTER FrameIcon = nullptr;
+PFNWP PreviousFrameProc = nullptr;
+
+WindowPlacementState WindowPlacement;
+LayoutMetricsState LayoutMetrics;
+LONG ClientWidth = 0;
+LONG DecorHeight = 0;
+std::uint8_t HiddenButtons = 0;
+ULONG PositionFlags = 0;
+int HistoryCount = 0;
+
+ShortString InputText;
+ResultTextArray ResultTexts;
+int CurrentMode = 0;
+std::array<ShortString, HistoryLimit + 1> HistoryRing;
+int HistoryIndex = 0;
+
+std::string ExeDir;
+std::string ExeName;
+std::string LangEnv;
+std::string LanguageDir;
+
+void ResetMainWindowState() {
+    MainFrame = ClientWindow = SystemMenu = ButtonsMenu = HelpInstance = nullptr;
+    ModeButtons.fill(nullptr);
+    FrameIcon = nullptr;
+    PreviousFrameProc = nullptr;
+    WindowPlacement = {};
+    LayoutMetrics = {};
+    ClientWidth = DecorHeight = 0;
+    HiddenButtons = 0;
+    PositionFlags = 0;
+    HistoryCount = 0;
+    InputText.clear();
+    for (ShortString& text : ResultTexts)
+        text.clear();
+    CurrentMode = 0;
+    for (ShortString& entry : HistoryRing)
+        entry.clear();
+    HistoryIndex = 0;
+    ResetSelectionState();
+}
+
+MainWindow::MainWindow(PCSZ title, PCSZ className, ULONG frameFlags)
+    : WindowObject(title, className, frameFlags) {}
+
+MainWindow::~MainWindow() {
+    SaveSettings();
+    TheMainWindow = nullptr;
+    // The framework's destructor destroys the frame next.
+}
+
+namespace {
+
+void AppendMenuItem(HWND menu, USHORT style, USHORT attribute, USHORT id, HWND submenu, PCSZ text) {
+    MENUITEM item{};
+    item.iPosition = MIT_END;
+    item.afStyle = style;
+    item.afAttribute = attribute;
+    item.id = id;
+    item.hwndSubMenu = submenu;
+    WinSendMsg(menu, MM_INSERTITEM, MPFROMP(&item), MPFROMP(text));
+}
+
+void ExtendSystemMenu() {
+    SystemMenu = WinWindowFromID(MainFrame, FID_SYSMENU);
+    // The system menu is one item whose submenu is the pull-down we extend.
+    auto firstId =
+        SHORT1FROMMR(WinSendMsg(SystemMenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(0), MPVOID));
+    MENUITEM top{};
+    WinSendMsg(SystemMenu, MM_QUERYITEM, MPFROM2SHORT(firstId, FALSE), MPFROMP(&top));
+    HWND pullDown = top.hwndSubMenu;
+
+    AppendMenuItem(pullDown, MIS_SEPARATOR, 0, 0, nullptr, nullptr);
+    AppendMenuItem(pullDown, MIS_TEXT, 0, IdAbout, nullptr,
+                   MessageText(MessageKey::AboutTitle).c_str());
+    AppendMenuItem(pullDown, MIS_HELP, 0, 0, nullptr, MessageText(MessageKey::Help).c_str());
+    ButtonsMenu = WinCreateWindow(MainFrame, WC_MENU, nullptr, 0, 0, 0, 1, 1, MainFrame, HWND_TOP,
+                                  IdButtonsMenu, nullptr, nullptr);
+    AppendMenuItem(pullDown, MIS_SUBMENU, 0, IdButtonsMenu, ButtonsMenu,
+                   MessageText(MessageKey::Buttons).c_str());
+
+    for (const ModeButtonRow& row : ModeButtonTable)
+        AppendMenuItem(ButtonsMenu, MIS_TEXT, RowVisible(HiddenButtons, row.mode) ? MIA_CHECKED : 0,
+                       row.menuItemId, nullptr, row.caption);
+}
+
+void CreateHelp() {
+    std::string helpDir;
+    if (!FindLanguageDir(ExeDir, LangEnv, HelpFileName, helpDir)) return;
+    std::string library = helpDir + std::string(HelpFileName);
+    HELPINIT init{};
+    init.cb = HELPINIT_SIZE;
+    init.ulReturnCode = 0;
+    init.pszTutorialName = nullptr;
+    init.phtHelpTable = PHELPTABLEFROMID(IdHelpTable);
+    init.hmodHelpTableModule = nullptr;
+    init.hmodAccelActionBarModule = nullptr;
+    init.idAccelTable = 0;
+    init.idActionBar = 0;
+    init.pszHelpWindowTitle = const_cast<PSZ>(HelpWindowTitle);
+    init.fShowPanelId = CMIC_HIDE_PANEL_ID;
+    init.pszHelpLibraryName = library.data();
+    HelpInstance = WinCreateHelpInstance(AnchorBlock(), &init);
+    if (HelpInstance) WinAssociateHelpInstance(HelpInstance, MainFrame);
+}
+
+} // namespace
+
+void MainWindow::SetupWindow() {
+    MainFrame = Frame();
+
+    FrameIcon = WinLoadPointer(HWND_DESKTOP, nullptr, IdProgramIcon);
+    WinSendMsg(MainFrame, WM_SETICON, MPFROMP(FrameIcon), MPVOID);
+
+    ReadSettings();
+    ComputeMetrics();
+    // Sizing the frame makes the client report its size; that lays the window
+    // out and tells us the height of the title bar and borders.
+    const WindowPlacementState& p = WindowPlacement;
+    WinSetWindowPos(MainFrame, nullptr, p.FrameX, p.FrameY, p.FrameWidth, p.FrameHeight,
+                    PositionFlags);
+
+    ExtendSystemMenu();
+    CreateHelp();
+}
+
+void CreateModeButtons() {
+    for (const ModeButtonRow& row : ModeButtonTable) {
+        ULONG style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (row.mode == Dec ? WS_GROUP : 0);
+        ModeButtons[row.mode] =
+            WinCreateWindow(ClientWindow, WC_BUTTON, row.caption, style, 0, 0, 0, 0, ClientWindow,
+                            HWND_TOP, row.id, nullptr, nullptr);
+    }
+    // The top row's mode is the first CurrentMode.
+    if (LayoutMetrics.FirstVisibleButton != 0)
+        WinSendMsg(ModeButtons[LayoutMetrics.FirstVisibleButton], BM_CLICK, MPFROMLONG(TRUE),
+                   MPVOID);
+}
+
+void CreateInputLine() {
+    ENTRYFDATA field{sizeof(ENTRYFDATA), 255, 0, 0};
+    InputLine = WinCreateWindow(ClientWindow, WC_COMBOBOX, nullptr, WS_VISIBLE | CBS_DROPDOWN, 0, 0,
+                                0, 0, ClientWindow, HWND_TOP, IdInputLine, &field, nullptr);
+    WinSetFocus(HWND_DESKTOP, InputLine);
+}
