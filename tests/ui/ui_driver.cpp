@@ -4,8 +4,6 @@
 
 #include "tests/ui/ui_driver.h"
 
-#include "platform/pm/window.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -72,13 +70,6 @@ QWidget* HostAt(HWND client, POINTL p, QPoint& local) {
 }
 
 } // namespace
-
-void EnsureControlClasses() {
-    // TEMPORARY until the layer's class table lists its controls.
-    using namespace numora::pm;
-    if (!FindClass(WC_BUTTON)) RegisterButtonClass();
-    if (!FindClass(WC_COMBOBOX)) RegisterComboBoxClass();
-}
 
 void Settle() {
     // Host events post messages and messages cause host events: go round until

@@ -11,8 +11,6 @@
 
 namespace uitest {
 
-void EnsureControlClasses();
-
 // Runs the host's pending events (and what they post) until nothing is left.
 void Settle();
 

@@ -50,7 +50,6 @@ class WindowTest : public ::testing::Test {
     static void SetUpTestSuite() {
         setenv("LANG", "en_GB.UTF-8", 1);
         App = new NumoraApplication;
-        uitest::EnsureControlClasses();
     }
     static void TearDownTestSuite() {
         delete App;
