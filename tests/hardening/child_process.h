@@ -19,9 +19,12 @@ inline int RunInChild(const std::function<int()>& body, unsigned seconds = 10) {
     if (child < 0) return -1000;
     if (child == 0) {
         alarm(seconds);
+#if !defined(__SANITIZE_ADDRESS__)
         // A read that never ends should not take the machine's memory with it.
+        // (AddressSanitizer reserves far more address space than this.)
         rlimit memory{1ul << 31, 1ul << 31};
         setrlimit(RLIMIT_AS, &memory);
+#endif
         int status = 99;
         try {
             status = body();
