@@ -1,6 +1,7 @@
 // Runs on a real X display (the test starts it under xvfb-run): puts a text on
 // the clipboard through the layer and lets xclip, another X client, read it.
-// Exit status 0 when xclip reads exactly the text in UTF-8.
+// Exit status 0 when xclip reads exactly the text in UTF-8; 10 when it reads
+// something else, 11 when the layer refuses the text, 12 without a display.
 
 #include "platform/os/codepage.h"
 #include "platform/os/sharedmem.h"
@@ -20,7 +21,7 @@ int main() {
     HAB hab = WinInitialize(0);
     if (!WinCreateMsgQueue(hab, 0)) {
         std::fprintf(stderr, "no display\n");
-        return 2;
+        return 12;
     }
     const char text[] = "Gr\x81\xE1"
                         "e 0xFF";
@@ -31,7 +32,7 @@ int main() {
         !WinSetClipbrdData(hab, reinterpret_cast<std::uintptr_t>(block), CF_TEXT, CFI_POINTER) ||
         !WinCloseClipbrd(hab)) {
         std::fprintf(stderr, "the layer refused the text\n");
-        return 3;
+        return 11;
     }
 
     // The clipboard owner must keep answering while xclip asks.
@@ -46,7 +47,7 @@ int main() {
     const QByteArray expected = QByteArray("Grüße 0xFF");
     if (got != expected) {
         std::fprintf(stderr, "xclip read \"%s\"\n", got.constData());
-        return 1;
+        return 10;
     }
     return 0;
 }

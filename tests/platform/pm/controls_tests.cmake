@@ -25,4 +25,4 @@ target_compile_definitions(pm_clipboard_x11_tests
                            PRIVATE NUMORA_X11_PROBE="$<TARGET_FILE:pm_clipboard_x11_probe>")
 add_dependencies(pm_clipboard_x11_tests pm_clipboard_x11_probe)
 target_link_libraries(pm_clipboard_x11_tests PRIVATE GTest::gtest_main)
-gtest_discover_tests(pm_clipboard_x11_tests)
+gtest_discover_tests(pm_clipboard_x11_tests PROPERTIES RUN_SERIAL TRUE)

@@ -48,9 +48,11 @@ void Pump() {
     for (int i = 0; i < 50; ++i) {
         QApplication::processEvents();
         bool any = false;
-        while (WinPeekMsg(TheHab, &q, nullptr, 0, 0, PM_REMOVE)) {
+        // A quit message stays for the test's own loop.
+        while (WinPeekMsg(TheHab, &q, nullptr, 0, 0, PM_NOREMOVE) && q.msg != WM_QUIT) {
             any = true;
-            if (q.msg != WM_QUIT) WinDispatchMsg(TheHab, &q);
+            WinPeekMsg(TheHab, &q, nullptr, 0, 0, PM_REMOVE);
+            WinDispatchMsg(TheHab, &q);
         }
         if (!any) break;
     }

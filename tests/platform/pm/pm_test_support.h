@@ -25,7 +25,7 @@ std::vector<ULONG> Messages(HWND hwnd, std::initializer_list<ULONG> only = {});
 void RegisterRecordingClass(PCSZ name, ULONG style = CS_SIZEREDRAW, ULONG words = 8);
 MRESULT RecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// Dispatches posted messages and host events until nothing is waiting.
+// Dispatches posted messages and host events until nothing is waiting (or WM_QUIT is next).
 void Pump();
 
 HAB Hab();

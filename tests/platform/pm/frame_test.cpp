@@ -1,0 +1,238 @@
+// The frame's keys and system menu, and presentation parameters with their inheritance.
+
+#include "pm_test_support.h"
+
+#include "platform/pm/window.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace pmtest;
+using namespace numora::pm;
+
+namespace {
+
+constexpr ULONG MainFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON |
+                            FCF_DLGBORDER | FCF_TASKLIST | FCF_NOBYTEALIGN;
+
+struct FrameTest : ::testing::Test {
+    HWND frame = nullptr, client = nullptr;
+    void SetUp() override {
+        RegisterRecordingClass("FrameClient");
+        ULONG flags = MainFlags;
+        frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "FrameClient", "Frame", 0, nullptr, 1,
+                                   &client);
+        WinSetWindowPos(frame, nullptr, 50, 50, 300, 160, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+        Log().clear();
+    }
+    void TearDown() override {
+        if (WinIsWindow(Hab(), frame)) WinDestroyWindow(frame);
+        Pump();
+    }
+    void Key(HWND to, USHORT fs, USHORT ch, USHORT vk) {
+        WinSendMsg(to, WM_CHAR, MPFROMSHORT(fs), MPFROM2SHORT(ch, vk));
+        Pump();
+    }
+    std::string Font(HWND w, ULONG fs = 0) {
+        char buffer[64] = {};
+        ULONG n = WinQueryPresParam(w, PP_FONTNAMESIZE, 0, nullptr, sizeof buffer, buffer, fs);
+        return n ? std::string(buffer) : std::string();
+    }
+    void SetFont(HWND w, const char* value) {
+        WinSetPresParam(w, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(value) + 1),
+                        const_cast<char*>(value));
+    }
+};
+
+// The system menu as the program extends it: the pull-down of item 0.
+HWND PullDown(HWND frame) {
+    HWND sysmenu = WinWindowFromID(frame, FID_SYSMENU);
+    USHORT id = SHORT1FROMMR(WinSendMsg(sysmenu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(0), nullptr));
+    MENUITEM top{};
+    if (!WinSendMsg(sysmenu, MM_QUERYITEM, MPFROM2SHORT(id, FALSE), &top)) return nullptr;
+    return top.hwndSubMenu;
+}
+
+void Append(HWND menu, USHORT style, USHORT attr, USHORT id, HWND sub, PCSZ text) {
+    MENUITEM mi{MIT_END, style, attr, id, sub, 0};
+    WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(text));
+}
+
+// Runs f on the host menu once it is open.
+void WhenMenuOpens(std::function<void(QMenu*)> f) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            f(menu);
+        }
+    });
+    timer->start();
+}
+
+// Opens the system menu and picks the item whose text starts with prefix (a submenu path
+// separated by '/').
+void ChooseFromSystemMenu(HWND frame, QString path) {
+    WhenMenuOpens([path](QMenu* menu) {
+        QStringList parts = path.split('/');
+        for (int i = 0; i < parts.size(); ++i) {
+            QAction* found = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text().remove('&').startsWith(parts[i])) found = a;
+            if (!found) {
+                ADD_FAILURE() << parts[i].toStdString();
+                break;
+            }
+            if (i + 1 < parts.size()) {
+                menu = found->menu();
+                if (!menu) break;
+            } else {
+                found->trigger();
+            }
+        }
+        QApplication::activePopupWidget()->close();
+    });
+    WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_SYSMENU), MPFROM2SHORT(CMDSRC_ACCELERATOR, 0));
+    Pump();
+}
+
+TEST_F(FrameTest, SystemMenuItemsSendCommandsToTheClient) {
+    HWND pull = PullDown(frame);
+    ASSERT_TRUE(pull);
+    LONG standard = LONGFROMMR(WinSendMsg(pull, MM_QUERYITEMCOUNT, nullptr, nullptr));
+    EXPECT_GE(standard, 5);
+    HWND buttons = WinCreateWindow(frame, WC_MENU, nullptr, 0, 0, 0, 1, 1, frame, HWND_TOP, 150,
+                                   nullptr, nullptr);
+    Append(pull, MIS_SEPARATOR, 0, 0, nullptr, nullptr);
+    Append(pull, MIS_TEXT, 0, 120, nullptr, "~About");
+    Append(pull, MIS_HELP, 0, 0, nullptr, "~Help");
+    Append(pull, MIS_SUBMENU, 0, 150, buttons, "B~uttons");
+    Append(buttons, MIS_TEXT, MIA_CHECKED, 151, nullptr, "~Dec");
+    Append(buttons, MIS_TEXT, MIA_CHECKED, 152, nullptr, "~Hex");
+
+    // The last item is the submenu, found from the top menu with submenus included.
+    MENUITEM q{};
+    HWND sysmenu = WinWindowFromID(frame, FID_SYSMENU);
+    EXPECT_TRUE(WinSendMsg(sysmenu, MM_QUERYITEM, MPFROM2SHORT(152, TRUE), &q));
+    EXPECT_FALSE(WinSendMsg(sysmenu, MM_QUERYITEM, MPFROM2SHORT(152, FALSE), &q));
+    WinSendMsg(buttons, MM_SETITEMATTR, MPFROM2SHORT(152, TRUE), MPFROM2SHORT(MIA_CHECKED, 0));
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(buttons, MM_QUERYITEMATTR, MPFROM2SHORT(152, TRUE),
+                                      MPFROMSHORT(MIA_CHECKED))),
+              0);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(buttons, MM_QUERYITEMATTR, MPFROM2SHORT(151, TRUE),
+                                      MPFROMSHORT(MIA_CHECKED))),
+              MIA_CHECKED);
+
+    ChooseFromSystemMenu(frame, "About");
+    ChooseFromSystemMenu(frame, "Help");
+    ChooseFromSystemMenu(frame, "Buttons/Hex");
+    std::vector<std::pair<ULONG, USHORT>> got;
+    for (const Record& r : Log())
+        if (r.hwnd == client && (r.msg == WM_COMMAND || r.msg == WM_HELP))
+            got.emplace_back(r.msg, SHORT1FROMMP(r.mp1));
+    EXPECT_EQ(got, (std::vector<std::pair<ULONG, USHORT>>{
+                       {WM_COMMAND, 120}, {WM_HELP, 0}, {WM_COMMAND, 152}}));
+    for (const Record& r : Log())
+        if (r.hwnd == client && r.msg == WM_COMMAND) {
+            EXPECT_EQ(SHORT1FROMMP(r.mp2), CMDSRC_MENU);
+        }
+}
+
+TEST_F(FrameTest, CloseFromTheMenuAndFromAltF4EndsTheLoop) {
+    for (int way = 0; way < 2; ++way) {
+        if (way == 0)
+            ChooseFromSystemMenu(frame, "Close");
+        else
+            Key(client, KC_VIRTUALKEY | KC_ALT, 0, VK_F4); // travels from the client to the frame
+        EXPECT_EQ(Messages(client, {WM_CLOSE}).size(), static_cast<size_t>(way + 1));
+        QMSG q{};
+        EXPECT_FALSE(WinGetMsg(Hab(), &q, nullptr, 0, 0));
+        EXPECT_EQ(q.msg, WM_QUIT);
+    }
+}
+
+TEST_F(FrameTest, AltF9MinimisesAndShiftEscOpensTheSystemMenu) {
+    Key(client, KC_VIRTUALKEY | KC_ALT, 0, VK_F9);
+    SWP swp{};
+    WinQueryWindowPos(frame, &swp);
+    EXPECT_TRUE(swp.fl & SWP_MINIMIZE);
+    WinSetWindowPos(frame, nullptr, 0, 0, 0, 0, SWP_RESTORE);
+
+    bool opened = false;
+    WhenMenuOpens([&](QMenu* menu) {
+        opened = true;
+        menu->close();
+    });
+    Key(client, KC_VIRTUALKEY | KC_SHIFT | KC_CHAR, 27, VK_ESC);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(FrameTest, FontParameterIsInheritedUntilAChildSetsItsOwn) {
+    HWND button = WinCreateWindow(client, "FrameClient", "b", WS_VISIBLE, 0, 0, 10, 10, client,
+                                  HWND_TOP, 111, nullptr, nullptr);
+    HWND own = WinCreateWindow(client, "FrameClient", "o", WS_VISIBLE, 0, 0, 10, 10, client,
+                               HWND_TOP, 112, nullptr, nullptr);
+    SetFont(own, "8.Helv");
+    Log().clear();
+    SetFont(client, "12.System VIO");
+    // The window and the child that inherits hear of it; the child with its own value does not.
+    EXPECT_EQ(Messages(client, {WM_PRESPARAMCHANGED}).size(), 1u);
+    EXPECT_EQ(Messages(button, {WM_PRESPARAMCHANGED}).size(), 1u);
+    EXPECT_TRUE(Messages(own, {WM_PRESPARAMCHANGED}).empty());
+    EXPECT_EQ(Font(button), "12.System VIO");
+    EXPECT_EQ(Font(button, QPF_NOINHERIT), "");
+    EXPECT_EQ(Font(own), "8.Helv");
+    // The widgets draw in the font the windows have.
+    EXPECT_EQ(FromHandle(button)->widget->font().pointSize(), 12);
+    EXPECT_TRUE(QFontInfo(FromHandle(button)->widget->font()).fixedPitch());
+    EXPECT_EQ(FromHandle(own)->widget->font().pointSize(), 8);
+}
+
+TEST_F(FrameTest, CtrlPlusMinusAndWheelChangeTheClientFont) {
+    SetFont(client, "12.System VIO");
+    Key(client, KC_CHAR | KC_CTRL, '+', 0);
+    EXPECT_EQ(Font(client), "13.System VIO");
+    Key(client, KC_CHAR | KC_CTRL, '-', 0);
+    Key(client, KC_CHAR | KC_CTRL, '-', 0);
+    EXPECT_EQ(Font(client), "11.System VIO");
+    QWidget* canvas = FromHandle(client)->widget;
+    QWheelEvent wheel(QPointF(5, 5), canvas->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 240),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    EXPECT_EQ(Font(client), "13.System VIO");
+    EXPECT_EQ(Messages(client, {WM_PRESPARAMCHANGED}).size(), 5u);
+}
+
+struct FaceCase {
+    const char* value;
+    int points;
+    bool fixed;
+};
+
+TEST(Fonts, FaceAliasesAndFallback) {
+    const FaceCase cases[] = {
+        {"12.System VIO", 12, true},
+        {"10.Courier", 10, true},
+        {"9.Helv", 9, false},
+        {"14.Tms Rmn", 14, false},
+        {"11.No Such Face At All", 11, true}, // the host monospace font
+    };
+    for (const FaceCase& c : cases) {
+        QFont f = FontFromPresParam(c.value);
+        EXPECT_EQ(f.pointSize(), c.points) << c.value;
+        EXPECT_EQ(QFontInfo(f).fixedPitch(), c.fixed) << c.value;
+    }
+    EXPECT_TRUE(FontFromPresParam("10.Helv.Bold").bold());
+}
+
+} // namespace
