@@ -183,8 +183,10 @@ MRESULT MainWindow::HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
         ShowHelp();
         break;
     case WM_PAINT:
+        // The rows are painted and the update region is used up; the default
+        // processing would only paint it over again.
         PaintResults(hwnd);
-        break;
+        return MRFROMLONG(0);
     case WM_PRESPARAMCHANGED:
         PresParamChanged(mp1);
         break;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
@@ -180,6 +181,22 @@ void AnswerBoxes(const std::function<void()>& fn, const std::function<void(std::
     timer.start(20);
     fn();
     timer.stop();
+}
+
+int DarkPixels(HWND hwnd, RECTL r) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || qobject_cast<QMessageBox*>(top)) continue;
+        QImage image = top->grab().toImage();
+        // Corners of the rectangle: the pixel rows and columns it covers.
+        QPoint a = top->mapFromGlobal(GlobalOf(hwnd, POINTL{r.xLeft, r.yTop - 1}));
+        QPoint b = top->mapFromGlobal(GlobalOf(hwnd, POINTL{r.xRight - 1, r.yBottom}));
+        int dark = 0;
+        for (int y = a.y(); y <= b.y(); ++y)
+            for (int x = a.x(); x <= b.x(); ++x)
+                if (image.valid(x, y) && qGray(image.pixel(x, y)) < 110) ++dark;
+        return dark;
+    }
+    return -1;
 }
 
 bool SaveFrameImage(HWND frame, const std::string& path) {

@@ -38,6 +38,10 @@ int CursorPosition();
 // the host application first when there is none yet.
 void AnswerBoxes(const std::function<void()>& fn, const std::function<void(std::string)>& seen);
 
+// Pixels darker than mid-grey in a rectangle of a window (y upwards), as the
+// window is drawn on the screen.
+int DarkPixels(HWND hwnd, RECTL r);
+
 // The frame as it is drawn, saved as a PNG.
 bool SaveFrameImage(HWND frame, const std::string& path);
 

@@ -314,6 +314,36 @@ TEST_F(WindowTest, AltLettersPressTheirButtonsInEitherCase) {
     EXPECT_EQ(CurrentMode, Oct);
 }
 
+TEST_F(WindowTest, PaintsEveryVisibleRowRightAlignedBesideItsButton) {
+    uitest::TypeText("1:30:15 + 45");
+    Command(154); // hide Oct
+    // Text stands in the 40 pixels left of each visible button, and nowhere in
+    // the left half of a short row.
+    for (int m = 1; m <= DisplayModeCount; ++m) {
+        if (!RowVisible(HiddenButtons, m)) continue;
+        const LONG y = LayoutMetrics.ButtonY[m], top = y + LayoutMetrics.ButtonHeight;
+        const LONG right = LayoutMetrics.ButtonLeft - 5;
+        EXPECT_GT(uitest::DarkPixels(ClientWindow, {right - 40, y, right, top}), 10) << m;
+        if (m != Bin && m != Exp)
+            EXPECT_EQ(uitest::DarkPixels(ClientWindow, {5, y, right / 2, top}), 0) << m;
+    }
+    // A narrow window shows the long rows as a single asterisk at the left.
+    WinSetWindowPos(MainFrame, nullptr, 0, 0, 260, 0, SWP_SIZE);
+    uitest::Settle();
+    const LONG y = LayoutMetrics.ButtonY[Exp];
+    EXPECT_GT(uitest::DarkPixels(ClientWindow, {10, y, 20, y + LayoutMetrics.ButtonHeight}), 0);
+    EXPECT_EQ(uitest::DarkPixels(ClientWindow, {30, y, LayoutMetrics.ButtonLeft - 5,
+                                                y + LayoutMetrics.ButtonHeight}),
+              0);
+    WinSetWindowPos(MainFrame, nullptr, 0, 0, 500, 0, SWP_SIZE);
+    uitest::Settle();
+    // The README's picture, on request.
+    if (const char* path = std::getenv("NUMORA_SCREENSHOT")) {
+        Command(154);
+        EXPECT_TRUE(uitest::SaveFrameImage(MainFrame, path));
+    }
+}
+
 TEST(WindowStartTest, NoLanguageFolderShowsTheBoxAndEndsWithZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ExeFolder exe;
