@@ -217,4 +217,21 @@ TEST_F(Environment, MissingOrUnreadableLanguageFoldersStopCleanly) {
     }
 }
 
+// Without root, permission bits bind: folders and files that cannot be read.
+TEST_F(Environment, PermissionsThatForbidReadingStopCleanly) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads whatever the permission bits say";
+    fs::path lang = tree / "app/lang";
+    fs::permissions(lang / "en/numora.msg", fs::perms::none);
+    fs::permissions(lang / "de_DE", fs::perms::none);
+    Outcome o = RunProgram(exe, {"--tsv", "1/0"}, {"LANG=de_DE"});
+    fs::permissions(lang / "de_DE", fs::perms::owner_all);
+    fs::permissions(lang / "en/numora.msg", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(o.status == 1 || o.status == 2) << o.err;
+    EXPECT_EQ(o.out.find("from de_DE"), std::string::npos);
+    fs::permissions(lang, fs::perms::none);
+    o = RunProgram(exe, {"--tsv", "1/0"}, {"LANG=en"});
+    fs::permissions(lang, fs::perms::owner_all);
+    EXPECT_EQ(o.status, 2) << o.out << o.err;
+}
+
 } // namespace
