@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
@@ -342,6 +343,50 @@ TEST_F(WindowTest, PaintsEveryVisibleRowRightAlignedBesideItsButton) {
         Command(154);
         EXPECT_TRUE(uitest::SaveFrameImage(MainFrame, path));
     }
+}
+
+TEST_F(WindowTest, SystemMenuAboutAndHelp) {
+    // The buttons submenu checks exactly the visible rows.
+    Command(155); // hide Exp
+    for (const ModeButtonRow& row : ModeButtonTable) {
+        auto attr =
+            SHORT1FROMMR(WinSendMsg(ButtonsMenu, MM_QUERYITEMATTR,
+                                    MPFROM2SHORT(row.menuItemId, TRUE), MPFROMSHORT(MIA_CHECKED)));
+        EXPECT_EQ(attr == MIA_CHECKED, row.mode != Exp) << row.caption;
+    }
+
+    std::vector<std::string> boxes;
+    uitest::AnswerBoxes([] { Command(IdAbout); },
+                        [&](std::string text) { boxes.push_back(std::move(text)); });
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string about = boxes[0];
+    // Carriage returns break the lines: the text, the version, the second
+    // text, an empty line and the makers.
+    EXPECT_EQ(about, "Numora, the live expression calculator\nVersion 1.00 RC4\n" +
+                         Text(MessageKey::AboutText2) + "\n\nNumora developers");
+
+    // Without a help file every help request says so.
+    ASSERT_NE(HelpInstance, nullptr);
+    Close();
+    fs::remove(fs::path(exe_.Dir()) / "lang" / "en" / "numora.hlp");
+    Open();
+    EXPECT_EQ(HelpInstance, nullptr);
+    boxes.clear();
+    uitest::AnswerBoxes(
+        [] {
+            WinSendMsg(ClientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
+            uitest::Settle();
+        },
+        [&](std::string text) { boxes.push_back(std::move(text)); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], Text(MessageKey::HelpNotFound));
+}
+
+TEST_F(WindowTest, DoubleClickOnTheEmptyAreaMinimises) {
+    uitest::DoubleClick(ClientWindow, POINTL{20, LayoutMetrics.ButtonY[Time] + 5});
+    SWP swp{};
+    WinQueryWindowPos(MainFrame, &swp);
+    EXPECT_TRUE(swp.fl & SWP_MINIMIZE);
 }
 
 TEST(WindowStartTest, NoLanguageFolderShowsTheBoxAndEndsWithZero) {
