@@ -1,0 +1,102 @@
+// numora-window-bench: the time from a key event in the input line to the end
+// of the repaint of the result rows, in-process on the offscreen platform.
+// Types a realistic sequence (expressions, corrections, select-all and retype)
+// a few thousand times and prints the median and the 99th percentile.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/startup.h"
+#include "tests/ui/ui_driver.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+PFNWP ClientProc = nullptr;
+Clock::time_point LastPaintEnd;
+int Paints = 0;
+
+// Sits in front of the client's procedure to see each paint of the rows end.
+MRESULT CountingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    MRESULT r = ClientProc(hwnd, msg, mp1, mp2);
+    if (msg == WM_PAINT) {
+        LastPaintEnd = Clock::now();
+        ++Paints;
+    }
+    return r;
+}
+
+// What a user types: expressions built up key by key, a mistake mended with
+// Backspace, and a fresh start with Ctrl+A.
+const char* const Lines[] = {
+    "1:30:15 + 45*2", "0xFF and 0F0h | 3", "sqrt(2)/3 + sin rad 30", "2.5k * 3m - 1E3",
+    "fact 20 / fact 18", "(17 + 4) * 2 shl 3", "log(2, 1024) + root(3, 27)",
+};
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(p * (v.size() - 1))];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("LANG", "en_US.UTF-8", 1);
+
+    // A private folder for the profile, with the built languages.
+    namespace fs = std::filesystem;
+    fs::path bin = fs::canonical("/proc/self/exe").parent_path();
+    fs::path dir = fs::temp_directory_path() / ("numora-window-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::copy(bin / "lang", dir / "lang", fs::copy_options::recursive);
+
+    auto* app = new NumoraApplication;
+    app->OpenMainWindow(dir.string() + "/", "numora", nullptr);
+    uitest::Settle();
+    ClientProc = WinSubclassWindow(ClientWindow, CountingProc);
+
+    std::vector<double> micros;
+    int missed = 0;
+    auto measure = [&](auto&& key) {
+        const int before = Paints;
+        const Clock::time_point start = Clock::now();
+        key();
+        uitest::Settle();
+        if (Paints == before) {
+            ++missed;
+            return;
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(LastPaintEnd - start).count());
+    };
+    for (int round = 0; round < rounds; ++round) {
+        for (const char* line : Lines) {
+            measure([] { uitest::PressCtrl('a'); });
+            for (const char* c = line; *c; ++c) {
+                char key[2] = {*c, 0};
+                measure([&] { uitest::TypeText(key); });
+            }
+            measure([] { uitest::PressBackspace(); });
+            measure([&] { uitest::TypeText(std::string(1, line[std::strlen(line) - 1])); });
+        }
+    }
+
+    std::printf("numora-window-bench: %zu keystrokes (%d without a repaint)\n", micros.size(),
+                missed);
+    std::printf("key event to repainted rows: median %.1f us, p99 %.1f us, max %.1f us\n",
+                Percentile(micros, 0.5), Percentile(micros, 0.99), Percentile(micros, 1.0));
+
+    app->CloseMainWindow();
+    delete app;
+    fs::remove_all(dir);
+    return 0;
+}
