@@ -465,8 +465,8 @@ QWidget* CreateFrame(Window& w, QWidget* parent, const CREATESTRUCT& cs) {
 void CreateFrameControls(HWND frame, ULONG fcf) {
     if (fcf & FCF_SYSMENU) CreateSystemMenu(frame);
     if (fcf & (FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX))
-        WinCreateWindow(frame, WC_TITLEBAR, nullptr, WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP,
-                        FID_TITLEBAR, nullptr, nullptr);
+        WinCreateWindow(frame, WC_TITLEBAR, FromHandle(frame)->text.c_str(), WS_VISIBLE, 0, 0, 0, 0,
+                        frame, HWND_TOP, FID_TITLEBAR, nullptr, nullptr);
     if (fcf & FCF_MINBUTTON)
         WinCreateWindow(frame, WC_MINMAX, nullptr, WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP,
                         FID_MINMAX, nullptr, nullptr);
