@@ -3,11 +3,30 @@
 #include "platform/os/codepage.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace numora::pm {
 
 namespace {
+
+// CR LF and a lone CR become LF, so that every line is found whichever
+// editor wrote the file.
+void UnifyLineEnds(std::string& text) {
+    if (text.find('\r') == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+            continue;
+        }
+        out += '\n';
+        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    text = std::move(out);
+}
 
 std::string_view StripIndent(std::string_view line, std::size_t most) {
     std::size_t n = 0;
@@ -93,6 +112,7 @@ std::optional<HelpLibrary> ParseHelpLibrary(std::string_view bytes) {
     HelpLibrary library;
     library.markdown = IsValidUtf8(bytes) ? std::string(bytes) : CodePageToUtf8(bytes);
     if (library.markdown.starts_with("\xEF\xBB\xBF")) library.markdown.erase(0, 3);
+    UnifyLineEnds(library.markdown);
 
     HelpAnchors anchors;
     auto add = [&](int level, std::string_view title) {
@@ -131,6 +151,9 @@ std::optional<HelpLibrary> ParseHelpLibrary(std::string_view bytes) {
 
 std::optional<HelpLibrary> LoadHelpLibrary(const char* path) {
     if (!path) return std::nullopt;
+    // Regular files only: a pipe would stall the start waiting for a writer.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), std::fclose);
     if (!file) return std::nullopt;
     std::string bytes;

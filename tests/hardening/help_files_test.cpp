@@ -1,5 +1,6 @@
 // Hostile help libraries: binary or empty input is no library, any text is
-// one, and a file that cannot be read as one is refused at once.
+// one whatever its line ends, and a file that cannot be read as one (a folder,
+// a pipe, a device) is refused at once.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ const HelpCase HelpCases[] = {
     {"a line of 100000 characters", "# Top\n" + std::string(100000, 'x') + "\n## After\n", true, 2},
     {"a heading of 100000 characters", "# " + std::string(100000, 'h'), true, 1},
     {"Ctrl-Z in the middle", "# A\n\x1A\n# B\n", true, 2},
+    {"CR-only line ends", "# A\rText\r## B\rUnderlined\r---\r", true, 3},
+    {"CR LF line ends", "# A\r\nText\r\n## B\r\n", true, 2},
     {"invalid UTF-8 is taken as code-page text", "# Caf\x82\n\xFF\xFE text\n", true, 1},
     {"only line ends", std::string(10000, '\n'), true, 0},
     {"an unclosed fence hides the rest", "# A\n```\n# B\n", true, 1},
@@ -47,6 +50,8 @@ TEST_P(HostileHelpFile, ReadsAsALibraryOrNone) {
     if (!library) return;
     EXPECT_TRUE(IsValidUtf8(library->markdown));
     EXPECT_EQ(library->headings.size(), c.headings);
+    for (const auto& h : library->headings)
+        EXPECT_EQ(h.title.find_first_of("\r\n"), std::string::npos) << h.title;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileHelpFile, ::testing::ValuesIn(HelpCases),
@@ -65,7 +70,8 @@ TEST(HostileHelpFile, FoldersDevicesAndMissingFilesAreNoLibrary) {
     fs::create_directory(tree / "folder.hlp");
     fs::create_symlink("/dev/zero", tree / "zero.hlp");
     fs::create_symlink("loop.hlp", tree / "loop.hlp");
-    for (const char* name : {"folder.hlp", "zero.hlp", "loop.hlp", "missing.hlp"}) {
+    ASSERT_EQ(mkfifo((tree / "fifo.hlp").c_str(), 0600), 0);
+    for (const char* name : {"folder.hlp", "zero.hlp", "loop.hlp", "fifo.hlp", "missing.hlp"}) {
         SCOPED_TRACE(name);
         std::string path = (tree / name).string();
         int outcome = RunInChild([&] { return LoadHelpLibrary(path.c_str()) ? 1 : 0; });
