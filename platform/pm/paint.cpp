@@ -154,7 +154,8 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
         ps->backColor = Space(hps)->backColor;
     }
     QRegion region;
-    if (it != Painting().end() && !it->second.open && it->second.widget) {
+    if (it != Painting().end() && !it->second.open && it->second.widget &&
+        !it->second.region.isEmpty()) {
         region = it->second.region;
         ps->painter = std::make_unique<QPainter>(it->second.widget);
         ps->painter->setClipRegion(region);
@@ -171,8 +172,12 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
 BOOL WinEndPaint(HPS hps) {
     PresSpace* ps = Space(hps);
     if (!ps || !ps->fromBeginPaint) return FALSE;
-    if (auto it = Painting().find(ps->hwnd); it != Painting().end() && it->second.open == ps)
+    if (auto it = Painting().find(ps->hwnd); it != Painting().end() && it->second.open == ps) {
+        // The paint is done: what it covered is valid now, so a second WinBeginPaint in the same
+        // paint (the default processing after the window's own) draws nothing.
         it->second.open = nullptr;
+        it->second.region = QRegion();
+    }
     if (ps->painter) ps->painter->end();
     delete ps;
     return TRUE;

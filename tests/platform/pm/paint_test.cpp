@@ -118,6 +118,23 @@ TEST_F(PaintTest, TextLiesBetweenItsMeasuredBoundaries) {
         }
 }
 
+MRESULT PaintThenDefault(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_PAINT) PaintProc(hwnd, msg, mp1, mp2);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(PaintTest, DefaultPaintAfterTheWindowsOwnDrawsNothing) {
+    WinSubclassWindow(w, PaintThenDefault);
+    Painter = [](HWND, HPS hps) {
+        GpiSetColor(hps, CLR_RED);
+        POINTL a{0, 0}, b{119, 59};
+        GpiMove(hps, &a);
+        GpiBox(hps, DRO_FILL, &b, 0, 0);
+    };
+    QImage img = Grab();
+    EXPECT_EQ(At(img, 60, 30), 0xFF0000u);
+}
+
 TEST_F(PaintTest, UpdateRectangleIsWhatWasInvalidated) {
     std::vector<RECTL> seen;
     Painter = [&](HWND hwnd, HPS) {
