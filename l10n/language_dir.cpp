@@ -51,7 +51,8 @@ std::string ReadLangEnv() {
 }
 
 std::string_view SafeLanguageCode(std::string_view lang) {
-    return lang.find_first_of("/\\") == std::string_view::npos ? lang : std::string_view();
+    // Wildcards too: "*" would otherwise pick whichever language sorts first.
+    return lang.find_first_of("/\\*?") == std::string_view::npos ? lang : std::string_view();
 }
 
 bool TryLanguagePattern(const std::string& exeDir, std::string_view pattern,

@@ -8,7 +8,7 @@
 // "_", its first two characters, then those + "_*"; then "en" and "en_*". For
 // each pattern only the first folder in name order is looked at; when it lacks
 // the file the next pattern is tried. An empty lang, or one holding a path
-// separator, goes straight to the English patterns.
+// separator or a wildcard, goes straight to the English patterns.
 //
 // A front end starts up like this (see l10n/message_file.h for the load):
 //     std::string exeDir, exeName, languageDir;
@@ -38,7 +38,8 @@ bool QueryExeDirAndName(std::string& exeDir, std::string& exeName);
 std::string ReadLangEnv();
 
 // lang as the lookup uses it: empty when it holds "/" or "\", so that a LANG
-// value can never lead the search outside the language folder.
+// value can never lead the search outside the language folder, or "*" or "?",
+// so that it cannot choose whichever language sorts first.
 std::string_view SafeLanguageCode(std::string_view lang);
 
 // One pattern: the first folder in exeDir + "lang/" matching pattern, when it

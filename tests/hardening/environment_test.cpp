@@ -111,6 +111,8 @@ TEST_F(Environment, LangNeverLeadsOutsideTheLanguageFolder) {
     };
     const Case cases[] = {
         {"de_DE.UTF-8", "de_DE"},
+        {"..", "en"},
+        {".", "en"},
         {"../..", "en"},
         {"../../lang/en", "en"},
         {"de_DE/../../..", "en"},
@@ -128,13 +130,13 @@ TEST_F(Environment, LangNeverLeadsOutsideTheLanguageFolder) {
     }
 }
 
-// A wildcard is a pattern to the folder search: whatever it matches, the
-// folder is one of the language folders.
-TEST_F(Environment, WildcardsInLangPickALanguageFolder) {
-    for (const char* lang : {"*", "?", "??_??", "[a-z]*", "*.*", "e*", "\\*", "*/..", "**"}) {
+// A wildcard is no language code: it must not pick whichever folder sorts
+// first (here de_DE), so it counts as no LANG at all.
+TEST_F(Environment, WildcardsInLangCountAsNoLanguage) {
+    for (const char* lang :
+         {"*", "?", "??_??", "[a-z]*", "*.*", "d*", "\\*", "*/..", "**", "de_D?"}) {
         SCOPED_TRACE(lang);
-        std::string folder = Answer({std::string("LANG=") + lang});
-        EXPECT_TRUE(folder == "en" || folder == "de_DE") << folder;
+        EXPECT_EQ(Answer({std::string("LANG=") + lang}), "en");
     }
 }
 
