@@ -389,6 +389,28 @@ TEST_F(WindowTest, DoubleClickOnTheEmptyAreaMinimises) {
     EXPECT_TRUE(swp.fl & SWP_MINIMIZE);
 }
 
+TEST(ProfilePathTest, BesideTheExecutableOrInTheConfigurationFolder) {
+    ExeFolder exe;
+    EXPECT_EQ(ProfilePath(exe.Dir(), "numora"), exe.Dir() + "numora.ini");
+
+    // An installed copy whose folder cannot be written (here: does not exist).
+    const std::string installed = "/nonexistent/numora-lib/";
+    const fs::path config = fs::path(exe.Dir()) / "config";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    EXPECT_EQ(ProfilePath(installed, "numora"), (config / "numora" / "numora.ini").string());
+    EXPECT_TRUE(fs::is_directory(config / "numora"));
+
+    // Without XDG_CONFIG_HOME (or with a relative one): ~/.config.
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    setenv("HOME", exe.Dir().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", "relative/dir", 1);
+    EXPECT_EQ(ProfilePath(installed, "numora"), exe.Dir() + ".config/numora/numora.ini");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(ProfilePath(installed, "numora"), exe.Dir() + ".config/numora/numora.ini");
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST(WindowStartTest, NoLanguageFolderShowsTheBoxAndEndsWithZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ExeFolder exe;
