@@ -7,6 +7,7 @@
 # Needs: Xvfb, gcc, libx11-dev libxext-dev libxtst-dev, speedcrunch.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+"$here/../scripts/deps" bench
 numora=${1:-$here/../build/bin/numora}
 runs=${2:-5}
 tools=${NUMORA_TOOLS:-$here/../../shared/tools}
