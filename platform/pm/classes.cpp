@@ -13,6 +13,9 @@ constexpr Registrar LayerClasses[] = {
     RegisterTitleBarClass,
     RegisterMinMaxClass,
     RegisterMenuClass,
+    RegisterButtonClass,
+    RegisterComboBoxClass,
+    RegisterHelpClass,
 };
 
 } // namespace
