@@ -71,12 +71,19 @@ PendingOp& Top() {
     return Operators[OperatorCount - 1];
 }
 
-// The failure flags are cleared once per evaluation. Every test that passes
-// leaves them clear, and nothing but operations and the number reader touches
-// them, so each operation starts with clear flags and a raised flag is its own.
-// (Clearing costs far more than testing: it rewrites the whole x87 environment.)
-void CheckFlags() {
-    if (std::fetestexcept(FailureFlags)) throw EMathError{};
+bool FailureFlagsRaised() {
+    return std::fetestexcept(FailureFlags) != 0;
+}
+
+// Testing the flags costs more than most operations (it waits for the x87 unit),
+// so an evaluation first runs with CheckEach false and tests them once at the
+// end. Only if one is raised then does it run again with CheckEach true, testing
+// after every operation and number to find the one that raised it: both runs do
+// the same operations in the same order. The flags are cleared before each run;
+// every test that passes leaves them clear, and nothing but operations and the
+// number reader touches them, so a raised flag belongs to the last operation.
+template <bool CheckEach> void CheckFlags() {
+    if (CheckEach && FailureFlagsRaised()) throw EMathError{};
 }
 
 // Names the entry while it is applied, so that a failure inside points at it.
@@ -87,23 +94,23 @@ void BeginApply(const PendingOp& op) {
 
 // The result is already stored in Values, so the operation cannot be moved past
 // the flag test.
-void EndApply() {
-    CheckFlags();
+template <bool CheckEach> void EndApply() {
+    CheckFlags<CheckEach>();
     --OperatorCount;
     CurrentOperation = 0;
 }
 
-void ApplyBinaryTop() {
+template <bool CheckEach> void ApplyBinaryTop() {
     BeginApply(Top());
     Values[ValueCount - 2] =
         ApplyBinary(Top().Code, Values[ValueCount - 2], Values[ValueCount - 1]);
     --ValueCount;
-    EndApply();
+    EndApply<CheckEach>();
 }
 
 // Prefix operators and functions are applied as soon as their last operand is
 // complete; their result is in turn an operand of the entry below.
-void AfterOperand() {
+template <bool CheckEach> void AfterOperand() {
     for (;;) {
         PendingOp& top = Top();
         if (--top.Expected < 0) Fail(MissingOperation);
@@ -126,16 +133,16 @@ void AfterOperand() {
             ValueCount -= f.ArgCount - 1;
         }
         }
-        EndApply();
+        EndApply<CheckEach>();
     }
 }
 
-void ReadOperand() {
+template <bool CheckEach> void ReadOperand() {
     Extended& slot = PushValue();
     ErrorPosition = ScanPos - 2; // an overflow inside the reader points at the token
     if (!ReadNumber(TokenText, slot)) Fail(WrongText);
-    CheckFlags();
-    AfterOperand();
+    CheckFlags<CheckEach>();
+    AfterOperand<CheckEach>();
 }
 
 // An operand is awaited after an operator, an operator after an operand.
@@ -162,14 +169,14 @@ void HandleComma() {
     --Operators[OperatorCount - 2].Expected;
 }
 
-void Finish(std::string_view text) {
+Extended Finish(std::string_view text) {
     if (text.empty() || text.back() != ' ') ++ScanPos; // moves only the error position
     if (OperatorCount != 1 || ValueCount != 1) Fail(MissingRightBracket);
-    LastResult = Values[0] == 0 ? 0 : Values[0]; // no negative zero
+    return Values[0] == 0 ? 0 : Values[0]; // no negative zero
 }
 
-void Run(std::string_view text) {
-    if (std::fetestexcept(FailureFlags)) std::feclearexcept(FailureFlags); // testing is cheaper
+// The value of text, or EMathError with the error fields set.
+template <bool CheckEach> Extended Run(std::string_view text) {
     StartScan(text);
     ValueCount = 0;
     OperatorCount = 0;
@@ -177,25 +184,24 @@ void Run(std::string_view text) {
     for (;;) {
         Scan();
         if (Token == TokNumber) {
-            ReadOperand();
+            ReadOperand<CheckEach>();
             continue;
         }
         if (IsFunctionCode(Token) && FunctionOf(Token).ArgCount == 0) {
             PushValue() = FunctionOf(Token).Operation(nullptr);
-            AfterOperand();
+            AfterOperand<CheckEach>();
             continue;
         }
         CheckExpectation();
         while (IncomingPriority(Token) <= StackedPriority(Top().Code))
-            ApplyBinaryTop();
+            ApplyBinaryTop<CheckEach>();
         switch (Token) {
         case TokEnd:
-            Finish(text);
-            return;
+            return Finish(text);
         case TokRightBracket:
             if (Top().Code != TokLeftBracket) Fail(MissingLeftBracket);
             --OperatorCount;
-            AfterOperand();
+            AfterOperand<CheckEach>();
             break;
         case TokComma:
             HandleComma();
@@ -224,8 +230,24 @@ Extended Evaluate(std::string_view text) {
         ErrorFlag = true;
         return 0;
     }
+    // Flags an earlier caller left raised must not fail this evaluation.
+    if (FailureFlagsRaised()) std::feclearexcept(FailureFlags); // testing is cheaper
     try {
-        Run(text);
+        Extended value = Run<false>(text);
+        if (!FailureFlagsRaised()) return LastResult = value;
+    } catch (const EMathError&) {
+        // With the flags still clear, no test the checked pass makes up to this
+        // point could fail: it would stop here too, with the same error fields.
+        if (!FailureFlagsRaised()) {
+            ErrorFlag = true;
+            return 0;
+        }
+    }
+    std::feclearexcept(FailureFlags);
+    CurrentOperation = 0; // the first pass may have stopped inside an operation
+    ErrorIndex = MsgError;
+    try {
+        LastResult = Run<true>(text);
     } catch (const EMathError&) {
         ErrorFlag = true;
         return 0;
