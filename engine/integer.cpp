@@ -1,20 +1,47 @@
-#include "engine/extended.h"
+#include <bit>
+#include <cstring>
 
-#include <cmath>
+#include "engine/extended.h"
 
 namespace {
 
-// Checked before converting: casting an out-of-range value is undefined behaviour.
-std::int32_t ToInt32(Extended truncated) {
-    if (!(truncated >= -2147483648.0L && truncated <= 2147483647.0L)) throw EMathError{};
-    return static_cast<std::int32_t>(truncated);
+static_assert(std::endian::native == std::endian::little,
+              "the x87 layout: 64-bit significand first, then sign and exponent");
+
+// Rounds toward zero by reading the value's bits instead of converting on the
+// x87 unit, which needs two switches of its rounding mode (fldcw) per
+// conversion and was the cost of every integer operator.
+// Fails like the conversion it replaces: out of the 32-bit range, infinite,
+// NaN, or an unnormal (a bit pattern the x87 rejects as an invalid operand).
+std::int32_t TruncateBits(Extended x) {
+    std::uint64_t significand; // the integer bit is the top bit
+    std::uint16_t signExponent;
+    std::memcpy(&significand, &x, sizeof significand);
+    std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&x) + sizeof significand,
+                sizeof signExponent);
+    const int biased = signExponent & 0x7FFF;
+    if (biased != 0 && (significand >> 63) == 0) throw EMathError{};
+    const int exponent = biased - 16383;   // of the integer bit
+    if (exponent < 0) return 0;            // |x| < 1, zeros and denormals included
+    if (exponent > 31) throw EMathError{}; // |x| >= 2^32, infinities and NaNs
+    const std::uint64_t magnitude = significand >> (63 - exponent);
+    if (signExponent >> 15) {
+        if (magnitude > 0x80000000u) throw EMathError{};
+        return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
+    }
+    if (magnitude > 0x7FFFFFFFu) throw EMathError{};
+    return static_cast<std::int32_t>(magnitude);
 }
 
 } // namespace
 
 std::int32_t Round(Extended x) {
+    // The half is added in extended precision, rounded to nearest: 0.49999999999999999997
+    // (the largest extended below 0.5) plus 0.5 rounds up to 1, as it always has.
     Extended shifted = x > 0 ? x + 0.5L : x - 0.5L;
-    return ToInt32(std::trunc(shifted));
+    return TruncateBits(shifted);
 }
 
-std::int32_t Trunc(Extended x) { return ToInt32(std::trunc(x)); }
+std::int32_t Trunc(Extended x) {
+    return TruncateBits(x);
+}
