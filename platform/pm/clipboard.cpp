@@ -20,9 +20,9 @@ using namespace numora::pm;
 
 struct Clipboard {
     bool open = false;
-    bool emptied = false;  // WinEmptyClipbrd since the open, with no text set after it
-    void* block = nullptr; // the text block the layer holds for the clipboard
-    bool watching = false; // connected to the host clipboard's change signal
+    bool emptied = false;          // WinEmptyClipbrd since the open, with no text set after it
+    void* block = nullptr;         // the text block the layer holds for the clipboard
+    QClipboard* watched = nullptr; // the host clipboard whose change signal is connected
     bool settingText = false;
 };
 
@@ -40,9 +40,10 @@ void ReleaseBlock() {
 // Another program taking the clipboard over lets our block go.
 void Watch() {
     Clipboard& c = State();
-    if (c.watching) return;
-    c.watching = true;
-    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, qApp, [] {
+    QClipboard* host = QGuiApplication::clipboard();
+    if (c.watched == host) return;
+    c.watched = host;
+    QObject::connect(host, &QClipboard::dataChanged, host, [] {
         if (!State().settingText) ReleaseBlock();
     });
 }

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
@@ -117,9 +118,12 @@ class ComboWidget : public QWidget {
     void ShowList(bool show) {
         if (show == ListShowing()) return;
         if (show) {
-            // The owner may add entries and resize the box before the list opens.
-            NotifyFromHost(hwnd_, CBN_SHOWLIST);
-            if (!FromHandle(hwnd_)) return;
+            // The owner may add entries and resize the box before the list opens,
+            // or even destroy it.
+            const HWND hwnd = hwnd_;
+            QPointer<ComboWidget> alive(this);
+            NotifyFromHost(hwnd, CBN_SHOWLIST);
+            if (!alive || !FromHandle(hwnd)) return;
             list_->setCurrentRow(FindEntryText());
             list_->show();
             list_->raise();
