@@ -35,10 +35,26 @@ constexpr FaceAlias FaceAliases[] = {
     {"System Monospaced", HostFace::Monospace},
 };
 
+// The host's fixed font, unless the font configuration hands out one that is not fixed
+// pitch (some "Sans Mono" families carry no spacing entry): then the first family that is.
+QFont FixedPitchFont() {
+    static const QString family = [] {
+        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (QFontInfo(fixed).fixedPitch()) return QFontInfo(fixed).family();
+        for (const char* known : {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "Nimbus Mono PS"})
+            if (QFontDatabase::isFixedPitch(QString::fromLatin1(known)))
+                return QString::fromLatin1(known);
+        for (const QString& any : QFontDatabase::families())
+            if (QFontDatabase::isFixedPitch(any)) return any;
+        return QFontInfo(fixed).family();
+    }();
+    return QFont(family);
+}
+
 QFont HostFont(HostFace face) {
     switch (face) {
     case HostFace::Monospace:
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        return FixedPitchFont();
     case HostFace::Default:
         return QApplication::font();
     case HostFace::Sans: {
