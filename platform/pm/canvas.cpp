@@ -261,6 +261,14 @@ void Canvas::wheelEvent(QWheelEvent* e) {
 }
 
 void Canvas::Key(QKeyEvent* e, bool release) {
+    // A key that a child window's widget left unaccepted comes here by the host's propagation,
+    // but that window has handed it on as WM_CHAR already: reporting it again would run every
+    // unused key (Shift+Esc, Enter, F1) twice.
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus != this && isAncestorOf(focus))
+        if (Window* child = WindowOfWidget(focus); child && child->hwnd != hwnd_) {
+            e->accept();
+            return;
+        }
     KeyMessage k;
     if (!TranslateKey(e->key(), e->modifiers(), e->text(), release, e->isAutoRepeat(),
                       e->nativeScanCode(), k)) {

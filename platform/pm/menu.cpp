@@ -98,11 +98,15 @@ void Build(QMenu& qmenu, HWND menu, Choice& choice, int depth = 0) {
     }
 }
 
+// Set while a menu is open. There is one menu mode: a second request (a posted Shift+Esc
+// that the open menu's loop dispatches) must not stack a second host menu over the first.
+bool MenuOpen = false;
+
 // Opens a menu (for a title-button menu, the pull-down of its first item) at a screen point.
 void Open(HWND menu, QPoint globalPos) {
     Window* w = FromHandle(menu);
     MenuState* s = StateOf(menu);
-    if (!w || !s) return;
+    if (!w || !s || MenuOpen) return;
     HWND shown = menu;
     USHORT topId = static_cast<USHORT>(w->id);
     if ((w->style & MS_TITLEBUTTON) && !s->items.empty() && s->items[0].item.hwndSubMenu) {
@@ -119,7 +123,10 @@ void Open(HWND menu, QPoint globalPos) {
         QMenu qmenu(w->widget ? w->widget.data() : (owner ? owner->widget.data() : nullptr));
         Build(qmenu, shown, choice);
         ModalScope scope;
+        const bool was = MenuOpen;
+        MenuOpen = true;
         qmenu.exec(globalPos);
+        MenuOpen = was;
     }
     RaiseKeptException();
     if (ownerHwnd && FromHandle(ownerHwnd))

@@ -2,9 +2,11 @@
 
 #include "pm_test_support.h"
 
+#include "platform/pm/canvas.h"
 #include "platform/pm/window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -175,6 +177,82 @@ TEST_F(FrameTest, AltF9MinimisesAndShiftEscOpensTheSystemMenu) {
     });
     Key(client, KC_VIRTUALKEY | KC_SHIFT | KC_CHAR, 27, VK_ESC);
     EXPECT_TRUE(opened);
+}
+
+// A child whose widget hands its keys to its own window and leaves them unaccepted, as an entry
+// field does with the keys it does not edit with; the host then offers them to the parent too.
+class ForwardingWidget : public QWidget {
+  public:
+    ForwardingWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        KeyMessage k;
+        if (TranslateKey(e->key(), e->modifiers(), e->text(), false, false, 0, k))
+            WinSendMsg(hwnd_, WM_CHAR, KeyMp1(k), KeyMp2(k));
+        e->ignore();
+    }
+
+  private:
+    HWND hwnd_;
+};
+
+int VisibleMenus() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu*>(w) && w->isVisible()) ++n;
+    return n;
+}
+
+TEST_F(FrameTest, KeyHandedOnByAFocusedChildReachesTheFrameOnceAndOpensOneMenu) {
+    ClassInfo info;
+    info.name = "ForwardingChild";
+    info.proc = WinDefWindowProc; // unused keys travel to the owner
+    info.createWidget = [](Window& w, QWidget* parent, const CREATESTRUCT&) -> QWidget* {
+        return new ForwardingWidget(w.hwnd, parent);
+    };
+    RegisterLayerClass(info);
+    HWND child = WinCreateWindow(client, "ForwardingChild", "", WS_VISIBLE, 0, 0, 50, 20, client,
+                                 HWND_TOP, 7, nullptr, nullptr);
+    QWidget* widget = FromHandle(child)->widget;
+    FromHandle(frame)->widget->activateWindow();
+    widget->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FromHandle(frame)->widget));
+    Log().clear();
+
+    QTest::keyPress(widget, Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(Messages(client, {WM_CHAR}).size(), 1u);
+
+    int menus = -1, opened = 0;
+    WhenMenuOpens([&](QMenu*) {
+        ++opened;
+        QApplication::processEvents();
+        menus = VisibleMenus();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(w) && w->isVisible()) w->close();
+    });
+    QTest::keyPress(widget, Qt::Key_Escape, Qt::ShiftModifier);
+    Pump();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(menus, 1);
+}
+
+TEST_F(FrameTest, SecondMenuRequestWhileTheMenuIsOpenStacksNoSecondMenu) {
+    int menus = -1;
+    WhenMenuOpens([&](QMenu*) {
+        QApplication::processEvents(); // the open menu's loop dispatches the second request
+        menus = VisibleMenus();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(w) && w->isVisible()) w->close();
+    });
+    WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_SYSMENU), MPFROM2SHORT(CMDSRC_ACCELERATOR, 0));
+    WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_SYSMENU), MPFROM2SHORT(CMDSRC_ACCELERATOR, 0));
+    Pump();
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(VisibleMenus(), 0);
 }
 
 TEST_F(FrameTest, FontParameterIsInheritedUntilAChildSetsItsOwn) {
