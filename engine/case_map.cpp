@@ -1,7 +1,5 @@
 #include "engine/evaluator.h"
 
-#include <array>
-
 namespace {
 
 constexpr std::array<unsigned char, 256> AsciiUpperCase() {
@@ -11,12 +9,12 @@ constexpr std::array<unsigned char, 256> AsciiUpperCase() {
     return map;
 }
 
-std::array<unsigned char, 256> UpperCaseMap = AsciiUpperCase();
-
 } // namespace
 
-void SetUpperCaseMap(const unsigned char (&map)[256]) {
-    for (int c = 0; c < 256; ++c) UpperCaseMap[c] = map[c];
-}
+// Constant-initialised, so it holds the ASCII mapping before any code runs.
+constinit std::array<unsigned char, 256> Engine::UpperCaseMap = AsciiUpperCase();
 
-unsigned char NationalUpCase(unsigned char c) { return UpperCaseMap[c]; }
+void SetUpperCaseMap(const unsigned char (&map)[256]) {
+    for (int c = 0; c < 256; ++c)
+        Engine::UpperCaseMap[c] = map[c];
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The expression engine's interface: one evaluation at a time, process-wide state.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -37,4 +38,11 @@ ShortString OperationName();
 // The national upper-case mapping the scanner and the number reader use.
 // Plain ASCII until the front end installs its code page's mapping.
 void SetUpperCaseMap(const unsigned char (&map)[256]);
-unsigned char NationalUpCase(unsigned char c);
+
+namespace Engine {
+extern std::array<unsigned char, 256> UpperCaseMap; // only SetUpperCaseMap writes it
+}
+// Inline: the scanner calls it for every character of every word.
+inline unsigned char NationalUpCase(unsigned char c) {
+    return Engine::UpperCaseMap[c];
+}

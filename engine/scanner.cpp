@@ -48,8 +48,8 @@ constexpr std::array<std::uint8_t, 256> DelimiterClass = DelimiterClasses();
 // with the text is an ordinary character, so nothing after it is ignored.
 bool IsDelimiter(int pos) {
     char c = At(pos);
-    if (c == EndMark) return pos == static_cast<int>(Text.size());
-    return DelimiterClass[static_cast<unsigned char>(c)] != 0;
+    if (DelimiterClass[static_cast<unsigned char>(c)] == 0) return false;
+    return c != EndMark || pos == static_cast<int>(Text.size());
 }
 
 // Only whole pairs count: a search across the zero separators would match ">"
@@ -69,49 +69,85 @@ bool SameWord(std::string_view a, std::string_view b) {
     return true;
 }
 
-constexpr std::size_t LongestWordOperator() {
-    std::size_t longest = 0, run = 0;
-    for (char c : WordOperators) {
-        run = c == ' ' ? 0 : run + 1;
-        longest = run > longest ? run : longest;
+// A word and the code it stands for.
+struct NamedCode {
+    std::string_view Name;
+    int Code;
+};
+
+// The words of WordOperators with their codes: the word whose " WORD " starts at
+// 1-based position k is entry (k + 3) div 4 of WordOperatorCodes.
+constexpr std::size_t WordOperatorCount = std::size(WordOperatorCodes);
+constexpr std::array<NamedCode, WordOperatorCount> BuildWordOperatorTable() {
+    std::array<NamedCode, WordOperatorCount> table{};
+    std::size_t n = 0;
+    for (std::size_t k = 0; k + 1 < WordOperators.size(); ++k) {
+        if (WordOperators[k] != ' ' || WordOperators[k + 1] == ' ') continue;
+        std::size_t end = WordOperators.find(' ', k + 1);
+        table[n++] = {WordOperators.substr(k + 1, end - k - 1),
+                      WordOperatorCodes[(k + 1 + 3) / 4 - 1]};
     }
+    return table;
+}
+constexpr auto WordOperatorTable = BuildWordOperatorTable();
+static_assert(WordOperatorTable[0].Name == "DIV" && WordOperatorTable[0].Code == 19);
+static_assert(WordOperatorTable[1].Name == "OR" && WordOperatorTable[1].Code == 15);
+static_assert(WordOperatorTable[6].Name == "SHR" && WordOperatorTable[6].Code == 25);
+
+// Word operators, then the function table's names, each a code. The word
+// operators are looked for first, but no name is both (checked below).
+constexpr std::size_t NameCount = WordOperatorCount + FunctionCount;
+constexpr std::array<NamedCode, NameCount> BuildNames() {
+    std::array<NamedCode, NameCount> names{};
+    for (std::size_t i = 0; i < WordOperatorCount; ++i)
+        names[i] = WordOperatorTable[i];
+    for (int row = 0; row < FunctionCount; ++row)
+        names[WordOperatorCount + row] = {FunctionTable[row].Name, TokFirstFunction + row};
+    return names;
+}
+constexpr auto Names = BuildNames();
+
+constexpr bool NamesUnique() {
+    for (std::size_t i = 0; i < NameCount; ++i)
+        for (std::size_t j = i + 1; j < NameCount; ++j)
+            if (Names[i].Name == Names[j].Name) return false;
+    return true;
+}
+static_assert(NamesUnique(), "a word operator that were also a function name would hide it");
+
+constexpr std::size_t LongestName() {
+    std::size_t longest = 0;
+    for (const NamedCode& n : Names)
+        longest = n.Name.size() > longest ? n.Name.size() : longest;
     return longest;
 }
 
-int WordOperatorCode(std::string_view word) {
-    if (word.size() > LongestWordOperator()) return 0;
-    // Words hold no blanks, so " WORD " can only match one whole entry.
-    for (std::size_t k = 0; k + word.size() + 2 <= WordOperators.size(); ++k)
-        if (WordOperators[k] == ' ' && WordOperators[k + 1 + word.size()] == ' ' &&
-            SameWord(WordOperators.substr(k + 1, word.size()), word))
-            return WordOperatorCodes[(k + 1 + 3) / 4 - 1];
-    return 0;
-}
-
-// Chains of the table's rows by first character, built from the table itself,
-// so that a word is compared only with the names that start like it. Names are
-// unique, so the match is the one a search from row 0 would find.
+// Chains of the names by first character, so that a word is compared only with
+// the names that start like it; each chain keeps the order of Names. Names are
+// unique, so the match is the one a search of the two tables would find.
 struct NameChains {
     std::array<std::int8_t, 256> First{};
-    std::array<std::int8_t, FunctionCount> Next{};
+    std::array<std::int8_t, NameCount> Next{};
 };
 constexpr NameChains BuildNameChains() {
     NameChains chains;
     chains.First.fill(-1);
     chains.Next.fill(-1);
-    for (int row = FunctionCount - 1; row >= 0; --row) {
-        auto c = static_cast<unsigned char>(FunctionTable[row].Name[0]);
-        chains.Next[row] = chains.First[c];
-        chains.First[c] = static_cast<std::int8_t>(row);
+    for (int i = static_cast<int>(NameCount) - 1; i >= 0; --i) {
+        auto c = static_cast<unsigned char>(Names[i].Name[0]);
+        chains.Next[i] = chains.First[c];
+        chains.First[c] = static_cast<std::int8_t>(i);
     }
     return chains;
 }
-constexpr NameChains FunctionNameChains = BuildNameChains();
+constexpr NameChains NameChainsByFirst = BuildNameChains();
 
-int FunctionCode(std::string_view word) {
-    for (int row = FunctionNameChains.First[static_cast<unsigned char>(word[0])]; row >= 0;
-         row = FunctionNameChains.Next[row])
-        if (SameWord(FunctionTable[row].Name, word)) return TokFirstFunction + row;
+// The code of a word operator or function name; 0 for any other word.
+int NameCode(std::string_view word) {
+    if (word.empty() || word.size() > LongestName()) return 0;
+    for (int i = NameChainsByFirst.First[static_cast<unsigned char>(word[0])]; i >= 0;
+         i = NameChainsByFirst.Next[i])
+        if (SameWord(Names[i].Name, word)) return Names[i].Code;
     return 0;
 }
 
@@ -120,6 +156,18 @@ bool IsDigit(char c) {
 }
 char AsciiUpCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A word from start to ScanPos: upper-cased, it is a word operator, a function
+// name, or a text for the number reader (such as FFH).
+void ScanWord(int start) {
+    char word[ShortString::Capacity];
+    const int length = ScanPos - start;
+    for (int i = 0; i < length; ++i)
+        word[i] = static_cast<char>(NationalUpCase(static_cast<unsigned char>(At(start + i))));
+    const std::string_view upper(word, static_cast<std::size_t>(length));
+    Token = NameCode(upper);
+    if (Token == TokNumber) TokenText.assign(upper);
 }
 
 } // namespace
@@ -165,16 +213,7 @@ void Scan() {
         return;
     }
 
-    TokenText.clear();
-    for (int pos = start; pos < ScanPos; ++pos)
-        TokenText.push_back(static_cast<char>(NationalUpCase(static_cast<unsigned char>(At(pos)))));
-    if (int code = WordOperatorCode(TokenText)) {
-        Token = code;
-    } else if (int code = FunctionCode(TokenText)) {
-        Token = code;
-    } else {
-        Token = TokNumber; // a word for the number reader, such as FFH
-    }
+    ScanWord(start);
 }
 
 } // namespace Engine
