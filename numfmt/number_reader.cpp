@@ -98,29 +98,36 @@ bool ReadInBase(std::string_view text, int base, Extended& value) {
 
 // A decimal number read from the left: where the form stopped and its parts.
 struct DecimalForm {
-    std::size_t stop = 0;    // first character that cannot continue the form (size: none)
-    bool complete = false;   // the characters before stop form a whole decimal number
-    std::string_view digits; // mantissa digits, point removed (see pointAt)
-    std::size_t pointAt = 0; // number of mantissa digits before the point
-    int exponent = 0;        // saturated far outside the allowed range
+    std::size_t stop = 0;       // first character that cannot continue the form (size: none)
+    bool complete = false;      // the characters before stop form a whole decimal number
+    std::string_view digits;    // the mantissa as typed, point included (see pointAt)
+    std::size_t pointAt = 0;    // number of mantissa digits before the point
+    int exponent = 0;           // saturated far outside the allowed range
+    std::size_t digitCount = 0; // mantissa digits, leading and trailing zeros included
+    std::uint64_t mantissa = 0; // those digits as one integer (modulo 2^64)
 };
+
+constexpr std::size_t ExactDigitsMax = 19; // 10^19 - 1 < 2^64
 
 DecimalForm ScanDecimal(std::string_view t) {
     DecimalForm f;
     const std::size_t n = t.size();
     std::size_t i = 0;
+    std::uint64_t m = 0;
     while (i < n && IsDecimalDigit(t[i]))
-        ++i;
+        m = m * 10 + static_cast<unsigned>(t[i++] - '0');
     f.pointAt = i;
     std::size_t mantissaEnd = i;
     if (i < n && t[i] == '.') {
         ++i;
         while (i < n && IsDecimalDigit(t[i]))
-            ++i;
+            m = m * 10 + static_cast<unsigned>(t[i++] - '0');
         mantissaEnd = i;
     }
     if (i == 0) return f; // no mantissa: nothing of the form was read
     f.digits = t.substr(0, mantissaEnd);
+    f.digitCount = mantissaEnd - (mantissaEnd > f.pointAt ? 1 : 0);
+    f.mantissa = m;
     f.stop = i;
     f.complete = true;
     if (i == n || (t[i] != 'E' && t[i] != 'e')) return f;
@@ -151,13 +158,25 @@ DecimalForm ScanDecimal(std::string_view t) {
 bool DecimalValue(const DecimalForm& f, Extended& value) {
     if (f.exponent < -ExponentLimit || f.exponent > ExponentLimit) return false;
 
-    // The mantissa as one digit string D with value D * 10^scale.
+    // The value is the mantissa digits as one integer times 10^scale.
+    int scale = f.exponent - static_cast<int>(f.digitCount - f.pointAt);
+
+    // Most literals: up to 19 digits are exact in the 64-bit significand, and
+    // with an exactly representable power of ten one multiplication or division
+    // rounds once, to the correctly rounded value.
+    if (f.digitCount <= ExactDigitsMax && scale >= -ExactPowerMax && scale <= ExactPowerMax) {
+        Extended m = static_cast<Extended>(f.mantissa);
+        value = scale >= 0 ? m * ExactPowers[scale] : m / ExactPowers[-scale];
+        return true;
+    }
+
+    // Otherwise without its leading and trailing zeros, which may still bring
+    // it into that range (0.000000000000000000000000000005): digits D with
+    // value D * 10^scale.
     char digits[ShortString::Capacity + 1];
     std::size_t count = 0;
     for (std::size_t i = 0; i < f.digits.size(); ++i)
         if (f.digits[i] != '.' && (count > 0 || f.digits[i] != '0')) digits[count++] = f.digits[i];
-    int scale = f.exponent - static_cast<int>(f.digits.size() - f.pointAt -
-                                              (f.pointAt < f.digits.size() ? 1 : 0));
     while (count > 0 && digits[count - 1] == '0') {
         --count;
         ++scale;
