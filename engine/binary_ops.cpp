@@ -55,7 +55,7 @@ Extended Power(Extended a, Extended b) {
     return std::exp(b * std::log(a));
 }
 
-Extended ApplyBinary(int code, Extended a, Extended b) {
+Extended ApplyBinary(int code, const Extended& a, const Extended& b) {
     switch (code) {
     case TokPlus:
         return a + b;
