@@ -122,9 +122,15 @@ constexpr std::size_t LongestName() {
     return longest;
 }
 
-// Chains of the names by first character, so that a word is compared only with
-// the names that start like it; each chain keeps the order of Names. Names are
-// unique, so the match is the one a search of the two tables would find.
+// Chains of the names by a small hash of their first and last letters and
+// their length, so that a word is compared with few names (three at most,
+// checked below) and mostly with none or one. Each chain keeps the order of
+// Names; names are unique, so the match is the one a search of the two tables
+// would find.
+constexpr std::uint8_t NameBucket(std::string_view name) {
+    return static_cast<std::uint8_t>(static_cast<unsigned char>(name.front()) * 31u +
+                                     static_cast<unsigned char>(name.back()) * 7u + name.size());
+}
 struct NameChains {
     std::array<std::int8_t, 256> First{};
     std::array<std::int8_t, NameCount> Next{};
@@ -134,19 +140,30 @@ constexpr NameChains BuildNameChains() {
     chains.First.fill(-1);
     chains.Next.fill(-1);
     for (int i = static_cast<int>(NameCount) - 1; i >= 0; --i) {
-        auto c = static_cast<unsigned char>(Names[i].Name[0]);
-        chains.Next[i] = chains.First[c];
-        chains.First[c] = static_cast<std::int8_t>(i);
+        std::uint8_t bucket = NameBucket(Names[i].Name);
+        chains.Next[i] = chains.First[bucket];
+        chains.First[bucket] = static_cast<std::int8_t>(i);
     }
     return chains;
 }
-constexpr NameChains NameChainsByFirst = BuildNameChains();
+constexpr NameChains NameChainsByBucket = BuildNameChains();
+
+constexpr int LongestChain() {
+    int longest = 0;
+    for (std::int8_t head : NameChainsByBucket.First) {
+        int length = 0;
+        for (int i = head; i >= 0; i = NameChainsByBucket.Next[i])
+            ++length;
+        longest = length > longest ? length : longest;
+    }
+    return longest;
+}
+static_assert(LongestChain() <= 3, "a new name made a chain long: change the hash");
 
 // The code of a word operator or function name; 0 for any other word.
 int NameCode(std::string_view word) {
     if (word.empty() || word.size() > LongestName()) return 0;
-    for (int i = NameChainsByFirst.First[static_cast<unsigned char>(word[0])]; i >= 0;
-         i = NameChainsByFirst.Next[i])
+    for (int i = NameChainsByBucket.First[NameBucket(word)]; i >= 0; i = NameChainsByBucket.Next[i])
         if (SameWord(Names[i].Name, word)) return Names[i].Code;
     return 0;
 }
