@@ -76,8 +76,11 @@ Extended ArcCotan(const Extended* x) {
 Extended Ln(const Extended* x) {
     return std::log(x[0]);
 }
+// ln 10 from the same library call, made once instead of on every LG: the
+// same value, and one logarithm less per call.
 Extended Lg(const Extended* x) {
-    return std::log(x[0]) / std::log(10.0L);
+    static const Extended ln10 = std::log(10.0L);
+    return std::log(x[0]) / ln10;
 }
 Extended Exp(const Extended* x) {
     return std::exp(x[0]);
