@@ -20,6 +20,7 @@
 #include <deque>
 #include <memory>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,14 +88,10 @@ bool IsHeadlessPlatform(const QByteArray& platform) {
            platform.startsWith("vnc");
 }
 
-// Whether the host can open a display. Qt ends the process when its platform plugin cannot
-// connect, so a child process tries it first.
-bool DisplayAvailable() {
-    if (QGuiApplication::instance()) return true;
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (IsHeadlessPlatform(platform)) return true;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return false;
+// Whether Qt's platform plugin can start, asked of a child process: Qt ends the process when its
+// plugin cannot connect. Costly (a second start of the host), so only for hosts that cannot be
+// asked directly.
+bool PlatformStartsInChild() {
     pid_t child = fork();
     if (child < 0) return true; // cannot tell: let the host try
     if (child == 0) {
@@ -112,6 +109,53 @@ bool DisplayAvailable() {
         if (errno != EINTR) return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+enum class Answer { Yes, No, Unknown };
+
+// Whether the X server of DISPLAY takes a connection, asked through the X protocol library that
+// Qt's X11 plugin connects with itself (loaded already, as Qt links it).
+Answer XServerTakesConnection() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return Answer::No;
+    void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (!xcb) return Answer::Unknown;
+    using Connect = void* (*)(const char* display, int* screen);
+    using HasError = int (*)(void* connection);
+    using Disconnect = void (*)(void* connection);
+    auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+    auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+    Answer answer = Answer::Unknown;
+    if (connect && hasError && disconnect) {
+        void* connection = connect(nullptr, nullptr); // never null: an error object at worst
+        answer = connection && !hasError(connection) ? Answer::Yes : Answer::No;
+        if (connection) disconnect(connection);
+    }
+    dlclose(xcb);
+    return answer;
+}
+
+// Whether the host can open a display. Qt ends the process when no platform plugin starts, so
+// the layer asks first: the X server directly (a connection costs a millisecond); a Wayland
+// session or another plugin named in QT_QPA_PLATFORM only through a child process.
+bool DisplayAvailable() {
+    if (QGuiApplication::instance()) return true;
+    const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+    bool xcb = platforms.isEmpty(), other = false;
+    for (const QByteArray& entry : platforms.split(';')) {
+        const qsizetype colon = entry.indexOf(':'); // arguments follow the name
+        const QByteArray name = (colon < 0 ? entry : entry.left(colon)).trimmed();
+        if (name.isEmpty()) continue;
+        if (IsHeadlessPlatform(name)) return true;
+        (name == "xcb" ? xcb : other) = true;
+    }
+    if (platforms.isEmpty()) other = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (xcb) {
+        const Answer x = XServerTakesConnection();
+        if (x == Answer::Yes) return true;
+        if (x == Answer::Unknown) return PlatformStartsInChild();
+    }
+    return other && PlatformStartsInChild();
 }
 
 bool Matches(const QMSG& m, HWND filter, ULONG first, ULONG last) {

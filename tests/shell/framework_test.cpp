@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +120,30 @@ TEST(FrameworkDeathTest, NoDisplayEndsWithExitCode254) {
             Application app;
         },
         ::testing::ExitedWithCode(ExitNoMessageQueue), "");
+}
+
+// A display that is named but where no X server listens: the queue is refused at once, with
+// or without QT_QPA_PLATFORM naming the X11 plugin.
+TEST(FrameworkDeathTest, DisplayWithoutAServerEndsWithExitCode254) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    int number = 4097;
+    char socket[64], display[16];
+    for (;; ++number) {
+        std::snprintf(socket, sizeof socket, "/tmp/.X11-unix/X%d", number);
+        if (access(socket, F_OK) != 0) break;
+    }
+    std::snprintf(display, sizeof display, ":%d", number);
+    for (const char* platform : {"xcb", ""}) {
+        EXPECT_EXIT(
+            {
+                setenv("QT_QPA_PLATFORM", platform, 1);
+                setenv("DISPLAY", display, 1);
+                unsetenv("WAYLAND_DISPLAY");
+                Application app;
+            },
+            ::testing::ExitedWithCode(ExitNoMessageQueue), "")
+            << platform;
+    }
 }
 
 } // namespace
