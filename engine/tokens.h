@@ -97,11 +97,27 @@ static_assert(TokenTableInOrder(), "one row per token code, in code order");
 
 // Functions (30 and up) bind like prefix operators: they take the very next
 // complete operand before any binary operator can act on it.
+// Both priorities of every code up to TokLastCode, from the table, so that the
+// evaluator's loop looks them up without a test.
+struct Priorities {
+    std::int8_t Incoming[TokLastCode + 1];
+    std::int8_t Stacked[TokLastCode + 1];
+};
+constexpr Priorities BuildPriorities() {
+    Priorities p{};
+    for (int code = 0; code <= TokLastCode; ++code) {
+        p.Incoming[code] = code < TokenTableSize ? TokenTable[code].Incoming : 9;
+        p.Stacked[code] = code < TokenTableSize ? TokenTable[code].Stacked : 8;
+    }
+    return p;
+}
+inline constexpr Priorities PriorityOf = BuildPriorities();
+
 constexpr int IncomingPriority(int code) {
-    return code < TokenTableSize ? TokenTable[code].Incoming : 9;
+    return PriorityOf.Incoming[code];
 }
 constexpr int StackedPriority(int code) {
-    return code < TokenTableSize ? TokenTable[code].Stacked : 8;
+    return PriorityOf.Stacked[code];
 }
 
 } // namespace Engine
