@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <unordered_map>
 
 namespace numora::pm {
 namespace {
@@ -41,7 +44,8 @@ QFont FixedPitchFont() {
     static const QString family = [] {
         const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         if (QFontInfo(fixed).fixedPitch()) return QFontInfo(fixed).family();
-        for (const char* known : {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "Nimbus Mono PS"})
+        for (const char* known :
+             {"DejaVu Sans Mono", "Liberation Mono", "Noto Mono", "Nimbus Mono PS"})
             if (QFontDatabase::isFixedPitch(QString::fromLatin1(known)))
                 return QString::fromLatin1(known);
         for (const QString& any : QFontDatabase::families())
@@ -89,7 +93,9 @@ Window* Holder(Window* w, ULONG id, bool inherit) {
 
 } // namespace
 
-QFont FontFromPresParam(std::string_view value) {
+namespace {
+
+QFont ParseFontPresParam(std::string_view value) {
     size_t dot = value.find('.');
     int points = 0;
     for (size_t i = 0; i < dot && i < value.size(); ++i) {
@@ -132,6 +138,50 @@ QFont FontFromPresParam(std::string_view value) {
     return font;
 }
 
+// Fonts of the values seen, as every paint and measurement asks for its window's font again. They
+// hang on the host's default font (the aliases), so a change of it empties the cache.
+struct FontCache {
+    QFont applicationFont;
+    std::map<std::string, QFont, std::less<>> fonts;
+};
+
+FontCache& Fonts() {
+    static FontCache cache;
+    return cache;
+}
+
+// The advances of the characters of one font, the one measured last: a window measures all its
+// text in one font.
+struct AdvanceCache {
+    QFont font;
+    std::unique_ptr<QFontMetricsF> metrics;
+    std::unordered_map<char16_t, double> advances;
+};
+
+AdvanceCache& Advances() {
+    static AdvanceCache cache;
+    return cache;
+}
+
+} // namespace
+
+QFont FontFromPresParam(std::string_view value) {
+    FontCache& cache = Fonts();
+    const QFont application = QApplication::instance() ? QApplication::font() : QFont();
+    if (cache.applicationFont != application) {
+        cache.fonts.clear();
+        cache.applicationFont = application;
+    }
+    if (auto it = cache.fonts.find(value); it != cache.fonts.end()) return it->second;
+    if (cache.fonts.size() >= 64) cache.fonts.clear(); // values come from the user: keep it small
+    return cache.fonts.emplace(std::string(value), ParseFontPresParam(value)).first->second;
+}
+
+void DropFontCaches() {
+    Fonts() = FontCache{};
+    Advances() = AdvanceCache{};
+}
+
 std::string PresParamFromFont(const QFont& font) {
     int points = static_cast<int>(std::lround(font.pointSizeF() > 0 ? font.pointSizeF() : 10));
     std::string value = std::to_string(points) + "." + FromHostText(font.family());
@@ -148,14 +198,34 @@ QFont WindowFont(const Window& w) {
     return f;
 }
 
+namespace {
+
+AdvanceCache& AdvancesOf(const QFont& font) {
+    AdvanceCache& cache = Advances();
+    if (!cache.metrics || cache.font != font) {
+        cache.font = font;
+        cache.metrics = std::make_unique<QFontMetricsF>(font);
+        cache.advances.clear();
+    }
+    return cache;
+}
+
+} // namespace
+
+const QFontMetricsF& FontMetrics(const QFont& font) {
+    return *AdvancesOf(font).metrics;
+}
+
 std::vector<int> CharBoundaries(const QFont& font, const QString& text) {
-    QFontMetricsF fm(font);
+    AdvanceCache& cache = AdvancesOf(font);
     std::vector<int> at;
     at.reserve(text.size() + 1);
     at.push_back(0);
     double x = 0;
     for (QChar c : text) {
-        x += fm.horizontalAdvance(c);
+        auto [it, added] = cache.advances.try_emplace(c.unicode(), 0.0);
+        if (added) it->second = cache.metrics->horizontalAdvance(c);
+        x += it->second;
         at.push_back(static_cast<int>(std::lround(x)));
     }
     return at;

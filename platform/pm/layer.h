@@ -44,10 +44,16 @@ void BeginHostPaint(Window& w, QWidget* widget, const QRegion& region);
 void EndHostPaint(Window& w);
 // Records an invalidation for WinQueryUpdateRect outside a paint.
 void AddPendingUpdate(Window& w, const QRegion& hostRegion);
+// Lets go of what painting keeps from the host (before the host application goes).
+void DropPaintCaches();
 
 // ---- fonts.cpp
 // Whole-pixel character boundaries of text (host characters) in a font: n + 1 values, the
 // first 0. Drawing and measuring both use them.
 std::vector<int> CharBoundaries(const QFont& font, const QString& text);
+// The metrics of a font; valid until the next call with another font.
+const QFontMetricsF& FontMetrics(const QFont& font);
+// Lets go of the fonts kept from the host (before the host application goes).
+void DropFontCaches();
 
 } // namespace numora::pm

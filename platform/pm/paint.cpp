@@ -6,10 +6,13 @@
 
 #include "platform/pm/layer.h"
 
+#include <QGlyphRun>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -21,6 +24,7 @@ struct PresSpace {
     HWND hwnd = nullptr;
     std::unique_ptr<QPainter> painter; // null: measuring only
     bool fromBeginPaint = false;
+    QRegion region; // what the paint may change (host coordinates)
     LONG color = CLR_DEFAULT;
     LONG backColor = CLR_BACKGROUND;
     POINTL position{0, 0};
@@ -63,6 +67,38 @@ QString HostChars(PCSZ s, LONG n) {
         std::string_view(s ? s : "", s ? static_cast<size_t>(std::max<LONG>(n, 0)) : 0));
 }
 
+// The font's own glyphs for a text, each placed at its boundary, in one drawing call: a call per
+// character would lay out and shape each one on its own, which costs most of a repaint. False
+// (nothing drawn) when the font lacks a character, which only the host's fallback fonts show.
+// The raw font of the last font drawn with: a window draws all its text in one font.
+struct GlyphFont {
+    QFont font;
+    QRawFont raw;
+};
+GlyphFont LastGlyphFont;
+
+bool DrawAsGlyphRun(QPainter& painter, const QFont& font, const QString& text,
+                    const std::vector<int>& at, QPoint base) {
+    GlyphFont& cache = LastGlyphFont;
+    if (!cache.raw.isValid() || cache.font != font) {
+        cache.raw = QRawFont::fromFont(font);
+        cache.font = font;
+    }
+    if (!cache.raw.isValid()) return false;
+    const QList<quint32> glyphs = cache.raw.glyphIndexesForString(text);
+    if (glyphs.size() != text.size() || glyphs.contains(0u)) return false;
+    QList<QPointF> positions;
+    positions.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        positions.append(QPointF(at[i], 0));
+    QGlyphRun run;
+    run.setRawFont(cache.raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(base, run);
+    return true;
+}
+
 } // namespace
 
 void BeginHostPaint(Window& w, QWidget* widget, const QRegion& region) {
@@ -82,6 +118,10 @@ void EndHostPaint(Window& w) {
 
 void AddPendingUpdate(Window& w, const QRegion& hostRegion) {
     Pending()[w.hwnd] += hostRegion;
+}
+
+void DropPaintCaches() {
+    LastGlyphFont = GlyphFont{}; // its font engine must not outlive the host application
 }
 
 } // namespace numora::pm
@@ -159,6 +199,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
         region = it->second.region;
         ps->painter = std::make_unique<QPainter>(it->second.widget);
         ps->painter->setClipRegion(region);
+        ps->region = region;
         it->second.open = ps;
     } else if (auto p = Pending().find(hwnd); p != Pending().end()) {
         region = p->second;
@@ -298,9 +339,19 @@ LONG GpiCharString(HPS hps, LONG lCount, PCSZ pchString) {
     ps->painter->setPen(ColorFromIndex(ps->color));
     // The baseline lies on the lower edge of row start.y; each character at its own boundary,
     // so that what is drawn is exactly what GpiQueryCharStringPosAt reports.
-    QPoint base = ToHost(*w, start) + QPoint(0, 1);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        ps->painter->drawText(QPoint(base.x() + at[i], base.y()), QString(text.at(i)));
+    const QPoint base = ToHost(*w, start) + QPoint(0, 1);
+    // A text wholly outside what the paint may change is not drawn (the host would clip every
+    // pixel of it); a margin of a line height takes in overhangs of italic and wide glyphs.
+    const QFontMetricsF& fm = FontMetrics(font);
+    const int margin = static_cast<int>(std::ceil(fm.height()));
+    const QRect ink(base.x() - margin, base.y() - static_cast<int>(std::ceil(fm.ascent())) - margin,
+                    at.back() + 2 * margin,
+                    static_cast<int>(std::ceil(fm.ascent() + fm.descent())) + 2 * margin);
+    if (!ps->region.intersects(ink)) return GPI_OK;
+    if (!DrawAsGlyphRun(*ps->painter, font, text, at, base)) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            ps->painter->drawText(QPoint(base.x() + at[i], base.y()), QString(text.at(i)));
+    }
     return GPI_OK;
 }
 

@@ -273,6 +273,8 @@ HMQ WinCreateMsgQueue(HAB hab, LONG /*cmsg*/) {
 BOOL WinDestroyMsgQueue(HMQ hmq) {
     if (!TheQueue || hmq != reinterpret_cast<HMQ>(TheQueue)) return FALSE;
     DestroyAllWindows();
+    DropPaintCaches();
+    DropFontCaches();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     MessageQueue* queue = TheQueue;
     TheQueue = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QTest>
 #include <QWidget>
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 using namespace pmtest;
 using namespace numora::pm;
@@ -116,6 +118,42 @@ TEST_F(PaintTest, TextLiesBetweenItsMeasuredBoundaries) {
                 EXPECT_GT(qGray(At(img, x, y)), 128) << x << "," << y;
             }
         }
+}
+
+// A text looks as the host draws each of its characters at the boundary the layer reports for
+// it: what a hit test measures is what the user sees, in the host's own rendering.
+TEST_F(PaintTest, TextLooksAsTheHostDrawsItsCharactersAtTheirBoundaries) {
+    const char* const texts[] = {"1234567890", "0x7FFF'FFFF",    "-1.5E+0012",
+                                 "1:02:03.5",  "\x84\x94\xE1=?", "W|i.,"};
+    const QFont font = WindowFont(*FromHandle(w));
+    for (const char* text : texts) {
+        const LONG n = static_cast<LONG>(std::strlen(text));
+        std::vector<POINTL> pos(n + 1);
+        HPS measure = WinGetPS(w);
+        POINTL origin{0, 0};
+        ASSERT_TRUE(GpiQueryCharStringPosAt(measure, &origin, 0, n, text, nullptr, pos.data()));
+        WinReleasePS(measure);
+        const LONG x0 = 3, base = 20;
+        Painter = [&](HWND, HPS hps) {
+            GpiSetColor(hps, CLR_BLACK);
+            POINTL at{x0, base};
+            GpiCharStringAt(hps, &at, n, text);
+        };
+        WinInvalidateRect(w, nullptr, FALSE);
+        QImage drawn = Grab();
+
+        QImage host(drawn.size(), drawn.format());
+        host.fill(ColorFromIndex(CLR_WHITE));
+        QPainter p(&host);
+        p.setFont(font);
+        p.setPen(ColorFromIndex(CLR_BLACK));
+        const QString chars = ToHostText(text);
+        const QPoint baseline = ToHost(*FromHandle(w), POINTL{x0, base}) + QPoint(0, 1);
+        for (LONG i = 0; i < n; ++i)
+            p.drawText(baseline + QPoint(pos[i].x, 0), QString(chars.at(i)));
+        p.end();
+        EXPECT_EQ(drawn, host) << text;
+    }
 }
 
 MRESULT PaintThenDefault(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
