@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 
 class ShortString {
-public:
+  public:
     static constexpr std::size_t Capacity = 255;
 
     constexpr ShortString() = default;
@@ -25,7 +25,8 @@ public:
     constexpr void append(std::string_view s) {
         std::size_t n = std::min(s.size(), Capacity - length_);
         if (std::is_constant_evaluated()) {
-            for (std::size_t i = 0; i < n; ++i) text_[length_ + i] = s[i];
+            for (std::size_t i = 0; i < n; ++i)
+                text_[length_ + i] = s[i];
         } else if (n != 0) {
             std::memcpy(text_ + length_, s.data(), n);
         }
@@ -57,7 +58,7 @@ public:
         return a.view() == b;
     }
 
-private:
+  private:
     std::uint8_t length_ = 0;
     char text_[Capacity + 1] = {};
 };
