@@ -15,6 +15,7 @@ gtest_discover_tests(pm_controls_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=of
 
 add_executable(pm_help_library_tests ${CMAKE_CURRENT_LIST_DIR}/help_library_test.cpp)
 target_link_libraries(pm_help_library_tests PRIVATE numora_pm GTest::gtest_main)
+target_compile_definitions(pm_help_library_tests PRIVATE NUMORA_LANG_SOURCE_DIR="${CMAKE_SOURCE_DIR}/lang")
 gtest_discover_tests(pm_help_library_tests)
 
 # Under Xvfb: another X client (xclip) reads what the layer put on the clipboard.

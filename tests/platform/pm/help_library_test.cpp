@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,26 @@ TEST(HelpLibrary, CodePageTextBecomesUtf8AndBinaryIsRefused) {
     EXPECT_FALSE(ParseHelpLibrary(std::string("# Title\n\0\x01\x02", 11)));
     EXPECT_FALSE(numora::pm::LoadHelpLibrary("/nonexistent/numora.hlp"));
     EXPECT_FALSE(numora::pm::LoadHelpLibrary("/"));
+}
+
+// Every link of a shipped help file that names a section must reach one.
+TEST(HelpLibrary, ShippedLinksNameTheirSections) {
+    int files = 0;
+    for (const auto& dir : std::filesystem::directory_iterator(NUMORA_LANG_SOURCE_DIR)) {
+        const std::filesystem::path file = dir.path() / "numora.hlp";
+        if (!std::filesystem::exists(file)) continue;
+        ++files;
+        const auto library = numora::pm::LoadHelpLibrary(file.c_str());
+        ASSERT_TRUE(library) << file;
+        std::set<std::string> anchors;
+        for (const HelpHeading& h : library->headings)
+            anchors.insert(h.anchor);
+        const std::regex link(R"(\]\(#([^)]*)\))");
+        for (std::sregex_iterator m(library->markdown.begin(), library->markdown.end(), link), end;
+             m != end; ++m)
+            EXPECT_TRUE(anchors.count((*m)[1].str())) << file << ": #" << (*m)[1].str();
+    }
+    EXPECT_GT(files, 0);
 }
 
 } // namespace
