@@ -113,32 +113,40 @@ bool PlatformStartsInChild() {
 
 enum class Answer { Yes, No, Unknown };
 
-// Whether the X server of DISPLAY takes a connection, asked through the X protocol library that
-// Qt's X11 plugin connects with itself (loaded already, as Qt links it).
-Answer XServerTakesConnection() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) return Answer::No;
-    void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
-    if (!xcb) return Answer::Unknown;
-    using Connect = void* (*)(const char* display, int* screen);
-    using HasError = int (*)(void* connection);
-    using Disconnect = void (*)(void* connection);
-    auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
-    auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
-    auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
-    Answer answer = Answer::Unknown;
-    if (connect && hasError && disconnect) {
-        void* connection = connect(nullptr, nullptr); // never null: an error object at worst
-        answer = connection && !hasError(connection) ? Answer::Yes : Answer::No;
-        if (connection) disconnect(connection);
+// A connection to the X server of DISPLAY, opened through the X protocol library that Qt's X11
+// plugin connects with itself (loaded already, as Qt links it). It stays open until the host has
+// connected: an X server without clients resets itself, and the host would wait for that.
+class XServerCheck {
+  public:
+    Answer Open() {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) return Answer::No;
+        library_ = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
+        if (!library_) return Answer::Unknown;
+        using Connect = void* (*)(const char* display, int* screen);
+        using HasError = int (*)(void* connection);
+        auto connect = reinterpret_cast<Connect>(dlsym(library_, "xcb_connect"));
+        auto hasError = reinterpret_cast<HasError>(dlsym(library_, "xcb_connection_has_error"));
+        disconnect_ = reinterpret_cast<Disconnect>(dlsym(library_, "xcb_disconnect"));
+        if (!connect || !hasError || !disconnect_) return Answer::Unknown;
+        connection_ = connect(nullptr, nullptr); // never null: an error object at worst
+        return connection_ && !hasError(connection_) ? Answer::Yes : Answer::No;
     }
-    dlclose(xcb);
-    return answer;
-}
+    ~XServerCheck() {
+        if (connection_ && disconnect_) disconnect_(connection_);
+        if (library_) dlclose(library_);
+    }
+
+  private:
+    using Disconnect = void (*)(void* connection);
+    void* library_ = nullptr;
+    void* connection_ = nullptr;
+    Disconnect disconnect_ = nullptr;
+};
 
 // Whether the host can open a display. Qt ends the process when no platform plugin starts, so
 // the layer asks first: the X server directly (a connection costs a millisecond); a Wayland
 // session or another plugin named in QT_QPA_PLATFORM only through a child process.
-bool DisplayAvailable() {
+bool DisplayAvailable(XServerCheck& x) {
     if (QGuiApplication::instance()) return true;
     const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
     bool xcb = platforms.isEmpty(), other = false;
@@ -151,9 +159,9 @@ bool DisplayAvailable() {
     }
     if (platforms.isEmpty()) other = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
     if (xcb) {
-        const Answer x = XServerTakesConnection();
-        if (x == Answer::Yes) return true;
-        if (x == Answer::Unknown) return PlatformStartsInChild();
+        const Answer answer = x.Open();
+        if (answer == Answer::Yes) return true;
+        if (answer == Answer::Unknown) return PlatformStartsInChild();
     }
     return other && PlatformStartsInChild();
 }
@@ -256,7 +264,8 @@ HMQ WinCreateMsgQueue(HAB hab, LONG /*cmsg*/) {
         SetLastError(PMERR_NOT_INITIALIZED);
         return nullptr;
     }
-    if (!DisplayAvailable()) {
+    XServerCheck x;
+    if (!DisplayAvailable(x)) {
         SetLastError(PMERR_NO_DISPLAY);
         return nullptr;
     }
