@@ -107,6 +107,18 @@ TRACKINFO QueryTrackInfo(Window& frame, ULONG tf) {
     return ti;
 }
 
+// The sizes of an icon that the host window gets: X11 copies every size into a window property
+// when the window is created, and sizes beyond a taskbar's (the 256-pixel one is nearly three
+// quarters of all pixels) only slow the start.
+QIcon HostWindowIcon(const QIcon& icon) {
+    constexpr int LargestHostIcon = 128;
+    QIcon host;
+    for (QSize size : icon.availableSizes())
+        if (size.width() <= LargestHostIcon && size.height() <= LargestHostIcon)
+            host.addPixmap(icon.pixmap(size));
+    return host.isNull() ? icon : host;
+}
+
 QSize Clamp(QSize s, const TRACKINFO& ti) {
     return QSize(std::clamp<int>(s.width(), ti.ptlMinTrackSize.x,
                                  std::max(ti.ptlMinTrackSize.x, ti.ptlMaxTrackSize.x)),
@@ -555,7 +567,7 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (s) s->icon = static_cast<HPOINTER>(mp1);
         if (w->widget && w->widget->isWindow()) {
             Pointer* p = PointerFromHandle(static_cast<HPOINTER>(mp1));
-            w->widget->setWindowIcon(p ? p->icon : QIcon());
+            w->widget->setWindowIcon(p ? HostWindowIcon(p->icon) : QIcon());
         }
         if (HWND sysmenu = WinWindowFromID(hwnd, FID_SYSMENU))
             if (Window* m = FromHandle(sysmenu); m && m->widget) m->widget->update();

@@ -255,6 +255,20 @@ TEST_F(FrameTest, SecondMenuRequestWhileTheMenuIsOpenStacksNoSecondMenu) {
     EXPECT_EQ(VisibleMenus(), 0);
 }
 
+TEST_F(FrameTest, IconGoesToTheHostWindowInTaskbarSizes) {
+    HPOINTER icon = WinLoadPointer(HWND_DESKTOP, nullptr, 1);
+    ASSERT_TRUE(icon);
+    WinSendMsg(frame, WM_SETICON, MPFROMP(icon), nullptr);
+    EXPECT_EQ(WinSendMsg(frame, WM_QUERYICON, nullptr, nullptr), MPFROMP(icon));
+    const QList<QSize> sizes = FromHandle(frame)->widget->windowIcon().availableSizes();
+    for (int edge : {16, 32, 48})
+        EXPECT_TRUE(sizes.contains(QSize(edge, edge))) << edge;
+    for (QSize size : sizes)
+        EXPECT_LE(size.width(), 128);
+    WinSendMsg(frame, WM_SETICON, nullptr, nullptr);
+    WinDestroyPointer(icon);
+}
+
 TEST_F(FrameTest, FontParameterIsInheritedUntilAChildSetsItsOwn) {
     HWND button = WinCreateWindow(client, "FrameClient", "b", WS_VISIBLE, 0, 0, 10, 10, client,
                                   HWND_TOP, 111, nullptr, nullptr);
