@@ -325,10 +325,18 @@ QColor ColorFromIndex(LONG clr) {
     case CLR_BACKGROUND:
         return p.color(QPalette::Window);
     case SYSCLR_HILITEBACKGROUND:
-        // The text drawn over the highlight is CLR_BLACK.
-        return Readable(p.color(QPalette::Highlight), ColorFromIndex(CLR_BLACK));
-    case SYSCLR_APPWORKSPACE:
-        return Readable(p.color(QPalette::Window), ColorFromIndex(CLR_BLACK));
+    case SYSCLR_APPWORKSPACE: {
+        // The text drawn on both is CLR_BLACK. Kept for the palette, as every paint asks.
+        static qint64 palette = 0;
+        static QColor highlight, workspace;
+        if (palette != p.cacheKey() || !highlight.isValid()) {
+            const QColor text = ColorFromIndex(CLR_BLACK);
+            highlight = Readable(p.color(QPalette::Highlight), text);
+            workspace = Readable(p.color(QPalette::Window), text);
+            palette = p.cacheKey();
+        }
+        return clr == SYSCLR_HILITEBACKGROUND ? highlight : workspace;
+    }
     default:
         break;
     }
