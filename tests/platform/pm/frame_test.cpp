@@ -8,14 +8,18 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPalette>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 
 using namespace pmtest;
 using namespace numora::pm;
@@ -253,6 +257,75 @@ TEST_F(FrameTest, SecondMenuRequestWhileTheMenuIsOpenStacksNoSecondMenu) {
     Pump();
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(VisibleMenus(), 0);
+}
+
+// Contrast of two colours as the readability guidelines define it (1 to 21).
+double Contrast(QColor a, QColor b) {
+    auto lum = [](QColor c) {
+        auto ch = [](double v) {
+            v /= 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * ch(c.red()) + 0.7152 * ch(c.green()) + 0.0722 * ch(c.blue());
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The pixels of a rectangle of the image that stand out from its commonest colour.
+int Marks(const QImage& img, QRect r, QColor* background = nullptr) {
+    std::map<QRgb, int> count;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++count[img.pixel(x, y)];
+    QRgb common = std::max_element(count.begin(), count.end(), [](auto& a, auto& b) {
+                      return a.second < b.second;
+                  })->first;
+    if (background) *background = QColor(common);
+    int marks = 0;
+    for (auto [rgb, n] : count)
+        if (Contrast(QColor(rgb), QColor(common)) >= 3) marks += n;
+    return marks;
+}
+
+// The frame as the layer draws it, with the light and with a dark palette: a border, and a title
+// bar with the system-menu button at the left, the title in readable text and the minimise button
+// at the right.
+TEST_F(FrameTest, FrameDrawsBorderTitleAndButtonsReadablyInLightAndDarkPalettes) {
+    const QPalette saved = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Mid, QColor(0x50, 0x50, 0x50));
+    dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    dark.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
+    for (const QPalette& palette : {saved, dark}) {
+        QApplication::setPalette(palette);
+        QWidget* host = FromHandle(frame)->widget;
+        const QImage img = host->grab().toImage();
+        auto at = [&](ULONG id) {
+            const QRect r = HostGeometry(*FromHandle(WinWindowFromID(frame, id)));
+            EXPECT_TRUE(img.rect().contains(r)) << id;
+            return r;
+        };
+        const QRect title = at(FID_TITLEBAR), sysmenu = at(FID_SYSMENU), minmax = at(FID_MINMAX);
+        EXPECT_LT(sysmenu.right(), title.left());
+        EXPECT_GT(minmax.left(), title.right());
+        EXPECT_EQ(sysmenu.top(), title.top());
+        EXPECT_EQ(minmax.top(), title.top());
+        QColor band;
+        EXPECT_GT(Marks(img, title, &band), 30) << "title text";
+        EXPECT_GT(Marks(img, sysmenu), 10) << "system-menu button";
+        EXPECT_GT(Marks(img, minmax), 5) << "minimise button";
+        // The border: a few pixels all round, one colour, that is not the title bar's inside.
+        const QRgb border = img.pixel(1, img.height() / 2);
+        EXPECT_EQ(img.pixel(img.width() - 2, img.height() / 2), border);
+        EXPECT_EQ(img.pixel(img.width() / 2, img.height() - 2), border);
+        EXPECT_GE(title.left(), 2);
+    }
+    QApplication::setPalette(saved);
 }
 
 TEST_F(FrameTest, IconGoesToTheHostWindowInTaskbarSizes) {
