@@ -125,35 +125,38 @@ TEST_F(PaintTest, TextLiesBetweenItsMeasuredBoundaries) {
 TEST_F(PaintTest, TextLooksAsTheHostDrawsItsCharactersAtTheirBoundaries) {
     const char* const texts[] = {"1234567890", "0x7FFF'FFFF",    "-1.5E+0012",
                                  "1:02:03.5",  "\x84\x94\xE1=?", "W|i.,"};
-    const QFont font = WindowFont(*FromHandle(w));
-    for (const char* text : texts) {
-        const LONG n = static_cast<LONG>(std::strlen(text));
-        std::vector<POINTL> pos(n + 1);
-        HPS measure = WinGetPS(w);
-        POINTL origin{0, 0};
-        ASSERT_TRUE(GpiQueryCharStringPosAt(measure, &origin, 0, n, text, nullptr, pos.data()));
-        WinReleasePS(measure);
-        const LONG x0 = 3, base = 20;
-        Painter = [&](HWND, HPS hps) {
-            GpiSetColor(hps, CLR_BLACK);
-            POINTL at{x0, base};
-            GpiCharStringAt(hps, &at, n, text);
-        };
-        WinInvalidateRect(w, nullptr, FALSE);
-        QImage drawn = Grab();
+    for (const char* face : {"12.System VIO", "11.Tms Rmn.Bold.Italic"})
+        for (const char* text : texts) {
+            WinSetPresParam(w, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(face) + 1),
+                            const_cast<char*>(face));
+            const QFont font = WindowFont(*FromHandle(w));
+            const LONG n = static_cast<LONG>(std::strlen(text));
+            std::vector<POINTL> pos(n + 1);
+            HPS measure = WinGetPS(w);
+            POINTL origin{0, 0};
+            ASSERT_TRUE(GpiQueryCharStringPosAt(measure, &origin, 0, n, text, nullptr, pos.data()));
+            WinReleasePS(measure);
+            const LONG x0 = 3, base = 20;
+            Painter = [&](HWND, HPS hps) {
+                GpiSetColor(hps, CLR_BLACK);
+                POINTL at{x0, base};
+                GpiCharStringAt(hps, &at, n, text);
+            };
+            WinInvalidateRect(w, nullptr, FALSE);
+            QImage drawn = Grab();
 
-        QImage host(drawn.size(), drawn.format());
-        host.fill(ColorFromIndex(CLR_WHITE));
-        QPainter p(&host);
-        p.setFont(font);
-        p.setPen(ColorFromIndex(CLR_BLACK));
-        const QString chars = ToHostText(text);
-        const QPoint baseline = ToHost(*FromHandle(w), POINTL{x0, base}) + QPoint(0, 1);
-        for (LONG i = 0; i < n; ++i)
-            p.drawText(baseline + QPoint(pos[i].x, 0), QString(chars.at(i)));
-        p.end();
-        EXPECT_EQ(drawn, host) << text;
-    }
+            QImage host(drawn.size(), drawn.format());
+            host.fill(ColorFromIndex(CLR_WHITE));
+            QPainter p(&host);
+            p.setFont(font);
+            p.setPen(ColorFromIndex(CLR_BLACK));
+            const QString chars = ToHostText(text);
+            const QPoint baseline = ToHost(*FromHandle(w), POINTL{x0, base}) + QPoint(0, 1);
+            for (LONG i = 0; i < n; ++i)
+                p.drawText(baseline + QPoint(pos[i].x, 0), QString(chars.at(i)));
+            p.end();
+            EXPECT_EQ(drawn, host) << face << ": " << text;
+        }
 }
 
 MRESULT PaintThenDefault(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
