@@ -325,8 +325,9 @@ TEST_F(WindowTest, PaintsEveryVisibleRowRightAlignedBesideItsButton) {
         const LONG y = LayoutMetrics.ButtonY[m], top = y + LayoutMetrics.ButtonHeight;
         const LONG right = LayoutMetrics.ButtonLeft - 5;
         EXPECT_GT(uitest::DarkPixels(ClientWindow, {right - 40, y, right, top}), 10) << m;
-        if (m != Bin && m != Exp)
+        if (m != Bin && m != Exp) {
             EXPECT_EQ(uitest::DarkPixels(ClientWindow, {5, y, right / 2, top}), 0) << m;
+        }
     }
     // A narrow window shows the long rows as a single asterisk at the left.
     WinSetWindowPos(MainFrame, nullptr, 0, 0, 260, 0, SWP_SIZE);
