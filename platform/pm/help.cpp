@@ -52,21 +52,15 @@ class HelpWindow : public QWidget {
         browser_->installEventFilter(this);
     }
 
+    // The browser lays the text out only when the help is first shown: doing it
+    // while the program starts would keep its window blank for that long.
     void SetLibrary(const HelpLibrary& library) {
-        browser_->document()->setMarkdown(QString::fromStdString(library.markdown),
-                                          QTextDocument::MarkdownDialectGitHub);
-        // Anchors from the headings as the browser laid them out, so that
-        // each one names the block that shows it.
-        anchors_.clear();
-        HelpAnchors names;
-        for (QTextBlock block = browser_->document()->begin(); block.isValid();
-             block = block.next()) {
-            if (block.blockFormat().headingLevel() == 0) continue;
-            anchors_.emplace(names.Add(block.text().toStdString()), block.position());
-        }
+        markdown_ = QString::fromStdString(library.markdown);
+        laidOut_ = false;
     }
 
     void ShowTop() {
+        LayOut();
         QTextCursor cursor(browser_->document());
         browser_->setTextCursor(cursor);
         browser_->verticalScrollBar()->setValue(0);
@@ -74,6 +68,7 @@ class HelpWindow : public QWidget {
     }
 
     bool ShowAnchor(const std::string& anchor) {
+        LayOut();
         auto it = anchors_.find(anchor);
         if (it == anchors_.end()) return false;
         QTextBlock block = browser_->document()->findBlock(it->second);
@@ -109,6 +104,21 @@ class HelpWindow : public QWidget {
     }
 
   private:
+    void LayOut() {
+        if (laidOut_) return;
+        laidOut_ = true;
+        browser_->document()->setMarkdown(markdown_, QTextDocument::MarkdownDialectGitHub);
+        // Anchors from the headings as the browser laid them out, so that
+        // each one names the block that shows it.
+        anchors_.clear();
+        HelpAnchors names;
+        for (QTextBlock block = browser_->document()->begin(); block.isValid();
+             block = block.next()) {
+            if (block.blockFormat().headingLevel() == 0) continue;
+            anchors_.emplace(names.Add(block.text().toStdString()), block.position());
+        }
+    }
+
     void FollowLink(const QUrl& url) {
         // Only links inside the library are followed; nothing is opened outside.
         if (url.scheme().isEmpty() && url.path().isEmpty() && url.hasFragment())
@@ -117,6 +127,8 @@ class HelpWindow : public QWidget {
 
     HWND hwnd_;
     QTextBrowser* browser_ = nullptr;
+    QString markdown_;
+    bool laidOut_ = false;
     std::map<std::string, int> anchors_;
 };
 
