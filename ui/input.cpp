@@ -62,6 +62,16 @@ void ModeButtonPressed(int mode) {
     WinPostMsg(InputLine, EM_SETSEL, MPFROM2SHORT(cursor, cursor), MPVOID);
 }
 
+// After a change of the rows or the font: measure again, place the controls and
+// give the frame the height they now need.
+void RelayoutFrame() {
+    ComputeMetrics();
+    Layout();
+    const WindowPlacementState& p = WindowPlacement;
+    WinSetWindowPos(MainFrame, nullptr, p.FrameX, p.FrameY, p.FrameWidth, p.FrameHeight,
+                    PositionFlags);
+}
+
 void ToggleRow(int mode) {
     HiddenButtons ^= static_cast<std::uint8_t>(1u << mode);
     if ((HiddenButtons & AllRowsHidden) == AllRowsHidden) {
@@ -71,11 +81,7 @@ void ToggleRow(int mode) {
     const bool visible = RowVisible(HiddenButtons, mode);
     WinSendMsg(ButtonsMenu, MM_SETITEMATTR, MPFROM2SHORT(ModeRow(mode).menuItemId, TRUE),
                MPFROM2SHORT(MIA_CHECKED, visible ? MIA_CHECKED : 0));
-    ComputeMetrics();
-    Layout();
-    const WindowPlacementState& p = WindowPlacement;
-    WinSetWindowPos(MainFrame, nullptr, p.FrameX, p.FrameY, p.FrameWidth, p.FrameHeight,
-                    PositionFlags);
+    RelayoutFrame();
     WinInvalidateRect(ClientWindow, nullptr, TRUE);
 }
 
@@ -129,11 +135,7 @@ void SizeChanged(MPARAM mp2) {
 
 void PresParamChanged(MPARAM mp1) {
     if (LONGFROMMP(mp1) == PP_FONTNAMESIZE) {
-        ComputeMetrics();
-        Layout();
-        const WindowPlacementState& p = WindowPlacement;
-        WinSetWindowPos(MainFrame, nullptr, p.FrameX, p.FrameY, p.FrameWidth, p.FrameHeight,
-                        PositionFlags);
+        RelayoutFrame();
     }
     WinInvalidateRect(ClientWindow, nullptr, TRUE);
 }
