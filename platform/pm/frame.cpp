@@ -426,12 +426,7 @@ class MinMaxWidget : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const QPalette& pal = palette();
-        const bool active = window()->isActiveWindow();
-        p.fillRect(rect(), active ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid));
-        QRect button = rect().adjusted(2, 2, -3, -3);
-        p.fillRect(button, down_ ? pal.color(QPalette::Dark) : pal.color(QPalette::Button));
-        p.setPen(pal.color(QPalette::Shadow));
-        p.drawRect(button);
+        const QRect button = PaintTitleButtonFace(p, *this, down_);
         // The minimise mark: a short bar near the bottom.
         const int w = std::max(4, button.width() / 2), h = std::max(2, button.height() / 8);
         p.fillRect(QRect(button.center().x() - w / 2, button.bottom() - 2 * h - 2, w, h),
@@ -643,6 +638,17 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 } // namespace
+
+QRect PaintTitleButtonFace(QPainter& p, const QWidget& button, bool down) {
+    const QPalette& pal = button.palette();
+    const bool active = button.window()->isActiveWindow();
+    p.fillRect(button.rect(), active ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid));
+    const QRect face = button.rect().adjusted(2, 2, -3, -3);
+    p.fillRect(face, down ? pal.color(QPalette::Dark) : pal.color(QPalette::Button));
+    p.setPen(pal.color(QPalette::Shadow));
+    p.drawRect(face);
+    return face;
+}
 
 void FrameWidget::ForwardDrag(QMouseEvent* e) {
     if (drag_ != Drag::None) mouseMoveEvent(e);

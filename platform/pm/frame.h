@@ -5,6 +5,7 @@
 #include "platform/pm/window.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QWidget>
 
 namespace numora::pm {
@@ -18,6 +19,10 @@ void CreateSystemMenu(HWND frame);
 
 // A minimised frame came back: it and its client are laid out again.
 void FrameRestored(Window& frame);
+
+// Paints the title-bar strip behind a title-bar button and the button's raised face (sunken
+// while down); answers the face, on which the caller draws its mark (frame.cpp).
+QRect PaintTitleButtonFace(QPainter& p, const QWidget& button, bool down);
 
 // Geometry for a top-level widget that the layer gives it (window.cpp).
 void RequestTopLevelGeometry(QWidget* widget, const QRect& geometry);

@@ -148,22 +148,18 @@ class SysMenuButton : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const QPalette& pal = palette();
-        const bool active = window()->isActiveWindow();
-        p.fillRect(rect(), active ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid));
         Window* w = FromHandle(hwnd_);
         HPOINTER icon = nullptr;
         if (w && w->owner)
             icon =
                 static_cast<HPOINTER>(WinSendMsg(w->owner->hwnd, WM_QUERYICON, nullptr, nullptr));
-        QRect inner = rect().adjusted(2, 2, -2, -2);
         if (Pointer* ptr = PointerFromHandle(icon); ptr && !ptr->icon.isNull()) {
-            ptr->icon.paint(&p, inner);
+            const bool active = window()->isActiveWindow();
+            p.fillRect(rect(), active ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid));
+            ptr->icon.paint(&p, rect().adjusted(2, 2, -2, -2));
             return;
         }
-        QRect button = rect().adjusted(2, 2, -3, -3);
-        p.fillRect(button, pal.color(QPalette::Button));
-        p.setPen(pal.color(QPalette::Shadow));
-        p.drawRect(button);
+        const QRect button = PaintTitleButtonFace(p, *this, false);
         // The system-menu mark: a wide bar across the middle.
         const int h = std::max(2, button.height() / 6);
         p.fillRect(QRect(button.left() + 3, button.center().y() - h / 2, button.width() - 5, h),
