@@ -1,7 +1,7 @@
 #pragma once
 // Directory search with a wildcard pattern and attribute words.
 //
-// The file specification is a directory path, "/" and a name pattern in which
+// What is searched for is a directory path, "/" and a name pattern in which
 // "*" matches any run of characters and "?" any one character; everything else
 // matches itself, with the file system's letter case. "." and ".." are never
 // returned. Matches come in byte order of their names, so that the first
