@@ -63,8 +63,8 @@ void EvaluateFormat_Corpus(benchmark::State& state) {
     ResultTextArray texts;
     for (auto _ : state) {
         for (const CorpusEntry& e : Corpus) {
-            Extended v = Evaluate(e.numora);
-            if (!ErrorFlag) FormatResults(v, texts);
+            const EvaluateResult r = Evaluate(e.numora);
+            if (!r.ErrorFlag) FormatResults(r.Value, texts);
             benchmark::DoNotOptimize(texts);
         }
     }
@@ -134,14 +134,14 @@ void Snprintf_Values(benchmark::State& state, const std::vector<Extended>* value
 bool CheckCorpus() {
     mu::Parser parser;
     bool good = true;
-    Evaluate(LongArithmetic);
-    if (ErrorFlag) {
+    if (Evaluate(LongArithmetic).ErrorFlag) {
         std::fprintf(stderr, "numora fails on the long arithmetic expression\n");
         good = false;
     }
     for (const CorpusEntry& e : Corpus) {
-        Extended v = Evaluate(e.numora);
-        if (ErrorFlag) {
+        const EvaluateResult r = Evaluate(e.numora);
+        const Extended v = r.Value;
+        if (r.ErrorFlag) {
             std::fprintf(stderr, "numora fails on \"%.*s\"\n", static_cast<int>(e.numora.size()),
                          e.numora.data());
             good = false;

@@ -8,67 +8,45 @@
 #include <cmath>
 
 #include "engine/binary_ops.h"
+#include "engine/eval_state.h"
 #include "engine/functions.h"
+#include "engine/number_reader.h"
 #include "engine/scanner.h"
 #include "engine/tokens.h"
-#include "numfmt/number_reader.h"
 
 #ifdef __clang__
 #pragma STDC FENV_ACCESS ON
 #endif
 
-bool ErrorFlag = false;
-std::uint8_t ErrorIndex = MsgError;
-std::int32_t ErrorPosition = 0;
-Extended LastResult = 0;
-
 namespace Engine {
 
 namespace {
 
-constexpr int StackCapacity = 20;
-constexpr std::size_t MaxTextLength = ShortString::Capacity - 1; // room for the end mark
-
 // Underflow, denormals and inexact results are never failures.
 constexpr int FailureFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-struct PendingOp {
-    bool Deferred; // applied by the precedence loop, not by its last operand
-    std::int32_t Code;
-    std::int32_t Expected; // operands still awaited
-    std::int32_t Position; // 0-based index of the token's last character
-};
-
-Extended Values[StackCapacity];
-int ValueCount = 0;
-PendingOp Operators[StackCapacity];
-int OperatorCount = 0;
-int CurrentOperation = 0;
-
-[[noreturn]] void Fail(ErrorKey key) {
-    ErrorIndex = key;
-    ErrorPosition = ScanPos - 2;
+[[noreturn]] void Fail(EvalState& s, ErrorKey key) {
+    s.ErrorIndex = key;
+    s.ErrorPosition = s.ScanPos - 2;
     throw EMathError{};
 }
 
-// The one limit of the engine: an expression that needs more than 20 values or
-// 20 operator entries at the same time.
-void CheckStackRoom(int count) {
-    if (count >= StackCapacity) Fail(MsgError);
+void CheckStackRoom(EvalState& s, int count) {
+    if (count >= StackCapacity) Fail(s, MsgError);
 }
 
-Extended& PushValue() {
-    CheckStackRoom(ValueCount);
-    return Values[ValueCount++];
+Extended& PushValue(EvalState& s) {
+    CheckStackRoom(s, s.ValueCount);
+    return s.Values[s.ValueCount++];
 }
 
-void PushOperator(int code, int expected) {
-    CheckStackRoom(OperatorCount);
-    Operators[OperatorCount++] = {code < TokComplement, code, expected, ScanPos - 2};
+void PushOperator(EvalState& s, int code, int expected) {
+    CheckStackRoom(s, s.OperatorCount);
+    s.Operators[s.OperatorCount++] = {code < TokComplement, code, expected, s.ScanPos - 2};
 }
 
-PendingOp& Top() {
-    return Operators[OperatorCount - 1];
+PendingOp& Top(EvalState& s) {
+    return s.Operators[s.OperatorCount - 1];
 }
 
 bool FailureFlagsRaised() {
@@ -87,36 +65,36 @@ template <bool CheckEach> void CheckFlags() {
 }
 
 // Names the entry while it is applied, so that a failure inside points at it.
-void BeginApply(const PendingOp& op) {
-    CurrentOperation = op.Code;
-    ErrorPosition = op.Position;
+void BeginApply(EvalState& s, const PendingOp& op) {
+    s.CurrentOperation = op.Code;
+    s.ErrorPosition = op.Position;
 }
 
 // The result is already stored in Values, so the operation cannot be moved past
 // the flag test.
-template <bool CheckEach> void EndApply() {
+template <bool CheckEach> void EndApply(EvalState& s) {
     CheckFlags<CheckEach>();
-    --OperatorCount;
-    CurrentOperation = 0;
+    --s.OperatorCount;
+    s.CurrentOperation = 0;
 }
 
-template <bool CheckEach> void ApplyBinaryTop() {
-    BeginApply(Top());
-    Values[ValueCount - 2] =
-        ApplyBinary(Top().Code, Values[ValueCount - 2], Values[ValueCount - 1]);
-    --ValueCount;
-    EndApply<CheckEach>();
+template <bool CheckEach> void ApplyBinaryTop(EvalState& s) {
+    BeginApply(s, Top(s));
+    Extended* v = s.Values + s.ValueCount;
+    v[-2] = ApplyBinary(Top(s).Code, v[-2], v[-1]);
+    --s.ValueCount;
+    EndApply<CheckEach>(s);
 }
 
 // Prefix operators and functions are applied as soon as their last operand is
 // complete; their result is in turn an operand of the entry below.
-template <bool CheckEach> void AfterOperand() {
+template <bool CheckEach> void AfterOperand(EvalState& s) {
     for (;;) {
-        PendingOp& top = Top();
-        if (--top.Expected < 0) Fail(MissingOperation);
+        PendingOp& top = Top(s);
+        if (--top.Expected < 0) Fail(s, MissingOperation);
         if (top.Deferred || top.Expected != 0) return;
-        BeginApply(top);
-        Extended& x = Values[ValueCount - 1];
+        BeginApply(s, top);
+        Extended& x = s.Values[s.ValueCount - 1];
         switch (top.Code) {
         case TokComplement:
             x = ~Round(x);
@@ -128,134 +106,144 @@ template <bool CheckEach> void AfterOperand() {
             break;
         default: {
             const FunctionRow& f = FunctionOf(top.Code);
-            Extended* args = &Values[ValueCount - f.ArgCount];
+            Extended* args = &s.Values[s.ValueCount - f.ArgCount];
             args[0] = f.Operation(args);
-            ValueCount -= f.ArgCount - 1;
+            s.ValueCount -= f.ArgCount - 1;
         }
         }
-        EndApply<CheckEach>();
+        EndApply<CheckEach>(s);
     }
 }
 
-template <bool CheckEach> void ReadOperand() {
-    Extended& slot = PushValue();
-    ErrorPosition = ScanPos - 2; // an overflow inside the reader points at the token
-    if (!ReadNumber(TokenText, slot)) Fail(WrongText);
+template <bool CheckEach> void ReadOperand(EvalState& s) {
+    Extended& slot = PushValue(s);
+    s.ErrorPosition = s.ScanPos - 2; // an overflow inside the reader points at the token
+    if (!ReadNumber(s.TokenText, s.National, slot)) Fail(s, WrongText);
     CheckFlags<CheckEach>();
-    AfterOperand<CheckEach>();
+    AfterOperand<CheckEach>(s);
 }
 
 // An operand is awaited after an operator, an operator after an operand.
-void CheckExpectation() {
-    if (Top().Expected > 0) {
-        if (Token == TokPlus)
-            Token = TokUnaryPlus;
-        else if (Token == TokMinus)
-            Token = TokUnaryMinus;
-        else if (Token != TokLeftBracket && Token != TokComplement && !IsFunctionCode(Token))
-            Fail(NoOperand);
-    } else if (Token == TokLeftBracket || Token == TokComplement || IsFunctionCode(Token)) {
-        Fail(MissingOperation);
+void CheckExpectation(EvalState& s) {
+    if (Top(s).Expected > 0) {
+        if (s.Token == TokPlus)
+            s.Token = TokUnaryPlus;
+        else if (s.Token == TokMinus)
+            s.Token = TokUnaryMinus;
+        else if (s.Token != TokLeftBracket && s.Token != TokComplement && !IsFunctionCode(s.Token))
+            Fail(s, NoOperand);
+    } else if (s.Token == TokLeftBracket || s.Token == TokComplement || IsFunctionCode(s.Token)) {
+        Fail(s, MissingOperation);
     }
 }
 
 // A comma hands one operand the function still awaits over to the "(" in front
 // of it: ROOT(3, 8).
-void HandleComma() {
-    if (OperatorCount < 3 || Top().Code != TokLeftBracket ||
-        Operators[OperatorCount - 2].Expected == 0)
-        Fail(WrongComma);
-    ++Top().Expected;
-    --Operators[OperatorCount - 2].Expected;
+void HandleComma(EvalState& s) {
+    if (s.OperatorCount < 3 || Top(s).Code != TokLeftBracket ||
+        s.Operators[s.OperatorCount - 2].Expected == 0)
+        Fail(s, WrongComma);
+    ++Top(s).Expected;
+    --s.Operators[s.OperatorCount - 2].Expected;
 }
 
-Extended Finish(std::string_view text) {
-    if (text.empty() || text.back() != ' ') ++ScanPos; // moves only the error position
-    if (OperatorCount != 1 || ValueCount != 1) Fail(MissingRightBracket);
-    return Values[0] == 0 ? 0 : Values[0]; // no negative zero
+Extended Finish(EvalState& s, std::string_view text) {
+    if (text.empty() || text.back() != ' ') ++s.ScanPos; // moves only the error position
+    if (s.OperatorCount != 1 || s.ValueCount != 1) Fail(s, MissingRightBracket);
+    return s.Values[0] == 0 ? 0 : s.Values[0]; // no negative zero
 }
 
 // The value of text, or EMathError with the error fields set.
-template <bool CheckEach> Extended Run(std::string_view text) {
-    StartScan(text);
-    ValueCount = 0;
-    OperatorCount = 0;
-    PushOperator(TokEnd, 1);
+template <bool CheckEach> Extended Run(EvalState& s, std::string_view text) {
+    StartScan(s, text);
+    s.ValueCount = 0;
+    s.OperatorCount = 0;
+    s.CurrentOperation = 0;
+    s.ErrorIndex = MsgError;
+    PushOperator(s, TokEnd, 1);
     for (;;) {
-        Scan();
-        if (Token == TokNumber) {
-            ReadOperand<CheckEach>();
+        Scan(s);
+        if (s.Token == TokNumber) {
+            ReadOperand<CheckEach>(s);
             continue;
         }
-        if (IsFunctionCode(Token) && FunctionOf(Token).ArgCount == 0) {
-            PushValue() = FunctionOf(Token).Operation(nullptr);
-            AfterOperand<CheckEach>();
+        if (IsFunctionCode(s.Token) && FunctionOf(s.Token).ArgCount == 0) {
+            PushValue(s) = FunctionOf(s.Token).Operation(nullptr);
+            AfterOperand<CheckEach>(s);
             continue;
         }
-        CheckExpectation();
-        while (IncomingPriority(Token) <= StackedPriority(Top().Code))
-            ApplyBinaryTop<CheckEach>();
-        switch (Token) {
+        CheckExpectation(s);
+        while (IncomingPriority(s.Token) <= StackedPriority(Top(s).Code))
+            ApplyBinaryTop<CheckEach>(s);
+        switch (s.Token) {
         case TokEnd:
-            return Finish(text);
+            return Finish(s, text);
         case TokRightBracket:
-            if (Top().Code != TokLeftBracket) Fail(MissingLeftBracket);
-            --OperatorCount;
-            AfterOperand<CheckEach>();
+            if (Top(s).Code != TokLeftBracket) Fail(s, MissingLeftBracket);
+            --s.OperatorCount;
+            AfterOperand<CheckEach>(s);
             break;
         case TokComma:
-            HandleComma();
+            HandleComma(s);
             break;
         default:
-            PushOperator(Token, IsFunctionCode(Token) ? FunctionOf(Token).ArgCount : 1);
+            PushOperator(s, s.Token, IsFunctionCode(s.Token) ? FunctionOf(s.Token).ArgCount : 1);
             break;
         }
     }
+}
+
+EvaluateResult Failed(const EvalState& s) {
+    EvaluateResult r;
+    r.ErrorFlag = true;
+    r.ErrorIndex = s.ErrorIndex;
+    r.ErrorPosition = s.ErrorPosition;
+    r.CurrentOperation = s.CurrentOperation;
+    return r;
 }
 
 } // namespace
 
 } // namespace Engine
 
-Extended Evaluate(std::string_view text) {
+EvaluateResult Evaluate(std::string_view text, const Engine::Locale& locale) {
     using namespace Engine;
-    ErrorFlag = false;
-    CurrentOperation = 0;
-    ErrorIndex = MsgError;
     // A longer text is refused rather than cut: a cut expression would give a
     // plausible but wrong value. The position is the first character that does
     // not fit.
-    if (text.size() > MaxTextLength) {
-        ErrorPosition = static_cast<std::int32_t>(MaxTextLength);
-        ErrorFlag = true;
-        return 0;
+    if (text.size() > MaxExpressionLength) {
+        EvaluateResult r;
+        r.ErrorFlag = true;
+        r.ErrorPosition = static_cast<std::int32_t>(MaxExpressionLength);
+        return r;
     }
-    // Flags an earlier caller left raised must not fail this evaluation.
+    EvalState s(locale);
+    // Flags an earlier caller left raised must not fail this evaluation. The
+    // flags belong to the thread, so evaluations on other threads do not meet.
     if (FailureFlagsRaised()) std::feclearexcept(FailureFlags); // testing is cheaper
     try {
-        Extended value = Run<false>(text);
-        if (!FailureFlagsRaised()) return LastResult = value;
+        Extended value = Run<false>(s, text);
+        if (!FailureFlagsRaised()) {
+            EvaluateResult r;
+            r.Value = value;
+            return r;
+        }
     } catch (const EMathError&) {
         // With the flags still clear, no test the checked pass makes up to this
         // point could fail: it would stop here too, with the same error fields.
-        if (!FailureFlagsRaised()) {
-            ErrorFlag = true;
-            return 0;
-        }
+        if (!FailureFlagsRaised()) return Failed(s);
     }
     std::feclearexcept(FailureFlags);
-    CurrentOperation = 0; // the first pass may have stopped inside an operation
-    ErrorIndex = MsgError;
     try {
-        LastResult = Run<true>(text);
+        EvaluateResult r;
+        r.Value = Run<true>(s, text);
+        return r;
     } catch (const EMathError&) {
-        ErrorFlag = true;
-        return 0;
+        return Failed(s);
     }
-    return LastResult;
 }
 
-ShortString OperationName() {
+ShortString EvaluateResult::OperationName() const {
     using namespace Engine;
     ShortString name;
     if (CurrentOperation == 0) return name;

@@ -2,17 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/evaluator.h"
 #include "engine/functions.h"
 #include "engine/tokens.h"
 
 namespace Engine {
-
-ShortString Text;
-int ScanPos = 1;
-int Token = TokEnd;
-ShortString TokenText;
 
 namespace {
 
@@ -27,8 +23,8 @@ constexpr bool TokenCharsMatchNames() {
 }
 static_assert(TokenCharsMatchNames());
 
-char At(int pos) {
-    return Text[pos - 1];
+char At(const EvalState& s, int pos) {
+    return s.Text[pos - 1];
 }
 
 // Per character, derived from the two strings above: 0 for a token character,
@@ -46,10 +42,10 @@ constexpr std::array<std::uint8_t, 256> DelimiterClass = DelimiterClasses();
 
 // The end mark ends the text only where the evaluator put it; one that came
 // with the text is an ordinary character, so nothing after it is ignored.
-bool IsDelimiter(int pos) {
-    char c = At(pos);
+bool IsDelimiter(const EvalState& s, int pos) {
+    char c = At(s, pos);
     if (DelimiterClass[static_cast<unsigned char>(c)] == 0) return false;
-    return c != EndMark || pos == static_cast<int>(Text.size());
+    return c != EndMark || pos == s.TextLength;
 }
 
 // Only whole pairs count: a search across the zero separators would match ">"
@@ -171,66 +167,67 @@ int NameCode(std::string_view word) {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
-char AsciiUpCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // A word from start to ScanPos: upper-cased, it is a word operator, a function
 // name, or a text for the number reader (such as FFH).
-void ScanWord(int start) {
-    char word[ShortString::Capacity];
-    const int length = ScanPos - start;
+void ScanWord(EvalState& s, int start) {
+    const int length = s.ScanPos - start;
+    const UpperCaseMap& upper = s.National.UpperCase;
     for (int i = 0; i < length; ++i)
-        word[i] = static_cast<char>(NationalUpCase(static_cast<unsigned char>(At(start + i))));
-    const std::string_view upper(word, static_cast<std::size_t>(length));
-    Token = NameCode(upper);
-    if (Token == TokNumber) TokenText.assign(upper);
+        s.Word[i] = static_cast<char>(upper[static_cast<unsigned char>(At(s, start + i))]);
+    const std::string_view word(s.Word, static_cast<std::size_t>(length));
+    s.Token = NameCode(word);
+    if (s.Token == TokNumber) s.TokenText = word;
 }
 
 } // namespace
 
-void StartScan(std::string_view text) {
-    Text.assign(text.substr(0, ShortString::Capacity - 1));
-    Text.push_back(EndMark);
-    ScanPos = 1;
+void StartScan(EvalState& s, std::string_view text) {
+    const std::size_t n = text.size() < MaxExpressionLength ? text.size() : MaxExpressionLength;
+    std::memcpy(s.Text, text.data(), n);
+    s.Text[n] = EndMark;
+    s.TextLength = static_cast<int>(n + 1);
+    s.ScanPos = 1;
 }
 
-void Scan() {
-    while (At(ScanPos) == ' ')
-        ++ScanPos;
-    int start = ScanPos;
-    while (!IsDelimiter(ScanPos))
-        ++ScanPos;
+void Scan(EvalState& s) {
+    while (At(s, s.ScanPos) == ' ')
+        ++s.ScanPos;
+    int start = s.ScanPos;
+    while (!IsDelimiter(s, s.ScanPos))
+        ++s.ScanPos;
 
-    if (ScanPos == start) {
-        char c = At(ScanPos++);
+    if (s.ScanPos == start) {
+        const char* at = &s.Text[s.ScanPos++ - 1];
+        const char c = *at;
         if (c == '<' || c == '>' || c == '!') {
-            if (int code = TwoCharCode(c, At(ScanPos))) {
-                ++ScanPos;
-                Token = code;
+            if (int code = TwoCharCode(c, At(s, s.ScanPos))) {
+                ++s.ScanPos;
+                s.Token = code;
                 return;
             }
         }
-        Token = DelimiterClass[static_cast<unsigned char>(c)] - 1; // 0 for "!" alone
-        if (Token == TokNumber) TokenText.assign(std::string_view(&c, 1));
+        s.Token = DelimiterClass[static_cast<unsigned char>(c)] - 1; // 0 for "!" alone
+        if (s.Token == TokNumber) s.TokenText = std::string_view(at, 1);
         return;
     }
 
-    char first = At(start);
+    char first = At(s, start);
     if (IsDigit(first) || first == '$') {
         // "1E+5": the sign after a trailing E belongs to the number.
-        if (IsDigit(first) && AsciiUpCase(At(ScanPos - 1)) == 'E' &&
-            (At(ScanPos) == '+' || At(ScanPos) == '-')) {
-            ++ScanPos;
-            while (!IsDelimiter(ScanPos))
-                ++ScanPos;
+        if (IsDigit(first) && AsciiUpCase(At(s, s.ScanPos - 1)) == 'E' &&
+            (At(s, s.ScanPos) == '+' || At(s, s.ScanPos) == '-')) {
+            ++s.ScanPos;
+            while (!IsDelimiter(s, s.ScanPos))
+                ++s.ScanPos;
         }
-        Token = TokNumber;
-        TokenText.assign(Text.view().substr(start - 1, ScanPos - start));
+        s.Token = TokNumber;
+        s.TokenText =
+            std::string_view(&s.Text[start - 1], static_cast<std::size_t>(s.ScanPos - start));
         return;
     }
 
-    ScanWord(start);
+    ScanWord(s, start);
 }
 
 } // namespace Engine

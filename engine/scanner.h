@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/short_string.h"
+#include "engine/eval_state.h"
 
 namespace Engine {
 
@@ -28,19 +28,13 @@ inline constexpr int WordOperatorCodes[] = {19, 15, 16, 17, 18, 24, 25};
 static_assert(Delimiters.size() == 21 && TokenChars.size() == 29);
 static_assert(TwoCharOperators.size() == 17 && WordOperators.size() == 29);
 
-// Scanner state, shared with the evaluator. ScanPos is 1-based.
-extern ShortString Text; // the expression followed by EndMark
-extern int ScanPos;
-extern int Token;
-extern ShortString TokenText; // for code 0
-
-// Puts text (at most 254 characters) and the end mark into Text and sets
-// ScanPos to the first character.
-void StartScan(std::string_view text);
+// Puts text (at most MaxExpressionLength characters) and the end mark into
+// state.Text and sets ScanPos to the first character.
+void StartScan(EvalState& state, std::string_view text);
 
 // Reads the next token at ScanPos into Token (and TokenText for code 0) and
 // leaves ScanPos on the first character after it. Not called again after the
 // end mark has been returned.
-void Scan();
+void Scan(EvalState& state);
 
 } // namespace Engine

@@ -5,13 +5,7 @@
 
 #include "l10n/language_dir.h"
 #include "l10n/upper_case.h"
-#include "numfmt/number_reader.h"
 #include "platform/os/textfile.h"
-
-std::array<ShortString, MessageCount> MessageCatalogue;
-ShortString ClipPrefix[Oct + 1];
-ShortString ClipSuffix[Oct + 1];
-bool ReportFileErrors = false;
 
 namespace {
 
@@ -68,7 +62,8 @@ struct ParsedLine {
     bool empty = false; // empty or comment only: skipped, not bad
 };
 
-ParsedLine ParseLine(std::string_view line, const ShortString (&upperKeys)[MessageCount]) {
+ParsedLine ParseLine(std::string_view line, const Engine::UpperCaseMap& upper,
+                     const ShortString (&upperKeys)[MessageCount]) {
     ParsedLine result;
     if (std::size_t comment = line.find("//"); comment != std::string_view::npos)
         line = line.substr(0, comment);
@@ -81,7 +76,7 @@ ParsedLine ParseLine(std::string_view line, const ShortString (&upperKeys)[Messa
     if (eq == std::string_view::npos || eq == 0) return result;
     std::string_view value = Trim(line.substr(eq + 1));
     if (value.empty()) return result;
-    ShortString key = UpperCaseText(Trim(line.substr(0, eq)));
+    ShortString key = UpperCaseText(upper, Trim(line.substr(0, eq)));
     for (int i = 0; i < MessageCount; ++i) {
         if (key == upperKeys[i]) {
             result.index = i;
@@ -94,14 +89,16 @@ ParsedLine ParseLine(std::string_view line, const ShortString (&upperKeys)[Messa
 
 // Reads the file at path line by line; good lines go to store, bad ones to bad.
 // False when the file cannot be read.
-template <class Store, class Bad> bool ProcessFile(const std::string& path, Store store, Bad bad) {
+template <class Store, class Bad>
+[[nodiscard]] bool ProcessFile(const std::string& path, const Engine::UpperCaseMap& upper,
+                               Store store, Bad bad) {
     std::string text;
     if (ReadTextFile(path, text) != NO_ERROR) return false;
     ShortString upperKeys[MessageCount];
     for (int i = 0; i < MessageCount; ++i)
-        upperKeys[i] = UpperCaseText(MessageKeys[i].key);
+        upperKeys[i] = UpperCaseText(upper, MessageKeys[i].key);
     ForEachLine(text, [&](std::string_view line, int number) {
-        ParsedLine parsed = ParseLine(line, upperKeys);
+        ParsedLine parsed = ParseLine(line, upper, upperKeys);
         if (parsed.empty) return;
         if (parsed.index < 0)
             bad(number);
@@ -130,56 +127,53 @@ ShortString MultiplierLettersFrom(std::string_view multR) {
     return letters.size() == 39 ? ShortString(letters) : ShortString();
 }
 
-void ClipDecorationsFrom(std::string_view clipForm) {
+void ClipDecorationsFrom(std::string_view clipForm, LanguageSettings& settings) {
     std::vector<std::string_view> words = Words(clipForm);
     for (int n = 1; n <= 3 && n <= static_cast<int>(words.size()); ++n) {
         std::string_view word = words[n - 1];
         std::size_t star = word.find('*');
         if (star == std::string_view::npos) continue;
-        ClipPrefix[n + 1] = word.substr(0, std::min(star, ClipDecorationLimit));
-        ClipSuffix[n + 1] = word.substr(star + 1, ClipDecorationLimit);
+        settings.ClipPrefix[n + 1] = word.substr(0, std::min(star, ClipDecorationLimit));
+        settings.ClipSuffix[n + 1] = word.substr(star + 1, ClipDecorationLimit);
     }
-}
-
-void ResetDerivedSettings() {
-    for (int m = Dec; m <= Oct; ++m)
-        ClipPrefix[m].clear(), ClipSuffix[m].clear();
-    ClipPrefix[Hex] = "0x";
-    ClipSuffix[Bin] = "b";
-    ClipSuffix[Oct] = "o";
-    LocalMultiplierLetters.clear();
 }
 
 } // namespace
 
-void LoadMessageFile(const std::string& languageDir, const char* firstArgument,
-                     const MessageReport& report) {
-    InitUpperCaseTable();
+LanguageSettings LoadMessageFile(const std::string& languageDir, const char* firstArgument,
+                                 const MessageReport& report) {
+    LanguageSettings settings;
+    const Engine::UpperCaseMap upper = NationalUpperCaseMap();
     for (int i = 0; i < MessageCount; ++i)
-        MessageCatalogue[i] = MessageKeys[i].defaultText;
-    ResetDerivedSettings();
-    ReportFileErrors = firstArgument && UpperCaseText(firstArgument) == std::string_view("/V");
+        settings.MessageCatalogue[i] = MessageKeys[i].defaultText;
+    settings.ClipPrefix[Hex] = "0x";
+    settings.ClipSuffix[Bin] = "b";
+    settings.ClipSuffix[Oct] = "o";
+    settings.ReportFileErrors =
+        firstArgument && UpperCaseText(upper, firstArgument) == std::string_view("/V");
 
-    ProcessFile(
-        languageDir + std::string(MessageFileName),
-        [](int index, std::string_view value) { MessageCatalogue[index] = value; },
+    (void)ProcessFile(
+        languageDir + std::string(MessageFileName), upper,
+        [&](int index, std::string_view value) { settings.MessageCatalogue[index] = value; },
         [&](int line) {
-            if (ReportFileErrors) Report(report, line);
-        });
+            if (settings.ReportFileErrors) Report(report, line);
+        }); // a file that cannot be read leaves the defaults
 
-    LocalMultiplierLetters = MultiplierLettersFrom(MessageText(MessageKey::MultR));
-    ShortString about = MessageText(MessageKey::AboutText);
+    settings.National.UpperCase = upper;
+    settings.National.LocalMultiplierLetters =
+        MultiplierLettersFrom(settings.Text(MessageKey::MultR));
+    ShortString& about = settings.MessageCatalogue[static_cast<int>(MessageKey::AboutText)];
     about.push_back('\r');
     about.append(VersionLine);
-    MessageCatalogue[static_cast<int>(MessageKey::AboutText)] = about;
-    ClipDecorationsFrom(MessageText(MessageKey::ClipForm));
-    OverflowText = MessageText(MessageKey::MsgOverflow);
+    ClipDecorationsFrom(settings.Text(MessageKey::ClipForm), settings);
+    settings.OverflowText = settings.Text(MessageKey::MsgOverflow);
+    return settings;
 }
 
 int CheckMessageFile(const std::string& path, const MessageReport& report) {
     int bad = 0;
     bool read = ProcessFile(
-        path, [](int, std::string_view) {},
+        path, NationalUpperCaseMap(), [](int, std::string_view) {},
         [&](int line) {
             ++bad;
             Report(report, line);

@@ -8,8 +8,6 @@
 
 #include "numfmt/decimal_digits.h"
 
-ShortString OverflowText = "MsgOverflow";
-
 namespace {
 
 // Compared strictly: 2147483647 itself still has integer texts.
@@ -237,11 +235,11 @@ void BinaryText(std::uint32_t pattern, Text& out) {
 
 } // namespace
 
-void FormatResults(Extended v, ResultTextArray& texts) {
+void FormatResults(Extended v, ResultTextArray& texts, std::string_view overflowText) {
     if (!std::isfinite(v)) {
         // The engine never delivers one; no text could show it.
         for (int mode = Dec; mode <= Time; ++mode)
-            texts[mode].assign(OverflowText.view());
+            texts[mode].assign(overflowText);
         return;
     }
     const DecimalDigitsResult digits = DecimalDigits(v);
@@ -249,7 +247,7 @@ void FormatResults(Extended v, ResultTextArray& texts) {
     if (std::fabs(v) > IntegerLimit) {
         // Assigned as views: copying whole 256-byte strings costs more.
         for (int mode : {Dec, Hex, Bin, Oct, Time})
-            texts[mode].assign(OverflowText.view());
+            texts[mode].assign(overflowText);
     } else {
         Text dec, hex, bin, oct, time;
         FixedText(digits, 18, dec);

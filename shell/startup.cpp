@@ -14,7 +14,6 @@
 
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
-#include "l10n/upper_case.h"
 #include "platform/os/module.h"
 #include "platform/pm/pm.h"
 #include "ui/main_window.h"
@@ -92,10 +91,10 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     LangEnv = ReadLangEnv();
     if (!FindLanguageDir(ExeDir, LangEnv, MessageFileName, LanguageDir))
         throw std::runtime_error(std::string(LanguageDirNotFound));
-    LoadMessageFile(LanguageDir, firstArgument, ReportBadMessageLine);
+    Language = LoadMessageFile(LanguageDir, firstArgument, ReportBadMessageLine);
 
     // Class name and title are both the catalogue's title.
-    const char* title = MessageText(MessageKey::Title).c_str();
+    const char* title = Language.Text(MessageKey::Title).c_str();
     MainWindow = NewWindowObject<::MainWindow>(title, title, MainFrameFlags);
     PreviousFrameProc = WinSubclassWindow(MainFrame, FrameSubclassProc);
 
@@ -131,6 +130,5 @@ int RunNumora(const std::string& exeDir, const std::string& exeName, const char*
 }
 
 int NumoraMain(int argc, char** argv) {
-    InitUpperCaseTable();
     return RunNumora({}, {}, argc > 1 ? argv[1] : nullptr);
 }

@@ -9,9 +9,9 @@
 
 ShortString ClipboardForm(int mode, const ShortString& text) {
     if (mode < Hex || mode > Oct) return text;
-    ShortString form = ClipPrefix[mode];
+    ShortString form = Language.ClipPrefix[mode];
     form.append(text);
-    form.append(ClipSuffix[mode]);
+    form.append(Language.ClipSuffix[mode]);
     return form;
 }
 
@@ -33,13 +33,13 @@ void CopyToClipboard(const ShortString& text) {
 
 void ShowAbout() {
     // Carriage returns break the box's text into lines.
-    std::string text(MessageText(MessageKey::AboutText).view());
+    std::string text(Language.Text(MessageKey::AboutText).view());
     text += '\r';
-    text += MessageText(MessageKey::AboutText2).view();
+    text += Language.Text(MessageKey::AboutText2).view();
     text += "\r\r";
     text += MakerLine;
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(),
-                  MessageText(MessageKey::AboutTitle).c_str(), 0,
+                  Language.Text(MessageKey::AboutTitle).c_str(), 0,
                   MB_OK | MB_INFORMATION | MB_MOVEABLE | MB_APPLMODAL);
 }
 
@@ -48,6 +48,6 @@ void ShowHelp() {
         LONGFROMMR(WinSendMsg(HelpInstance, HM_HELP_CONTENTS, MPFROMLONG(HelpContentsPanel),
                               MPVOID)) == HMERR_NO_ERROR)
         return;
-    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, MessageText(MessageKey::HelpNotFound).c_str(),
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, Language.Text(MessageKey::HelpNotFound).c_str(),
                   BoxTitle, 0, MB_OK | MB_ERROR | MB_MOVEABLE);
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr ULONG InputReadSize = 255;   // at most 254 characters reach the engine
-constexpr ULONG HistoryReadSize = 256; // the history keeps all 255
+constexpr ULONG InputReadSize = MaxExpressionLength + 1; // with the zero that ends it
+constexpr ULONG HistoryReadSize = 256;                   // the history keeps all 255
 constexpr LONG RowsLeft = 5;
 constexpr LONG RowsRightGap = 5;
 constexpr LONG RowsBottom = 4;
@@ -35,15 +35,16 @@ void EvaluateInputLine() {
     char buffer[InputReadSize];
     LONG length = WinQueryWindowText(InputLine, InputReadSize, buffer);
     InputText.assign(std::string_view(buffer, length > 0 ? static_cast<std::size_t>(length) : 0));
-    Extended value = Evaluate(InputText);
+    InputResult = Evaluate(InputText, Language.National);
     for (ShortString& text : ResultTexts)
         text.clear();
-    if (!ErrorFlag) FormatResults(value, ResultTexts);
+    if (!InputResult.ErrorFlag)
+        FormatResults(InputResult.Value, ResultTexts, Language.OverflowText);
     InvalidateResultRows();
 }
 
 void ModeButtonPressed(int mode) {
-    if (!ErrorFlag) {
+    if (!InputResult.ErrorFlag) {
         CurrentMode = mode;
         if (!ResultTexts[mode].empty()) CopyToClipboard(ClipboardForm(mode, ResultTexts[mode]));
         WinSetFocus(HWND_DESKTOP, InputLine);
@@ -54,11 +55,11 @@ void ModeButtonPressed(int mode) {
     WinSetFocus(HWND_DESKTOP, InputLine);
     if (InputText.empty()) return;
     const int top = LayoutMetrics.FirstVisibleButton;
-    ShortString message = MessageCatalogue[ErrorIndex];
-    message.append(OperationName());
+    ShortString message = Language.MessageCatalogue[InputResult.ErrorIndex];
+    message.append(InputResult.OperationName());
     ResultTexts[top] = message;
     InvalidateRow(top);
-    auto cursor = static_cast<USHORT>(ErrorPosition + 1);
+    auto cursor = static_cast<USHORT>(InputResult.ErrorPosition + 1);
     WinPostMsg(InputLine, EM_SETSEL, MPFROM2SHORT(cursor, cursor), MPVOID);
 }
 
@@ -100,7 +101,7 @@ bool HandleKey(MPARAM mp1, MPARAM mp2) {
     }
     if ((fs & KC_ALT) && !(fs & KC_VIRTUALKEY)) {
         if ((ch >> 8) != 0) return false;
-        const char letter = UpCaseChar(static_cast<char>(ch & 0xFF));
+        const char letter = UpCaseChar(Language.National.UpperCase, static_cast<char>(ch & 0xFF));
         for (const ModeButtonRow& row : ModeButtonTable) {
             if (letter == Mnemonic(row)) {
                 WinSendMsg(ModeButtons[row.mode], BM_CLICK, MPFROMLONG(TRUE), MPVOID);

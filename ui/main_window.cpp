@@ -26,6 +26,7 @@ ULONG PositionFlags = 0;
 int HistoryCount = 0;
 
 ShortString InputText;
+EvaluateResult InputResult;
 ResultTextArray ResultTexts;
 int CurrentMode = 0;
 std::array<ShortString, HistoryLimit + 1> HistoryRing;
@@ -35,6 +36,7 @@ std::string ExeDir;
 std::string ExeName;
 std::string LangEnv;
 std::string LanguageDir;
+LanguageSettings Language;
 
 void ResetMainWindowState() {
     MainFrame = ClientWindow = SystemMenu = ButtonsMenu = HelpInstance = nullptr;
@@ -48,6 +50,8 @@ void ResetMainWindowState() {
     PositionFlags = 0;
     HistoryCount = 0;
     InputText.clear();
+    InputResult = {};
+    Language = {};
     for (ShortString& text : ResultTexts)
         text.clear();
     CurrentMode = 0;
@@ -89,12 +93,12 @@ void ExtendSystemMenu() {
 
     AppendMenuItem(pullDown, MIS_SEPARATOR, 0, 0, nullptr, nullptr);
     AppendMenuItem(pullDown, MIS_TEXT, 0, IdAbout, nullptr,
-                   MessageText(MessageKey::AboutTitle).c_str());
-    AppendMenuItem(pullDown, MIS_HELP, 0, 0, nullptr, MessageText(MessageKey::Help).c_str());
+                   Language.Text(MessageKey::AboutTitle).c_str());
+    AppendMenuItem(pullDown, MIS_HELP, 0, 0, nullptr, Language.Text(MessageKey::Help).c_str());
     ButtonsMenu = WinCreateWindow(MainFrame, WC_MENU, nullptr, 0, 0, 0, 1, 1, MainFrame, HWND_TOP,
                                   IdButtonsMenu, nullptr, nullptr);
     AppendMenuItem(pullDown, MIS_SUBMENU, 0, IdButtonsMenu, ButtonsMenu,
-                   MessageText(MessageKey::Buttons).c_str());
+                   Language.Text(MessageKey::Buttons).c_str());
 
     for (const ModeButtonRow& row : ModeButtonTable)
         AppendMenuItem(ButtonsMenu, MIS_TEXT, RowVisible(HiddenButtons, row.mode) ? MIA_CHECKED : 0,

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/evaluator.h"
 #include "engine/short_string.h"
+#include "l10n/message_file.h"
 #include "numfmt/result_format.h"
 #include "platform/pm/pm.h"
 #include "shell/application.h"
@@ -127,6 +129,7 @@ extern int HistoryCount;
 // ---- What the rows show, and the input that produced it.
 
 extern ShortString InputText;
+extern EvaluateResult InputResult; // of InputText
 extern ResultTextArray ResultTexts;
 extern int CurrentMode;
 inline constexpr int HistoryLimit = 12;
@@ -139,6 +142,7 @@ extern std::string ExeDir;  // ends in "/"
 extern std::string ExeName; // without extension
 extern std::string LangEnv;
 extern std::string LanguageDir;
+extern LanguageSettings Language; // the message file of LanguageDir
 
 // Back to the state of a fresh process, so that one process can build the
 // window more than once (the tests do).

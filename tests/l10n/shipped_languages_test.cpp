@@ -8,7 +8,6 @@
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 #include "l10n/upper_case.h"
-#include "numfmt/number_reader.h"
 #include "platform/os/codepage.h"
 #include "platform/os/textfile.h"
 
@@ -37,6 +36,7 @@ TEST(ShippedLanguages, EveryFileIsCompleteCleanAndFitsItsCodePage) {
         ASSERT_EQ(ReadTextFile(path, text), NO_ERROR);
         EXPECT_EQ(text.find('?'), std::string::npos) << "a character the code page lacks";
 
+        const Engine::UpperCaseMap upper = NationalUpperCaseMap();
         std::set<std::string> keys;
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
@@ -46,15 +46,16 @@ TEST(ShippedLanguages, EveryFileIsCompleteCleanAndFitsItsCodePage) {
                 std::string key = line.substr(0, eq);
                 key.erase(key.find_last_not_of(" \t") + 1);
                 key.erase(0, key.find_first_not_of(" \t"));
-                keys.insert(std::string(UpperCaseText(key).view()));
+                keys.insert(std::string(UpperCaseText(upper, key).view()));
             }
         }
         for (const MessageKeyRow& row : MessageKeys)
-            EXPECT_TRUE(keys.contains(std::string(UpperCaseText(row.key).view()))) << row.key;
+            EXPECT_TRUE(keys.contains(std::string(UpperCaseText(upper, row.key).view())))
+                << row.key;
 
-        LoadMessageFile(SourceDir(l.folder));
-        EXPECT_EQ(MessageText(MessageKey::Title).view(), "Numora");
-        EXPECT_EQ(LocalMultiplierLetters.size(), 39u);
+        const LanguageSettings language = LoadMessageFile(SourceDir(l.folder));
+        EXPECT_EQ(language.Text(MessageKey::Title).view(), "Numora");
+        EXPECT_EQ(language.National.LocalMultiplierLetters.size(), 39u);
     }
     SetProcessCodePage(CP850);
 }
@@ -62,8 +63,7 @@ TEST(ShippedLanguages, EveryFileIsCompleteCleanAndFitsItsCodePage) {
 // The numbers the Russian translation promises, and the built-in suffixes beside them.
 TEST(ShippedLanguages, RussianSuffixesReachTheNumberReader) {
     SetProcessCodePage(CP866);
-    InitUpperCaseTable();
-    LoadMessageFile(SourceDir("ru"));
+    const LanguageSettings language = LoadMessageFile(SourceDir("ru"));
     struct Case {
         const char* input; // UTF-8
         Extended value;
@@ -72,16 +72,14 @@ TEST(ShippedLanguages, RussianSuffixesReachTheNumberReader) {
         {"5к", 5000}, {"2М", 2000000}, {"5k", 5000}, {"3да", 30}, {"1.5Г", 1.5e9L}, {"2M", 2e6L},
     };
     for (const Case& c : cases) {
-        Extended v = Evaluate(Utf8ToCodePage(c.input));
-        EXPECT_FALSE(ErrorFlag) << c.input;
-        EXPECT_EQ(v, c.value) << c.input;
+        const EvaluateResult r = Evaluate(Utf8ToCodePage(c.input), language.National);
+        EXPECT_FALSE(r.ErrorFlag) << c.input;
+        EXPECT_EQ(r.Value, c.value) << c.input;
     }
-    Evaluate("1/0");
-    ASSERT_TRUE(ErrorFlag);
-    EXPECT_EQ(CodePageToUtf8(MessageCatalogue[ErrorIndex]), "Невозможно вычислить");
+    const EvaluateResult r = Evaluate("1/0", language.National);
+    ASSERT_TRUE(r.ErrorFlag);
+    EXPECT_EQ(CodePageToUtf8(language.MessageCatalogue[r.ErrorIndex]), "Невозможно вычислить");
     SetProcessCodePage(CP850);
-    InitUpperCaseTable();
-    LoadMessageFile("/nonexistent/");
 }
 
 } // namespace

@@ -98,7 +98,7 @@ std::string Row(int mode) {
     return std::string(ResultTexts[mode].view());
 }
 std::string Text(MessageKey key) {
-    return std::string(MessageText(key).view());
+    return std::string(Language.Text(key).view());
 }
 
 bool AllRowsBlank() {

@@ -1,4 +1,4 @@
-#include "numfmt/number_reader.h"
+#include "engine/number_reader.h"
 
 #include <array>
 #include <cerrno>
@@ -7,11 +7,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/evaluator.h"
-
-ShortString LocalMultiplierLetters;
+#include "engine/case_map.h"
 
 namespace {
+
+using Engine::AsciiUpCase;
+using Engine::UpperCaseMap;
 
 // The built-in multiplier suffixes, one row per entry. Each factor is the
 // extended value nearest to its power of ten (the compiler rounds the literal).
@@ -71,12 +72,12 @@ int DigitValue(unsigned char c) {
     return -1;
 }
 
-bool ReadInBase(std::string_view text, int base, Extended& value) {
+bool ReadInBase(std::string_view text, int base, const UpperCaseMap& upper, Extended& value) {
     if (text.empty()) return false;
     std::size_t i = 0;
     Extended acc = 0;
     for (; i < text.size(); ++i) {
-        unsigned char c = NationalUpCase(static_cast<unsigned char>(text[i]));
+        unsigned char c = upper[static_cast<unsigned char>(text[i])];
         if (c == '.') break;
         int d = c <= 'F' ? DigitValue(c) : -1;
         if (d < 0 || d >= base) return false;
@@ -85,7 +86,7 @@ bool ReadInBase(std::string_view text, int base, Extended& value) {
     if (i < text.size()) {
         Extended f = 1;
         for (++i; i < text.size(); ++i) {
-            unsigned char c = NationalUpCase(static_cast<unsigned char>(text[i]));
+            unsigned char c = upper[static_cast<unsigned char>(text[i])];
             f /= base;
             int d = c <= 'F' ? DigitValue(c) : -1;
             if (d < 0 || d >= base) return false;
@@ -230,7 +231,7 @@ bool FindMultiplier(std::string_view letters, std::string_view tail, std::size_t
     return k < MultiplierCount;
 }
 
-bool ReadDecimal(std::string_view text, Extended& value) {
+bool ReadDecimal(std::string_view text, std::string_view localLetters, Extended& value) {
     DecimalForm whole = ScanDecimal(text);
     if (whole.stop == text.size() && whole.complete) return DecimalValue(whole, value);
     if (whole.stop == text.size()) return false;
@@ -238,7 +239,7 @@ bool ReadDecimal(std::string_view text, Extended& value) {
     std::string_view tail = text.substr(whole.stop);
     std::size_t k = 0;
     if (!FindMultiplier(MultiplierLetters, tail, k) &&
-        (LocalMultiplierLetters.empty() || !FindMultiplier(LocalMultiplierLetters, tail, k)))
+        (localLetters.empty() || !FindMultiplier(localLetters, tail, k)))
         return false;
 
     DecimalForm number = ScanDecimal(text.substr(0, whole.stop));
@@ -252,22 +253,19 @@ bool ReadDecimal(std::string_view text, Extended& value) {
     return true;
 }
 
-char AsciiUpCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
-bool ReadNumber(const ShortString& token, Extended& value) {
-    std::string_view text = token.view();
+bool ReadNumber(std::string_view text, const Engine::Locale& locale, Extended& value) {
     if (text.empty()) return false;
+    const UpperCaseMap& upper = locale.UpperCase;
     const char last = AsciiUpCase(text.back());
-    if (last == 'H') return ReadInBase(text.substr(0, text.size() - 1), 16, value);
-    if (text[0] == '$') return ReadInBase(text.substr(1), 16, value);
-    if (text.size() >= 2 && NationalUpCase(static_cast<unsigned char>(text[0])) == '0' &&
-        NationalUpCase(static_cast<unsigned char>(text[1])) == 'X')
-        return ReadInBase(text.substr(2), 16, value);
-    if (last == 'O' || last == 'Q') return ReadInBase(text.substr(0, text.size() - 1), 8, value);
-    if (last == 'B') return ReadInBase(text.substr(0, text.size() - 1), 2, value);
-    return ReadDecimal(text, value);
+    if (last == 'H') return ReadInBase(text.substr(0, text.size() - 1), 16, upper, value);
+    if (text[0] == '$') return ReadInBase(text.substr(1), 16, upper, value);
+    if (text.size() >= 2 && upper[static_cast<unsigned char>(text[0])] == '0' &&
+        upper[static_cast<unsigned char>(text[1])] == 'X')
+        return ReadInBase(text.substr(2), 16, upper, value);
+    if (last == 'O' || last == 'Q')
+        return ReadInBase(text.substr(0, text.size() - 1), 8, upper, value);
+    if (last == 'B') return ReadInBase(text.substr(0, text.size() - 1), 2, upper, value);
+    return ReadDecimal(text, locale.LocalMultiplierLetters.view(), value);
 }
