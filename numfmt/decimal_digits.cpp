@@ -11,16 +11,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+
+#include "engine/x87_layout.h"
 
 namespace {
 
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
-
-static_assert(std::numeric_limits<Extended>::max_exponent == 16384 &&
-                  std::numeric_limits<Extended>::min_exponent == -16381,
-              "the decomposition below reads the x87 80-bit layout");
 
 // 10^(19c) for every chunk c the exponents need, as a 128-bit significand with
 // its top bit set, truncated: 10^(19c) = (hi * 2^64 + lo) * 2^exp2 * (1 + d),
@@ -272,16 +269,11 @@ DecimalDigitsResult Convert(Extended x, bool alwaysExact) {
     if (x == 0 || !std::isfinite(x)) return res;
     res.negative = x < 0;
 
-    // The x87 layout: 64-bit significand with explicit leading bit, then sign
-    // and 15-bit biased exponent. Denormals have exponent field 0 and weight 2^-16382.
-    unsigned char bytes[sizeof(Extended)];
-    std::memcpy(bytes, &x, sizeof x);
-    u64 m;
-    std::uint16_t se;
-    std::memcpy(&m, bytes, 8);
-    std::memcpy(&se, bytes + 8, 2);
-    const int field = se & 0x7FFF;
-    int e = (field == 0 ? 1 : field) - 16383 - 63;
+    // Denormals have exponent field 0 and the weight of field 1.
+    const Engine::ExtendedBits bits = Engine::BitsOf(x);
+    u64 m = bits.Significand;
+    const int field = bits.BiasedExponent();
+    int e = (field == 0 ? 1 : field) - Engine::ExponentBias - 63;
     const int z = std::countl_zero(m);
     m <<= z;
     e -= z;

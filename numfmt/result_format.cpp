@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/x87_layout.h"
 #include "numfmt/decimal_digits.h"
 
 namespace {
@@ -34,15 +35,11 @@ struct IntegerPart {
 };
 
 IntegerPart IntegerPartOf(Extended x) {
-    unsigned char bytes[sizeof(Extended)];
-    std::memcpy(bytes, &x, sizeof x);
-    std::uint64_t m;
-    std::uint16_t se;
-    std::memcpy(&m, bytes, 8);
-    std::memcpy(&se, bytes + 8, 2);
-    const int exponent = (se & 0x7FFF) - 16383; // |x| = m * 2^(exponent - 63)
-    const auto magnitude = exponent < 0 ? 0 : static_cast<std::int64_t>(m >> (63 - exponent));
-    return {(se & 0x8000) != 0, magnitude};
+    const Engine::ExtendedBits bits = Engine::BitsOf(x);
+    const int exponent = bits.BiasedExponent() - Engine::ExponentBias; // of the integer bit
+    const auto magnitude =
+        exponent < 0 ? 0 : static_cast<std::int64_t>(bits.Significand >> (63 - exponent));
+    return {bits.Negative(), magnitude};
 }
 
 // The engine's Round for an in-range value: |x| + 0.5 rounded to extended, then
