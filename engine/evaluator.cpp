@@ -27,7 +27,7 @@ constexpr int FailureFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 [[noreturn]] void Fail(EvalState& s, ErrorKey key) {
     s.ErrorIndex = key;
-    s.ErrorPosition = s.ScanPos - 2;
+    s.ErrorPosition = TokenEndIndex(s);
     throw EMathError{};
 }
 
@@ -42,7 +42,7 @@ Extended& PushValue(EvalState& s) {
 
 void PushOperator(EvalState& s, int code, int expected) {
     CheckStackRoom(s, s.OperatorCount);
-    s.Operators[s.OperatorCount++] = {code < TokComplement, code, expected, s.ScanPos - 2};
+    s.Operators[s.OperatorCount++] = {code < TokComplement, code, expected, TokenEndIndex(s)};
 }
 
 PendingOp& Top(EvalState& s) {
@@ -117,7 +117,7 @@ template <bool CheckEach> void AfterOperand(EvalState& s) {
 
 template <bool CheckEach> void ReadOperand(EvalState& s) {
     Extended& slot = PushValue(s);
-    s.ErrorPosition = s.ScanPos - 2; // an overflow inside the reader points at the token
+    s.ErrorPosition = TokenEndIndex(s); // an overflow inside the reader points at the token
     if (!ReadNumber(s.TokenText, s.National, slot)) Fail(s, WrongText);
     CheckFlags<CheckEach>();
     AfterOperand<CheckEach>(s);

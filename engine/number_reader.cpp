@@ -17,7 +17,7 @@ using Engine::UpperCaseMap;
 // The built-in multiplier suffixes, one row per entry. Each factor is the
 // extended value nearest to its power of ten (the compiler rounds the literal).
 struct MultiplierRow {
-    std::string_view suffix;
+    char suffix[3]; // one or two characters, zero-padded (no pointer to relocate)
     Extended factor;
 };
 
@@ -35,18 +35,19 @@ constexpr std::size_t EntryWidth = 3;
 constexpr std::array<char, MultiplierCount * EntryWidth> BuildMultiplierLetters() {
     std::array<char, MultiplierCount * EntryWidth> letters{};
     for (std::size_t k = 0; k < MultiplierCount; ++k) {
-        std::string_view s = MultiplierTable[k].suffix;
+        const char* s = MultiplierTable[k].suffix;
         letters[k * EntryWidth] = ' ';
         letters[k * EntryWidth + 1] = s[0];
-        letters[k * EntryWidth + 2] = s.size() > 1 ? s[1] : ' ';
+        letters[k * EntryWidth + 2] = s[1] != '\0' ? s[1] : ' ';
     }
     return letters;
 }
 constexpr auto MultiplierLetterArray = BuildMultiplierLetters();
-constexpr std::string_view MultiplierLetters(MultiplierLetterArray.data(),
-                                             MultiplierLetterArray.size());
-static_assert(MultiplierLetters.size() == 39);
-static_assert(MultiplierLetters == " d  \xE1  m  u  n  p  f  da k  M  G  T  P ");
+constexpr std::string_view MultiplierLetters() {
+    return {MultiplierLetterArray.data(), MultiplierLetterArray.size()};
+}
+static_assert(MultiplierLetters().size() == 39);
+static_assert(MultiplierLetters() == " d  \xE1  m  u  n  p  f  da k  M  G  T  P ");
 
 // Powers of ten that are exact in extended precision (5^27 < 2^64).
 constexpr int ExactPowerMax = 27;
@@ -238,7 +239,7 @@ bool ReadDecimal(std::string_view text, std::string_view localLetters, Extended&
 
     std::string_view tail = text.substr(whole.stop);
     std::size_t k = 0;
-    if (!FindMultiplier(MultiplierLetters, tail, k) &&
+    if (!FindMultiplier(MultiplierLetters(), tail, k) &&
         (localLetters.empty() || !FindMultiplier(localLetters, tail, k)))
         return false;
 
