@@ -87,7 +87,8 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     PositionFlags = SWP_SIZE | SWP_MOVE;
     ExeDir = exeDir;
     ExeName = exeName;
-    if (ExeDir.empty()) QueryExeDirAndName(ExeDir, ExeName);
+    // Unknown, both stay empty: the language lookup below then fails and says so.
+    if (ExeDir.empty()) (void)QueryExeDirAndName(ExeDir, ExeName);
     LangEnv = ReadLangEnv();
     if (!FindLanguageDir(ExeDir, LangEnv, MessageFileName, LanguageDir))
         throw std::runtime_error(std::string(LanguageDirNotFound));
