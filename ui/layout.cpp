@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Geometry: the font decides the height of every line, the visible rows the
 // height of the window; only its width is the user's.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Push buttons (WC_BUTTON, BS_PUSHBUTTON). A click, the space bar on the focused
 // button and BM_CLICK each send WM_COMMAND (id, CMDSRC_PUSHBUTTON) to the owner.
 // The "~" of the caption underlines the next letter; the letter is only drawn,

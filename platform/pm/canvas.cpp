@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host events of a Canvas as messages, and the translation of host keys into WM_CHAR.
 
 #include "platform/pm/canvas.h"

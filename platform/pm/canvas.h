@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget of a window whose class brings none: host paint, mouse, wheel, key and focus
 // events become the window's messages.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard: plain text only, handed to the desktop's clipboard as Unicode.
 //
 // Memory given with CFI_POINTER belongs to the layer from then on. It is kept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drop-down combination boxes (WC_COMBOBOX, CBS_DROPDOWN): an entry field with
 // a list below it. The window's rectangle includes the list; while the list is
 // closed only the entry field is there (the rest neither paints nor takes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presentation parameters, fonts and colours.
 //
 // The font parameter is "points.face"; the API's face names stand for the host's standard

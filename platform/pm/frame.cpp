@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame window (WC_FRAME), its title bar (WC_TITLEBAR) and its minimise button (FID_MINMAX).
 //
 // The layer draws the frame: a sizing border, the title bar with the system-menu button at the

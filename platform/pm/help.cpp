@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help manager. A help instance is a window of the layer whose widget is
 // the help window: a top-level text browser that shows the library's Markdown,
 // follows links between its sections, and hides on Esc.

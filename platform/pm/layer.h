@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numora window layer, inside: what the core's files share beyond window.h.
 #pragma once
 

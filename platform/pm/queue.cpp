@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The anchor block, the message queue and the message loop.
 //
 // Posted messages wait in one queue that WinGetMsg empties; while WinGetMsg waits it runs the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: classes, handles, creation and destruction, window words, text, the default window
 // procedure, position, visibility, z-order and focus, and the conversion between the layer's
 // y-up coordinates and the host's y-down ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numora window layer, inside: the object every window is, and how a control class plugs in.
 // Only platform/pm/ includes this header.
 //

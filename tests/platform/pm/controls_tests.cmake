@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tests of the controls, message boxes, clipboard, help manager and pointers;
 # included by tests/platform/pm/CMakeLists.txt. They run on Qt's offscreen platform.
 find_package(Qt6 REQUIRED COMPONENTS Test)

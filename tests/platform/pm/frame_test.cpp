@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's keys and system menu, and presentation parameters with their inheritance.
 
 #include "pm_test_support.h"
