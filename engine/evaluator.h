@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The expression engine's interface. Evaluate gives the value of one text or
 // where and why it failed, as one result; every call keeps its state in an

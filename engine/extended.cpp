@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/extended.h"
 
 #include "engine/x87_layout.h"

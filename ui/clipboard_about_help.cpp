@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Three small services of the window: the clipboard, the About box and help.
 
 #include <cstring>
@@ -7,15 +8,15 @@
 #include "platform/os/sharedmem.h"
 #include "ui/main_window.h"
 
-ShortString ClipboardForm(int mode, const ShortString& text) {
+ShortString ClipboardForm(const LanguageSettings& language, int mode, const ShortString& text) {
     if (mode < Hex || mode > Oct) return text;
-    ShortString form = Language.ClipPrefix[mode];
+    ShortString form = language.ClipPrefix[mode];
     form.append(text);
-    form.append(Language.ClipSuffix[mode]);
+    form.append(language.ClipSuffix[mode]);
     return form;
 }
 
-void CopyToClipboard(const ShortString& text) {
+void MainWindow::CopyToClipboard(const ShortString& text) {
     HAB hab = AnchorBlock();
     if (!WinOpenClipbrd(hab)) return; // another program holds it: nothing changes
     const std::size_t n = text.size();
@@ -31,23 +32,23 @@ void CopyToClipboard(const ShortString& text) {
     WinCloseClipbrd(hab);
 }
 
-void ShowAbout() {
+void ShowAbout(const LanguageSettings& language) {
     // Carriage returns break the box's text into lines.
-    std::string text(Language.Text(MessageKey::AboutText).view());
+    std::string text(language.Text(MessageKey::AboutText).view());
     text += '\r';
-    text += Language.Text(MessageKey::AboutText2).view();
+    text += language.Text(MessageKey::AboutText2).view();
     text += "\r\r";
     text += MakerLine;
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(),
-                  Language.Text(MessageKey::AboutTitle).c_str(), 0,
+                  language.Text(MessageKey::AboutTitle).c_str(), 0,
                   MB_OK | MB_INFORMATION | MB_MOVEABLE | MB_APPLMODAL);
 }
 
-void ShowHelp() {
+void MainWindow::ShowHelp() {
     if (HelpInstance &&
         LONGFROMMR(WinSendMsg(HelpInstance, HM_HELP_CONTENTS, MPFROMLONG(HelpContentsPanel),
                               MPVOID)) == HMERR_NO_ERROR)
         return;
-    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, Language.Text(MessageKey::HelpNotFound).c_str(),
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, Startup.Language.Text(MessageKey::HelpNotFound).c_str(),
                   BoxTitle, 0, MB_OK | MB_ERROR | MB_MOVEABLE);
 }
