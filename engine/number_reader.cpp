@@ -2,13 +2,12 @@
 #include "engine/number_reader.h"
 
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "engine/case_map.h"
+#include "engine/decimal_conversion.h"
 
 namespace {
 
@@ -162,63 +161,24 @@ bool DecimalValue(const DecimalForm& f, Extended& value) {
     if (f.exponent < -ExponentLimit || f.exponent > ExponentLimit) return false;
 
     // The value is the mantissa digits as one integer times 10^scale.
-    int scale = f.exponent - static_cast<int>(f.digitCount - f.pointAt);
+    const int scale = f.exponent - static_cast<int>(f.digitCount - f.pointAt);
 
     // Most literals: up to 19 digits are exact in the 64-bit significand, and
-    // with an exactly representable power of ten one multiplication or division
-    // rounds once, to the correctly rounded value.
-    if (f.digitCount <= ExactDigitsMax && scale >= -ExactPowerMax && scale <= ExactPowerMax) {
-        Extended m = static_cast<Extended>(f.mantissa);
-        value = scale >= 0 ? m * ExactPowers[scale] : m / ExactPowers[-scale];
-        return true;
+    // times an exactly representable power of ten one multiplication rounds once.
+    if (f.digitCount <= ExactDigitsMax) {
+        if (scale >= 0 && scale <= ExactPowerMax) {
+            value = static_cast<Extended>(f.mantissa) * ExactPowers[scale];
+            return true;
+        }
+        return Engine::DecimalToExtended(f.mantissa, scale, value);
     }
 
-    // Otherwise without its leading and trailing zeros, which may still bring
-    // it into that range (0.000000000000000000000000000005): digits D with
-    // value D * 10^scale.
+    // Longer: the digits without the point.
     char digits[ShortString::Capacity + 1];
     std::size_t count = 0;
-    for (std::size_t i = 0; i < f.digits.size(); ++i)
-        if (f.digits[i] != '.' && (count > 0 || f.digits[i] != '0')) digits[count++] = f.digits[i];
-    while (count > 0 && digits[count - 1] == '0') {
-        --count;
-        ++scale;
-    }
-    if (count == 0) {
-        value = 0;
-        return true;
-    }
-
-    // Up to 19 digits are exact in the 64-bit significand; with an exactly
-    // representable power of ten one multiplication or division rounds once.
-    if (count <= 19 && scale >= -ExactPowerMax && scale <= ExactPowerMax) {
-        std::uint64_t d = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            d = d * 10 + static_cast<unsigned>(digits[i] - '0');
-        Extended m = static_cast<Extended>(d);
-        value = scale >= 0 ? m * ExactPowers[scale] : m / ExactPowers[-scale];
-        return true;
-    }
-
-    // Otherwise the C library's conversion, which is correctly rounded. The text
-    // has no decimal point, so the locale cannot change its meaning.
-    char text[ShortString::Capacity + 16];
-    std::size_t len = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        text[len++] = digits[i];
-    text[len++] = 'e';
-    if (scale < 0) text[len++] = '-';
-    char rev[8];
-    int r = 0;
-    for (unsigned a = static_cast<unsigned>(scale < 0 ? -scale : scale); r == 0 || a > 0; a /= 10)
-        rev[r++] = static_cast<char>('0' + a % 10);
-    while (r > 0)
-        text[len++] = rev[--r];
-    text[len] = '\0';
-    Extended v = std::strtold(text, nullptr);
-    if (std::isinf(v)) return false;
-    value = v;
-    return true;
+    for (char c : f.digits)
+        if (c != '.') digits[count++] = c;
+    return Engine::DecimalToExtended(std::string_view(digits, count), scale, value);
 }
 
 bool FindMultiplier(std::string_view letters, std::string_view tail, std::size_t& k) {
