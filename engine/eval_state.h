@@ -40,10 +40,16 @@ struct EvalState {
     // For code 0: the token as typed (a view into Text), or the upper-cased word
     // (a view into Word).
     std::string_view TokenText;
+    // A plain decimal literal is read while it is scanned (into the next value
+    // slot during an evaluation, into TokenValue for Scan).
+    bool TokenValueReady = false;
+    Extended TokenValue;
     char Word[ShortString::Capacity];
 
-    // Evaluator. The arrays are filled as they grow, never cleared.
-    Extended Values[StackCapacity];
+    // Evaluator. The arrays are filled as they grow, never cleared; the value
+    // stack has one slot more, which the scanner may write a literal into
+    // before the push finds the stack full.
+    Extended Values[StackCapacity + 1];
     int ValueCount = 0;
     PendingOp Operators[StackCapacity];
     int OperatorCount = 0;

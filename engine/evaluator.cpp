@@ -26,32 +26,26 @@ namespace {
 // Underflow, denormals and inexact results are never failures.
 constexpr int FailureFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-[[noreturn]] void Fail(EvalState& s, ErrorKey key) {
+bool FailureFlagsRaised() {
+    return std::fetestexcept(FailureFlags) != 0;
+}
+
+// The evaluation keeps its place in the text, and the counts of its two stacks,
+// in locals; they go back into the state where a failure needs them.
+struct Cursor {
+    const char* P;
+    int ValueCount;
+    int OperatorCount;
+};
+
+// By value, so that the cursor itself never needs an address and stays in registers.
+[[noreturn]] void Fail(EvalState& s, Cursor c, ErrorKey key) {
+    s.ScanPos = static_cast<int>(c.P - s.Text) + 1;
+    s.ValueCount = c.ValueCount;
+    s.OperatorCount = c.OperatorCount;
     s.ErrorIndex = key;
     s.ErrorPosition = TokenEndIndex(s);
     throw EMathError{};
-}
-
-void CheckStackRoom(EvalState& s, int count) {
-    if (count >= StackCapacity) Fail(s, MsgError);
-}
-
-Extended& PushValue(EvalState& s) {
-    CheckStackRoom(s, s.ValueCount);
-    return s.Values[s.ValueCount++];
-}
-
-void PushOperator(EvalState& s, int code, int expected) {
-    CheckStackRoom(s, s.OperatorCount);
-    s.Operators[s.OperatorCount++] = {code < TokComplement, code, expected, TokenEndIndex(s)};
-}
-
-PendingOp& Top(EvalState& s) {
-    return s.Operators[s.OperatorCount - 1];
-}
-
-bool FailureFlagsRaised() {
-    return std::fetestexcept(FailureFlags) != 0;
 }
 
 // Testing the flags costs more than most operations (it waits for the x87 unit),
@@ -62,7 +56,12 @@ bool FailureFlagsRaised() {
 // every test that passes leaves them clear, and nothing but operations and the
 // number reader touches them, so a raised flag belongs to the last operation.
 template <bool CheckEach> void CheckFlags() {
-    if (CheckEach && FailureFlagsRaised()) throw EMathError{};
+    if constexpr (CheckEach) {
+        // The result is stored in the value stack before the test: nothing may
+        // move the operation past it.
+        asm volatile("" ::: "memory");
+        if (FailureFlagsRaised()) throw EMathError{};
+    }
 }
 
 // Names the entry while it is applied, so that a failure inside points at it.
@@ -71,124 +70,145 @@ void BeginApply(EvalState& s, const PendingOp& op) {
     s.ErrorPosition = op.Position;
 }
 
-// The result is already stored in Values, so the operation cannot be moved past
-// the flag test.
-template <bool CheckEach> void EndApply(EvalState& s) {
-    CheckFlags<CheckEach>();
-    --s.OperatorCount;
-    s.CurrentOperation = 0;
-}
-
-template <bool CheckEach> void ApplyBinaryTop(EvalState& s) {
-    BeginApply(s, Top(s));
-    Extended* v = s.Values + s.ValueCount;
-    v[-2] = ApplyBinary(Top(s).Code, v[-2], v[-1]);
-    --s.ValueCount;
-    EndApply<CheckEach>(s);
-}
-
-// Prefix operators and functions are applied as soon as their last operand is
-// complete; their result is in turn an operand of the entry below.
-template <bool CheckEach> void AfterOperand(EvalState& s) {
-    for (;;) {
-        PendingOp& top = Top(s);
-        if (--top.Expected < 0) Fail(s, MissingOperation);
-        if (top.Deferred || top.Expected != 0) return;
-        BeginApply(s, top);
-        Extended& x = s.Values[s.ValueCount - 1];
-        switch (top.Code) {
-        case TokComplement:
-            x = ~Round(x);
-            break;
-        case TokUnaryPlus:
-            break;
-        case TokUnaryMinus:
-            x = -x;
-            break;
-        default: {
-            const FunctionRow& f = FunctionOf(top.Code);
-            Extended* args = &s.Values[s.ValueCount - f.ArgCount];
-            args[0] = f.Operation(args);
-            s.ValueCount -= f.ArgCount - 1;
-        }
-        }
-        EndApply<CheckEach>(s);
+// a op b into a. The four commonest are done here, the rest by ApplyBinary.
+[[gnu::always_inline]] inline void ApplyBinaryTo(int code, Extended& a, const Extended& b) {
+    switch (code) {
+    case TokPlus:
+        a = a + b;
+        return;
+    case TokMinus:
+        a = a - b;
+        return;
+    case TokTimes:
+        a = a * b;
+        return;
+    case TokDivide:
+        a = a / b;
+        return;
+    default:
+        a = ApplyBinary(code, a, b);
     }
-}
-
-template <bool CheckEach> void ReadOperand(EvalState& s) {
-    Extended& slot = PushValue(s);
-    s.ErrorPosition = TokenEndIndex(s); // an overflow inside the reader points at the token
-    if (!ReadNumber(s.TokenText, s.National, slot)) Fail(s, WrongText);
-    CheckFlags<CheckEach>();
-    AfterOperand<CheckEach>(s);
-}
-
-// An operand is awaited after an operator, an operator after an operand.
-void CheckExpectation(EvalState& s) {
-    if (Top(s).Expected > 0) {
-        if (s.Token == TokPlus)
-            s.Token = TokUnaryPlus;
-        else if (s.Token == TokMinus)
-            s.Token = TokUnaryMinus;
-        else if (s.Token != TokLeftBracket && s.Token != TokComplement && !IsFunctionCode(s.Token))
-            Fail(s, NoOperand);
-    } else if (s.Token == TokLeftBracket || s.Token == TokComplement || IsFunctionCode(s.Token)) {
-        Fail(s, MissingOperation);
-    }
-}
-
-// A comma hands one operand the function still awaits over to the "(" in front
-// of it: ROOT(3, 8).
-void HandleComma(EvalState& s) {
-    if (s.OperatorCount < 3 || Top(s).Code != TokLeftBracket ||
-        s.Operators[s.OperatorCount - 2].Expected == 0)
-        Fail(s, WrongComma);
-    ++Top(s).Expected;
-    --s.Operators[s.OperatorCount - 2].Expected;
-}
-
-Extended Finish(EvalState& s, std::string_view text) {
-    if (text.empty() || text.back() != ' ') ++s.ScanPos; // moves only the error position
-    if (s.OperatorCount != 1 || s.ValueCount != 1) Fail(s, MissingRightBracket);
-    return s.Values[0] == 0 ? 0 : s.Values[0]; // no negative zero
 }
 
 // The value of text, or EMathError with the error fields set.
 template <bool CheckEach> Extended Run(EvalState& s, std::string_view text) {
     StartScan(s, text);
-    s.ValueCount = 0;
-    s.OperatorCount = 0;
+    Extended* const values = s.Values;
+    PendingOp* const ops = s.Operators;
+    Cursor c{s.Text, 0, 0};
     s.CurrentOperation = 0;
     s.ErrorIndex = MsgError;
-    PushOperator(s, TokEnd, 1);
+    // The position of the entry the token just read becomes: its last character.
+    auto tokenEnd = [&] { return static_cast<std::int32_t>(c.P - s.Text) - 1; };
+
+    auto pushValue = [&]() -> Extended& {
+        if (c.ValueCount >= StackCapacity) Fail(s, c, MsgError);
+        return values[c.ValueCount++];
+    };
+    auto pushOperator = [&](int code, int expected) {
+        if (c.OperatorCount >= StackCapacity) Fail(s, c, MsgError);
+        ops[c.OperatorCount++] = {code < TokComplement, code, expected, tokenEnd()};
+    };
+    auto endApply = [&] {
+        CheckFlags<CheckEach>();
+        --c.OperatorCount;
+        s.CurrentOperation = 0;
+    };
+
+    // Prefix operators and functions are applied as soon as their last operand
+    // is complete; their result is in turn an operand of the entry below.
+    auto afterOperand = [&] {
+        for (;;) {
+            PendingOp& top = ops[c.OperatorCount - 1];
+            if (--top.Expected < 0) Fail(s, c, MissingOperation);
+            if (top.Deferred || top.Expected != 0) return;
+            BeginApply(s, top);
+            Extended& x = values[c.ValueCount - 1];
+            switch (top.Code) {
+            case TokComplement:
+                x = ~Round(x);
+                break;
+            case TokUnaryPlus:
+                break;
+            case TokUnaryMinus:
+                x = -x;
+                break;
+            default: {
+                const FunctionRow& f = FunctionOf(top.Code);
+                Extended* args = &values[c.ValueCount - f.ArgCount];
+                args[0] = f.Operation(args);
+                c.ValueCount -= f.ArgCount - 1;
+            }
+            }
+            endApply();
+        }
+    };
+
+    pushOperator(TokEnd, 1);
     for (;;) {
-        Scan(s);
-        if (s.Token == TokNumber) {
-            ReadOperand<CheckEach>(s);
+        // A plain literal's value goes straight into the next slot (there is one
+        // more than the stack holds): an extended value copied right after the
+        // x87 unit stored it would wait for the store.
+        int token = ScanAt(s, c.P, values + c.ValueCount);
+        if (token == TokNumber) {
+            Extended& slot = pushValue();
+            if (!s.TokenValueReady) {
+                s.ErrorPosition = tokenEnd(); // an overflow inside the reader points at the token
+                if (!ReadNumber(s.TokenText, s.National, slot)) Fail(s, c, WrongText);
+                CheckFlags<CheckEach>();
+            }
+            afterOperand();
             continue;
         }
-        if (IsFunctionCode(s.Token) && FunctionOf(s.Token).ArgCount == 0) {
-            PushValue(s) = FunctionOf(s.Token).Operation(nullptr);
-            AfterOperand<CheckEach>(s);
+        if (IsFunctionCode(token) && FunctionOf(token).ArgCount == 0) {
+            pushValue() = FunctionOf(token).Operation(nullptr);
+            afterOperand();
             continue;
         }
-        CheckExpectation(s);
-        while (IncomingPriority(s.Token) <= StackedPriority(Top(s).Code))
-            ApplyBinaryTop<CheckEach>(s);
-        switch (s.Token) {
+
+        // An operand is awaited after an operator, an operator after an operand.
+        if (ops[c.OperatorCount - 1].Expected > 0) {
+            if (token == TokPlus)
+                token = TokUnaryPlus;
+            else if (token == TokMinus)
+                token = TokUnaryMinus;
+            else if (token != TokLeftBracket && token != TokComplement && !IsFunctionCode(token))
+                Fail(s, c, NoOperand);
+        } else if (token == TokLeftBracket || token == TokComplement || IsFunctionCode(token)) {
+            Fail(s, c, MissingOperation);
+        }
+
+        while (IncomingPriority(token) <= StackedPriority(ops[c.OperatorCount - 1].Code)) {
+            const PendingOp& top = ops[c.OperatorCount - 1];
+            BeginApply(s, top);
+            Extended* v = values + c.ValueCount;
+            ApplyBinaryTo(top.Code, v[-2], v[-1]);
+            --c.ValueCount;
+            endApply();
+        }
+
+        switch (token) {
         case TokEnd:
-            return Finish(s, text);
+            // The end mark's position; one more unless the text ends in a blank.
+            if (text.empty() || text.back() != ' ') ++c.P;
+            if (c.OperatorCount != 1 || c.ValueCount != 1) Fail(s, c, MissingRightBracket);
+            return values[0] == 0 ? 0 : values[0]; // no negative zero
         case TokRightBracket:
-            if (Top(s).Code != TokLeftBracket) Fail(s, MissingLeftBracket);
-            --s.OperatorCount;
-            AfterOperand<CheckEach>(s);
+            if (ops[c.OperatorCount - 1].Code != TokLeftBracket) Fail(s, c, MissingLeftBracket);
+            --c.OperatorCount;
+            afterOperand();
             break;
         case TokComma:
-            HandleComma(s);
+            // A comma hands one operand the function still awaits over to the
+            // "(" in front of it: ROOT(3, 8).
+            if (c.OperatorCount < 3 || ops[c.OperatorCount - 1].Code != TokLeftBracket ||
+                ops[c.OperatorCount - 2].Expected == 0)
+                Fail(s, c, WrongComma);
+            ++ops[c.OperatorCount - 1].Expected;
+            --ops[c.OperatorCount - 2].Expected;
             break;
         default:
-            PushOperator(s, s.Token, IsFunctionCode(s.Token) ? FunctionOf(s.Token).ArgCount : 1);
+            pushOperator(token, IsFunctionCode(token) ? FunctionOf(token).ArgCount : 1);
             break;
         }
     }

@@ -49,18 +49,7 @@ constexpr std::string_view MultiplierLetters() {
 static_assert(MultiplierLetters().size() == 39);
 static_assert(MultiplierLetters() == " d  \xE1  m  u  n  p  f  da k  M  G  T  P ");
 
-// Powers of ten that are exact in extended precision (5^27 < 2^64).
-constexpr int ExactPowerMax = 27;
-constexpr std::array<Extended, ExactPowerMax + 1> BuildExactPowers() {
-    std::array<Extended, ExactPowerMax + 1> p{};
-    p[0] = 1;
-    for (int i = 1; i <= ExactPowerMax; ++i)
-        p[i] = p[i - 1] * 10;
-    return p;
-}
-constexpr auto ExactPowers = BuildExactPowers();
-
-constexpr int ExponentLimit = 4998;
+using Engine::ExponentLimit;
 
 bool IsDecimalDigit(char c) {
     return c >= '0' && c <= '9';
@@ -109,7 +98,7 @@ struct DecimalForm {
     std::uint64_t mantissa = 0; // those digits as one integer (modulo 2^64)
 };
 
-constexpr std::size_t ExactDigitsMax = 19; // 10^19 - 1 < 2^64
+constexpr std::size_t ExactDigitsMax = Engine::PlainDigitsMax;
 
 DecimalForm ScanDecimal(std::string_view t) {
     DecimalForm f;
@@ -163,15 +152,7 @@ bool DecimalValue(const DecimalForm& f, Extended& value) {
     // The value is the mantissa digits as one integer times 10^scale.
     const int scale = f.exponent - static_cast<int>(f.digitCount - f.pointAt);
 
-    // Most literals: up to 19 digits are exact in the 64-bit significand, and
-    // times an exactly representable power of ten one multiplication rounds once.
-    if (f.digitCount <= ExactDigitsMax) {
-        if (scale >= 0 && scale <= ExactPowerMax) {
-            value = static_cast<Extended>(f.mantissa) * ExactPowers[scale];
-            return true;
-        }
-        return Engine::DecimalToExtended(f.mantissa, scale, value);
-    }
+    if (f.digitCount <= ExactDigitsMax) return Engine::PlainDecimalValue(f.mantissa, scale, value);
 
     // Longer: the digits without the point.
     char digits[ShortString::Capacity + 1];

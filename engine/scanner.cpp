@@ -12,38 +12,6 @@ namespace Engine {
 
 namespace {
 
-// Per character: 0 for a token character, otherwise the class of a delimiter.
-enum CharClass : std::uint8_t {
-    Ordinary = 0,
-    Blank,
-    PairStart, // "<", ">" or "!": maybe the first of two
-    EndClass,  // the end mark, which ends the text only where StartScan put it
-    Single,    // a token by itself, its code in CodeOf
-};
-
-struct CharTables {
-    std::array<std::uint8_t, 256> Class{};
-    std::array<std::uint8_t, 256> Code{}; // 0 for "!" alone: a text for the number reader
-};
-
-constexpr CharTables BuildCharTables() {
-    CharTables t;
-    for (char c : Delimiters)
-        t.Class[static_cast<unsigned char>(c)] = Single;
-    for (const CharToken& row : SingleCharTokens)
-        t.Code[static_cast<unsigned char>(row.Text)] = static_cast<std::uint8_t>(row.Code);
-    for (const TextToken& row : TwoCharOperators)
-        t.Class[static_cast<unsigned char>(row.Text[0])] = PairStart;
-    t.Class[' '] = Blank;
-    t.Class[static_cast<unsigned char>(EndMark)] = EndClass;
-    return t;
-}
-constexpr CharTables Chars = BuildCharTables();
-
-std::uint8_t ClassOf(char c) {
-    return Chars.Class[static_cast<unsigned char>(c)];
-}
-
 // A word or function name as a number: its up to 8 characters, the first in
 // the lowest byte. With the length it names the word exactly.
 constexpr std::uint64_t PackName(std::string_view name) {
@@ -141,17 +109,6 @@ int CodeOfWord(std::string_view word) {
     return TokNumber;
 }
 
-// The code of the pair c, next, or 0.
-int PairCode(char c, char next) {
-    for (const TextToken& row : TwoCharOperators)
-        if (row.Text[0] == c && row.Text[1] == next) return row.Code;
-    return 0;
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 } // namespace
 
 void StartScan(EvalState& s, std::string_view text) {
@@ -162,62 +119,20 @@ void StartScan(EvalState& s, std::string_view text) {
     s.ScanPos = 1;
 }
 
-void Scan(EvalState& s) {
-    const char* const text = s.Text;
-    const char* const end = text + s.TextLength - 1; // the end mark StartScan put
-    const char* p = text + s.ScanPos - 1;
-    // The end mark inside the text is an ordinary character, so nothing after
-    // it is ignored.
-    auto isDelimiter = [end](const char* at) {
-        const std::uint8_t k = ClassOf(*at);
-        return k != Ordinary && (k != EndClass || at == end);
-    };
-
-    while (*p == ' ')
-        ++p;
-    const char* start = p;
-    while (!isDelimiter(p))
-        ++p;
-
-    if (p == start) {
-        const char c = *p++;
-        if (ClassOf(c) == PairStart) {
-            if (int code = PairCode(c, *p)) {
-                s.ScanPos = static_cast<int>(p + 1 - text) + 1;
-                s.Token = code;
-                return;
-            }
-        }
-        s.ScanPos = static_cast<int>(p - text) + 1;
-        s.Token = Chars.Code[static_cast<unsigned char>(c)];
-        if (s.Token == TokNumber) s.TokenText = std::string_view(start, 1); // "!" alone
-        return;
-    }
-
-    const char first = *start;
-    if (IsDigit(first) || first == '$') {
-        // "1E+5": the sign after a trailing E belongs to the number.
-        if (IsDigit(first) && AsciiUpCase(p[-1]) == 'E' && (*p == '+' || *p == '-')) {
-            ++p;
-            while (!isDelimiter(p))
-                ++p;
-        }
-        s.ScanPos = static_cast<int>(p - text) + 1;
-        s.Token = TokNumber;
-        s.TokenText = std::string_view(start, static_cast<std::size_t>(p - start));
-        return;
-    }
-
+int ScanDetail::ScanWord(EvalState& s, const char* start, const char* end) {
     // A word: upper-cased, a word operator, a function name, or a text for the
     // number reader (such as FFH).
-    s.ScanPos = static_cast<int>(p - text) + 1;
-    const auto length = static_cast<std::size_t>(p - start);
+    const auto length = static_cast<std::size_t>(end - start);
     const UpperCaseMap& upper = s.National.UpperCase;
     for (std::size_t i = 0; i < length; ++i)
         s.Word[i] = static_cast<char>(upper[static_cast<unsigned char>(start[i])]);
     const std::string_view word(s.Word, length);
-    s.Token = CodeOfWord(word);
-    if (s.Token == TokNumber) s.TokenText = word;
+    const int code = CodeOfWord(word);
+    if (code == TokNumber) {
+        s.TokenValueReady = false;
+        s.TokenText = word;
+    }
+    return code;
 }
 
 } // namespace Engine

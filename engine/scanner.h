@@ -3,9 +3,13 @@
 // Cuts the expression text into tokens, one per call. Never fails: a text it
 // cannot place becomes a number token for the number reader to judge.
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
+#include "engine/case_map.h"
 #include "engine/eval_state.h"
+#include "engine/number_reader.h"
 #include "engine/tokens.h"
 
 namespace Engine {
@@ -81,9 +85,150 @@ constexpr std::int32_t TokenEndIndex(const EvalState& s) {
 // state.Text and sets ScanPos to the first character.
 void StartScan(EvalState& state, std::string_view text);
 
+namespace ScanDetail {
+
+// Per character: 0 for a token character, otherwise the kind of delimiter.
+enum CharClass : std::uint8_t {
+    Ordinary = 0,
+    Blank,
+    PairStart, // "<", ">" or "!": maybe the first of two
+    EndClass,  // the end mark, which ends the text only where StartScan put it
+    Single,    // a token by itself, its code in Code
+};
+
+struct CharTables {
+    std::array<std::uint8_t, 256> Class{};
+    std::array<std::uint8_t, 256> Code{}; // 0 for "!" alone: a text for the number reader
+};
+
+constexpr CharTables BuildCharTables() {
+    CharTables t;
+    for (char c : Delimiters)
+        t.Class[static_cast<unsigned char>(c)] = Single;
+    for (const CharToken& row : SingleCharTokens)
+        t.Code[static_cast<unsigned char>(row.Text)] = static_cast<std::uint8_t>(row.Code);
+    for (const TextToken& row : TwoCharOperators)
+        t.Class[static_cast<unsigned char>(row.Text[0])] = PairStart;
+    t.Class[' '] = Blank;
+    t.Class[static_cast<unsigned char>(EndMark)] = EndClass;
+    return t;
+}
+inline constexpr CharTables Chars = BuildCharTables();
+
+inline std::uint8_t ClassOf(char c) {
+    return Chars.Class[static_cast<unsigned char>(c)];
+}
+
+// The code of the pair c, next, or 0.
+inline int PairCode(char c, char next) {
+    for (const TextToken& row : TwoCharOperators)
+        if (row.Text[0] == c && row.Text[1] == next) return row.Code;
+    return 0;
+}
+
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The word from start to end, upper-cased: its code, or 0 with TokenText set.
+int ScanWord(EvalState& s, const char* start, const char* end);
+
+} // namespace ScanDetail
+
+// Reads the token at p (a position in state.Text) and leaves p on the first
+// character after it; the code, and for code 0 TokenText. A decimal literal of
+// the plain form (at most 19 digits, a point, a decimal exponent) is read here
+// as well: then TokenValueReady is set and *value holds its value. Inline, so
+// that the evaluation keeps p in a register.
+[[gnu::always_inline]] inline int ScanAt(EvalState& s, const char*& p, Extended* value) {
+    using namespace ScanDetail;
+    const char* const end = s.Text + s.TextLength - 1; // the end mark StartScan put
+    // The end mark inside the text is an ordinary character, so nothing after
+    // it is ignored.
+    auto isDelimiter = [end](const char* at) {
+        const std::uint8_t k = ClassOf(*at);
+        return k != Ordinary && (k != EndClass || at == end);
+    };
+
+    while (*p == ' ')
+        ++p;
+    const char* const start = p;
+    const char first = *p;
+
+    if (IsDigit(first)) {
+        // The plain form, read as it is scanned.
+        const char* q = p;
+        std::uint64_t m = 0;
+        int count = 0;
+        while (IsDigit(*q))
+            m = m * 10 + static_cast<unsigned>(*q++ - '0'), ++count;
+        int point = count;
+        if (*q == '.') {
+            ++q;
+            while (IsDigit(*q))
+                m = m * 10 + static_cast<unsigned>(*q++ - '0'), ++count;
+        }
+        int exponent = 0;
+        bool plain = count <= PlainDigitsMax;
+        if ((*q | 0x20) == 'e') {
+            const char* e = q + 1;
+            const bool negative = *e == '-';
+            if (*e == '+' || *e == '-') ++e;
+            const char* digits = e;
+            while (IsDigit(*e) && e - digits < 4)
+                exponent = exponent * 10 + (*e++ - '0');
+            plain = plain && e != digits && !IsDigit(*e);
+            if (negative) exponent = -exponent;
+            q = e;
+        }
+        if (plain && isDelimiter(q) && PlainDecimalValue(m, exponent - (count - point), *value)) {
+            p = q;
+            s.TokenValueReady = true;
+            s.TokenText = std::string_view(start, static_cast<std::size_t>(q - start));
+            return TokNumber;
+        }
+    }
+
+    while (!isDelimiter(p))
+        ++p;
+
+    if (p == start) {
+        const char c = *p++;
+        if (ClassOf(c) == PairStart) {
+            if (int code = PairCode(c, *p)) {
+                ++p;
+                return code;
+            }
+        }
+        const int code = Chars.Code[static_cast<unsigned char>(c)];
+        if (code == TokNumber) { // "!" alone
+            s.TokenValueReady = false;
+            s.TokenText = std::string_view(start, 1);
+        }
+        return code;
+    }
+
+    if (IsDigit(first) || first == '$') {
+        // "1E+5": the sign after a trailing E belongs to the number.
+        if (IsDigit(first) && AsciiUpCase(p[-1]) == 'E' && (*p == '+' || *p == '-')) {
+            ++p;
+            while (!isDelimiter(p))
+                ++p;
+        }
+        s.TokenValueReady = false;
+        s.TokenText = std::string_view(start, static_cast<std::size_t>(p - start));
+        return TokNumber;
+    }
+    return ScanWord(s, start, p);
+}
+
 // Reads the next token at ScanPos into Token (and TokenText for code 0) and
 // leaves ScanPos on the first character after it. Not called again after the
 // end mark has been returned.
-void Scan(EvalState& state);
+inline void Scan(EvalState& s) {
+    const char* p = s.Text + s.ScanPos - 1;
+    s.Token = ScanAt(s, p, &s.TokenValue);
+    s.ScanPos = static_cast<int>(p - s.Text) + 1;
+}
 
 } // namespace Engine
