@@ -104,16 +104,28 @@ int Decide(const Wide& low, const Wide& width, int k) {
     return -1;
 }
 
+// The digits of D in two pieces (the integer and the fraction part of a
+// literal), so that nobody copies them to take the point out.
+struct Digits {
+    std::string_view Head, Tail;
+
+    std::size_t Size() const { return Head.size() + Tail.size(); }
+    char operator[](std::size_t i) const {
+        return i < Head.size() ? Head[i] : Tail[i - Head.size()];
+    }
+};
+
 // Sign of D * 10^scale - (2n + 1) * 2^(halfExponent), exactly.
-int CompareExactly(std::string_view digits, u64 d, int scale, u64 n, int halfExponent) {
+int CompareExactly(const Digits& digits, u64 d, int scale, u64 n, int halfExponent) {
     Exact::Big x, y;
-    if (digits.empty()) {
+    if (digits.Size() == 0) {
         Exact::SetSmall(x, d);
     } else {
         x.n = 0;
+        const std::size_t size = digits.Size();
         std::size_t i = 0;
-        while (i < digits.size()) {
-            const std::size_t chunk = digits.size() - i < 19 ? digits.size() - i : 19;
+        while (i < size) {
+            const std::size_t chunk = size - i < 19 ? size - i : 19;
             u64 v = 0;
             for (std::size_t j = 0; j < chunk; ++j)
                 v = v * 10 + static_cast<u64>(digits[i + j] - '0');
@@ -132,7 +144,7 @@ int CompareExactly(std::string_view digits, u64 d, int scale, u64 n, int halfExp
 
 // m * 10^scale with m != 0; truncated: digits follow m, so that the value lies in
 // [m, m + 1) * 10^scale. digits / d: D for the exact decision.
-bool Convert(u128 m, int scale, bool truncated, std::string_view digits, u64 d, int fullScale,
+bool Convert(u128 m, int scale, bool truncated, const Digits& digits, u64 d, int fullScale,
              Extended& value) {
     const int c = (scale >= 0 ? scale : scale - (ChunkDigits - 1)) / ChunkDigits;
     const int r = scale - ChunkDigits * c;
@@ -204,18 +216,31 @@ bool DecimalToExtended(std::uint64_t d, int scale, Extended& value) {
     return Convert(d, scale, false, {}, d, scale, value);
 }
 
-bool DecimalToExtended(std::string_view digits, int scale, Extended& value) {
-    while (!digits.empty() && digits.front() == '0')
-        digits.remove_prefix(1);
-    while (!digits.empty() && digits.back() == '0') {
-        digits.remove_suffix(1);
+bool DecimalToExtended(std::string_view whole, std::string_view fraction, int exponent,
+                       Extended& value) {
+    int scale = exponent - static_cast<int>(fraction.size());
+    // Without the leading and the trailing zeros.
+    while (!whole.empty() && whole.front() == '0')
+        whole.remove_prefix(1);
+    if (whole.empty())
+        while (!fraction.empty() && fraction.front() == '0')
+            fraction.remove_prefix(1);
+    while (!fraction.empty() && fraction.back() == '0') {
+        fraction.remove_suffix(1);
         ++scale;
     }
-    if (digits.empty()) {
+    if (fraction.empty()) {
+        while (!whole.empty() && whole.back() == '0') {
+            whole.remove_suffix(1);
+            ++scale;
+        }
+    }
+    const Digits digits{whole, fraction};
+    const int count = static_cast<int>(digits.Size());
+    if (count == 0) {
         value = 0;
         return true;
     }
-    const int count = static_cast<int>(digits.size());
     // D >= 10^(count - 1) and D < 10^count.
     if (scale + count - 1 >= OverflowScale) return false;
     if (scale + count <= UnderflowDecimal) {
@@ -224,15 +249,24 @@ bool DecimalToExtended(std::string_view digits, int scale, Extended& value) {
     }
     if (count <= 19) {
         u64 d = 0;
-        for (char ch : digits)
-            d = d * 10 + static_cast<u64>(ch - '0');
+        for (int i = 0; i < count; ++i)
+            d = d * 10 + static_cast<u64>(digits[static_cast<std::size_t>(i)] - '0');
         return Convert(d, scale, false, {}, d, scale, value);
     }
     const int used = count < MaxMantissaDigits ? count : MaxMantissaDigits;
     u128 m = 0;
-    for (int i = 0; i < used; ++i)
-        m = m * 10 + static_cast<u64>(digits[i] - '0');
+    u64 part = 0;
+    // Nineteen digits at a time in 64 bits, then into the 128-bit mantissa.
+    for (int i = 0; i < used; ++i) {
+        part = part * 10 + static_cast<u64>(digits[static_cast<std::size_t>(i)] - '0');
+        if (i == 18) m = part, part = 0;
+    }
+    if (used > 19) m = m * SmallPowersOfTen[used - 19] + part;
     return Convert(m, scale + (count - used), count > used, digits, 0, scale, value);
+}
+
+bool DecimalToExtended(std::string_view digits, int scale, Extended& value) {
+    return DecimalToExtended(digits, {}, scale, value);
 }
 
 } // namespace Engine

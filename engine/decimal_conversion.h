@@ -15,6 +15,11 @@ namespace Engine {
 // too small for the least denormal becomes a denormal or zero.
 [[nodiscard]] bool DecimalToExtended(std::string_view digits, int scale, Extended& value);
 
+// D as the digits of a literal's integer part and then its fraction part:
+// whole.fraction * 10^exponent.
+[[nodiscard]] bool DecimalToExtended(std::string_view whole, std::string_view fraction,
+                                     int exponent, Extended& value);
+
 // D given as a number.
 [[nodiscard]] bool DecimalToExtended(std::uint64_t d, int scale, Extended& value);
 

@@ -137,7 +137,7 @@ int ScanWord(EvalState& s, const char* start, const char* end);
 
 // Reads the token at p (a position in state.Text) and leaves p on the first
 // character after it; the code, and for code 0 TokenText. A decimal literal of
-// the plain form (at most 19 digits, a point, a decimal exponent) is read here
+// the plain form (digits, a point, digits, a decimal exponent) is read here
 // as well: then TokenValueReady is set and *value holds its value. Inline, so
 // that the evaluation keeps p in a register.
 [[gnu::always_inline]] inline int ScanAt(EvalState& s, const char*& p, Extended* value) {
@@ -156,20 +156,21 @@ int ScanWord(EvalState& s, const char* start, const char* end);
     const char first = *p;
 
     if (IsDigit(first)) {
-        // The plain form, read as it is scanned.
+        // The plain form, read as it is scanned: digits, a point, digits, and a
+        // decimal exponent, up to a delimiter.
         const char* q = p;
-        std::uint64_t m = 0;
-        int count = 0;
         while (IsDigit(*q))
-            m = m * 10 + static_cast<unsigned>(*q++ - '0'), ++count;
-        int point = count;
-        if (*q == '.') {
             ++q;
+        const char* const wholeEnd = q;
+        const char* fractionBegin = q;
+        if (*q == '.') {
+            fractionBegin = ++q;
             while (IsDigit(*q))
-                m = m * 10 + static_cast<unsigned>(*q++ - '0'), ++count;
+                ++q;
         }
+        const char* const fractionEnd = q;
         int exponent = 0;
-        bool plain = count <= PlainDigitsMax;
+        bool plain = true;
         if ((*q | 0x20) == 'e') {
             const char* e = q + 1;
             const bool negative = *e == '-';
@@ -177,15 +178,31 @@ int ScanWord(EvalState& s, const char* start, const char* end);
             const char* digits = e;
             while (IsDigit(*e) && e - digits < 4)
                 exponent = exponent * 10 + (*e++ - '0');
-            plain = plain && e != digits && !IsDigit(*e);
+            plain = e != digits && !IsDigit(*e) && exponent <= ExponentLimit;
             if (negative) exponent = -exponent;
             q = e;
         }
-        if (plain && isDelimiter(q) && PlainDecimalValue(m, exponent - (count - point), *value)) {
-            p = q;
-            s.TokenValueReady = true;
-            s.TokenText = std::string_view(start, static_cast<std::size_t>(q - start));
-            return TokNumber;
+        if (plain && isDelimiter(q)) {
+            const std::string_view whole(start, static_cast<std::size_t>(wholeEnd - start));
+            const std::string_view fraction(fractionBegin,
+                                            static_cast<std::size_t>(fractionEnd - fractionBegin));
+            bool read;
+            if (whole.size() + fraction.size() <= PlainDigitsMax) {
+                std::uint64_t m = 0;
+                for (char c : whole)
+                    m = m * 10 + static_cast<unsigned>(c - '0');
+                for (char c : fraction)
+                    m = m * 10 + static_cast<unsigned>(c - '0');
+                read = PlainDecimalValue(m, exponent - static_cast<int>(fraction.size()), *value);
+            } else {
+                read = DecimalToExtended(whole, fraction, exponent, *value);
+            }
+            if (read) {
+                p = q;
+                s.TokenValueReady = true;
+                s.TokenText = std::string_view(start, static_cast<std::size_t>(q - start));
+                return TokNumber;
+            }
         }
     }
 
