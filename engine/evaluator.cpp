@@ -26,8 +26,20 @@ namespace {
 // Underflow, denormals and inexact results are never failures.
 constexpr int FailureFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
+// What fetestexcept(FailureFlags) tells, without the call: the flags of the x87
+// status word and of the SSE unit (which library functions use inside), whose
+// bits for the three are the same as the FE_ constants.
 bool FailureFlagsRaised() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static_assert(FE_INVALID == 1 && FE_DIVBYZERO == 4 && FE_OVERFLOW == 8);
+    unsigned short status;
+    unsigned int mxcsr;
+    asm volatile("fnstsw %0" : "=am"(status));
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    return ((status | mxcsr) & FailureFlags) != 0;
+#else
     return std::fetestexcept(FailureFlags) != 0;
+#endif
 }
 
 // The evaluation keeps its place in the text, and the counts of its two stacks,

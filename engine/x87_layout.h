@@ -38,7 +38,9 @@ struct ExtendedStorage {
 static_assert(sizeof(ExtendedStorage) == sizeof(Extended));
 } // namespace Detail
 
-inline ExtendedBits BitsOf(Extended x) {
+// By reference: a value the x87 unit has just stored is read back in the same
+// width, where a copy in other widths would wait for the store to complete.
+inline ExtendedBits BitsOf(const Extended& x) {
     const auto s = std::bit_cast<Detail::ExtendedStorage>(x);
     return {s.Significand, s.SignExponent};
 }

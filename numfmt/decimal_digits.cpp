@@ -102,7 +102,41 @@ void WriteNineDigits(std::uint32_t v, char* out) {
     WritePair(low % 100, out + 7);
 }
 
-DecimalDigitsResult Convert(Extended x, bool alwaysExact) {
+// The digits G (rounded up once more when up) and E into res.
+void Finish(u64 g, bool up, int exponent, DecimalDigitsResult& res) {
+    if (up) ++g;
+    if (g >= Pow10_18) {
+        g = Pow10_17;
+        ++exponent;
+    }
+    res.count = 18;
+    res.exponent = exponent;
+    // Two independent halves of nine digits keep the division chains short.
+    WriteNineDigits(static_cast<std::uint32_t>(g / 1000000000), res.digits);
+    WriteNineDigits(static_cast<std::uint32_t>(g % 1000000000), res.digits + 9);
+}
+
+// Most values a calculator shows have a binary point inside 128 bits of
+// m * 10^q: for 0 <= q <= 19 and -127 <= e < 0, m * 10^q * 2^e is an exact
+// 128-bit product shifted right, and its dropped bits decide the rounding
+// exactly, ties included. g: the integer part; up: whether it rounds up.
+bool ExactInWords(u64 m, int e, int q, u64& g, bool& up) {
+    if (q < 0 || q > 19 || e >= 0 || e < -127) return false;
+    const u128 product = static_cast<u128>(m) * SmallPowers[q];
+    const int shift = -e;
+    const u128 integer = product >> shift;
+    if (integer >> 64) return false;
+    const u128 rest = product - (integer << shift);
+    const u128 half = static_cast<u128>(1) << (shift - 1);
+    g = static_cast<u64>(integer);
+    up = rest > half || (rest == half && (g & 1) != 0);
+    return true;
+}
+
+DecimalDigitsResult ConvertScaled(u64 m, int e, int exponent, DecimalDigitsResult& res,
+                                  bool alwaysExact = false);
+
+DecimalDigitsResult Convert(const Extended& x, bool alwaysExact) {
     DecimalDigitsResult res;
     if (x == 0 || !std::isfinite(x)) return res;
     res.negative = x < 0;
@@ -118,6 +152,22 @@ DecimalDigitsResult Convert(Extended x, bool alwaysExact) {
 
     // 2^(e+63) <= |x| < 2^(e+64), so E is E0 or E0 + 1.
     int exponent = FloorLog10Pow2(e + 63);
+    u64 g;
+    bool up;
+    if (!alwaysExact && ExactInWords(m, e, 17 - exponent, g, up)) {
+        if (g >= Pow10_18) {
+            ++exponent;
+            if (!ExactInWords(m, e, 17 - exponent, g, up)) return ConvertScaled(m, e, exponent, res);
+        }
+        Finish(g, up, exponent, res);
+        return res;
+    }
+    return ConvertScaled(m, e, exponent, res, alwaysExact);
+}
+
+// |x| = m * 2^e with the top bit of m set; exponent is E0.
+DecimalDigitsResult ConvertScaled(u64 m, int e, int exponent, DecimalDigitsResult& res,
+                                  bool alwaysExact) {
     Scaled y = ScaleApprox(m, e, 17 - exponent);
     if (y.integer >= Pow10_18) {
         ++exponent;
@@ -135,17 +185,7 @@ DecimalDigitsResult Convert(Extended x, bool alwaysExact) {
         const int cmp = CompareWithHalf(m, e, 17 - exponent, g);
         up = cmp > 0 || (cmp == 0 && (g & 1) != 0);
     }
-    if (up) ++g;
-    if (g >= Pow10_18) {
-        g = Pow10_17;
-        ++exponent;
-    }
-
-    res.count = 18;
-    res.exponent = exponent;
-    // Two independent halves of nine digits keep the division chains short.
-    WriteNineDigits(static_cast<std::uint32_t>(g / 1000000000), res.digits);
-    WriteNineDigits(static_cast<std::uint32_t>(g % 1000000000), res.digits + 9);
+    Finish(g, up, exponent, res);
     return res;
 }
 
@@ -157,10 +197,10 @@ int FloorLog10Pow2(int k) {
     return static_cast<int>((static_cast<std::int64_t>(k) * 84732411018728LL) >> 48);
 }
 
-DecimalDigitsResult DecimalDigits(Extended x) {
+DecimalDigitsResult DecimalDigits(const Extended& x) {
     return Convert(x, false);
 }
 
-DecimalDigitsResult DecimalDigitsAlwaysExact(Extended x) {
+DecimalDigitsResult DecimalDigitsAlwaysExact(const Extended& x) {
     return Convert(x, true);
 }

@@ -13,11 +13,11 @@ struct DecimalDigitsResult {
 
 // The exact value of |x| rounded to 18 significant digits, ties to even.
 // Denormals get their digits too; only zero has none.
-DecimalDigitsResult DecimalDigits(Extended x);
+DecimalDigitsResult DecimalDigits(const Extended& x);
 
 // Same digits, but every rounding decision is settled by exact big-integer
 // comparison instead of only the doubtful ones (for tests of the slow path).
-DecimalDigitsResult DecimalDigitsAlwaysExact(Extended x);
+DecimalDigitsResult DecimalDigitsAlwaysExact(const Extended& x);
 
 // floor(k * log10(2)) for the binary exponents of extended values.
 int FloorLog10Pow2(int k);

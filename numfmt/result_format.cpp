@@ -35,7 +35,7 @@ struct IntegerPart {
     std::int64_t magnitude; // floor(|x|)
 };
 
-IntegerPart IntegerPartOf(Extended x) {
+IntegerPart IntegerPartOf(const Extended& x) {
     const Engine::ExtendedBits bits = Engine::BitsOf(x);
     const int exponent = bits.BiasedExponent() - Engine::ExponentBias; // of the integer bit
     const auto magnitude =
@@ -45,7 +45,7 @@ IntegerPart IntegerPartOf(Extended x) {
 
 // The engine's Round for an in-range value: |x| + 0.5 rounded to extended, then
 // toward zero. That sum truncates to floor(|x|) or one more; a comparison tells.
-std::int32_t RoundInRange(Extended x) {
+std::int32_t RoundInRange(const Extended& x) {
     const IntegerPart p = IntegerPartOf(x);
     const Extended shifted = std::fabs(x) + 0.5L;
     const std::int64_t n = p.magnitude + (shifted >= static_cast<Extended>(p.magnitude + 1));
@@ -102,7 +102,7 @@ void FixedText(const DecimalDigitsResult& r, int d, Text& out) {
     out.end = p;
 }
 
-void FixedText(Extended x, int d, Text& out) {
+void FixedText(const Extended& x, int d, Text& out) {
     FixedText(DecimalDigits(x), d, out);
 }
 
@@ -157,7 +157,7 @@ char* PutDecimal(std::uint32_t n, int minDigits, char* p) {
     return p;
 }
 
-void TimeText(Extended x, Text& out) {
+void TimeText(const Extended& x, Text& out) {
     const bool negative = x < 0;
     const Extended a = std::fabs(x);
     // Trunc(a / 3600) and Trunc of the remainder over 60 are the exact floors of
@@ -233,7 +233,7 @@ void BinaryText(std::uint32_t pattern, Text& out) {
 
 } // namespace
 
-void FormatResults(Extended v, ResultTextArray& texts, std::string_view overflowText) {
+void FormatResults(const Extended& v, ResultTextArray& texts, std::string_view overflowText) {
     if (!std::isfinite(v)) {
         // The engine never delivers one; no text could show it.
         for (int mode = Dec; mode <= Time; ++mode)

@@ -19,5 +19,5 @@ inline constexpr std::string_view DefaultOverflowText = "MsgOverflow";
 // Fills all six texts from a finite value. overflowText is what the five
 // integer-based rows show beyond the 32-bit range (the message file's
 // MsgOverflow text).
-void FormatResults(Extended v, ResultTextArray& texts,
+void FormatResults(const Extended& v, ResultTextArray& texts,
                    std::string_view overflowText = DefaultOverflowText);
