@@ -102,18 +102,13 @@ void WriteNineDigits(std::uint32_t v, char* out) {
     WritePair(low % 100, out + 7);
 }
 
-// The digits G (rounded up once more when up) and E into res.
-void Finish(u64 g, bool up, int exponent, DecimalDigitsResult& res) {
+// G after its rounding (up: once more), and E.
+void Round(u64& g, bool up, int& exponent) {
     if (up) ++g;
     if (g >= Pow10_18) {
         g = Pow10_17;
         ++exponent;
     }
-    res.count = 18;
-    res.exponent = exponent;
-    // Two independent halves of nine digits keep the division chains short.
-    WriteNineDigits(static_cast<std::uint32_t>(g / 1000000000), res.digits);
-    WriteNineDigits(static_cast<std::uint32_t>(g % 1000000000), res.digits + 9);
 }
 
 // Most values a calculator shows have a binary point inside 128 bits of
@@ -133,47 +128,14 @@ bool ExactInWords(u64 m, int e, int q, u64& g, bool& up) {
     return true;
 }
 
-DecimalDigitsResult ConvertScaled(u64 m, int e, int exponent, DecimalDigitsResult& res,
-                                  bool alwaysExact = false);
-
-DecimalDigitsResult Convert(const Extended& x, bool alwaysExact) {
-    DecimalDigitsResult res;
-    if (x == 0 || !std::isfinite(x)) return res;
-    res.negative = x < 0;
-
-    // Denormals have exponent field 0 and the weight of field 1.
-    const Engine::ExtendedBits bits = Engine::BitsOf(x);
-    u64 m = bits.Significand;
-    const int field = bits.BiasedExponent();
-    int e = (field == 0 ? 1 : field) - Engine::ExponentBias - 63;
-    const int z = std::countl_zero(m);
-    m <<= z;
-    e -= z;
-
-    // 2^(e+63) <= |x| < 2^(e+64), so E is E0 or E0 + 1.
-    int exponent = FloorLog10Pow2(e + 63);
-    u64 g;
-    bool up;
-    if (!alwaysExact && ExactInWords(m, e, 17 - exponent, g, up)) {
-        if (g >= Pow10_18) {
-            ++exponent;
-            if (!ExactInWords(m, e, 17 - exponent, g, up)) return ConvertScaled(m, e, exponent, res);
-        }
-        Finish(g, up, exponent, res);
-        return res;
-    }
-    return ConvertScaled(m, e, exponent, res, alwaysExact);
-}
-
 // |x| = m * 2^e with the top bit of m set; exponent is E0.
-DecimalDigitsResult ConvertScaled(u64 m, int e, int exponent, DecimalDigitsResult& res,
-                                  bool alwaysExact) {
+void SignificandScaled(u64 m, int e, int& exponent, u64& g, bool alwaysExact) {
     Scaled y = ScaleApprox(m, e, 17 - exponent);
     if (y.integer >= Pow10_18) {
         ++exponent;
         y = ScaleApprox(m, e, 17 - exponent);
     }
-    u64 g = y.integer;
+    g = y.integer;
     constexpr u64 Half = u64{1} << 63;
     constexpr u64 Margin = 16;
     bool up;
@@ -185,7 +147,48 @@ DecimalDigitsResult ConvertScaled(u64 m, int e, int exponent, DecimalDigitsResul
         const int cmp = CompareWithHalf(m, e, 17 - exponent, g);
         up = cmp > 0 || (cmp == 0 && (g & 1) != 0);
     }
-    Finish(g, up, exponent, res);
+    Round(g, up, exponent);
+}
+
+// G and E of a finite non-zero x.
+void Significand(const Extended& x, bool alwaysExact, u64& g, int& exponent) {
+    // Denormals have exponent field 0 and the weight of field 1.
+    const Engine::ExtendedBits bits = Engine::BitsOf(x);
+    u64 m = bits.Significand;
+    const int field = bits.BiasedExponent();
+    int e = (field == 0 ? 1 : field) - Engine::ExponentBias - 63;
+    const int z = std::countl_zero(m);
+    m <<= z;
+    e -= z;
+
+    // 2^(e+63) <= |x| < 2^(e+64), so E is E0 or E0 + 1.
+    exponent = FloorLog10Pow2(e + 63);
+    bool up;
+    if (!alwaysExact && ExactInWords(m, e, 17 - exponent, g, up)) {
+        if (g < Pow10_18) {
+            Round(g, up, exponent);
+            return;
+        }
+        ++exponent;
+        if (ExactInWords(m, e, 17 - exponent, g, up)) {
+            Round(g, up, exponent);
+            return;
+        }
+        --exponent;
+    }
+    SignificandScaled(m, e, exponent, g, alwaysExact);
+}
+
+DecimalDigitsResult Convert(const Extended& x, bool alwaysExact) {
+    DecimalDigitsResult res;
+    if (x == 0 || !std::isfinite(x)) return res;
+    res.negative = x < 0;
+    u64 g;
+    Significand(x, alwaysExact, g, res.exponent);
+    res.count = 18;
+    // Two independent halves of nine digits keep the division chains short.
+    WriteNineDigits(static_cast<std::uint32_t>(g / 1000000000), res.digits);
+    WriteNineDigits(static_cast<std::uint32_t>(g % 1000000000), res.digits + 9);
     return res;
 }
 
@@ -203,4 +206,12 @@ DecimalDigitsResult DecimalDigits(const Extended& x) {
 
 DecimalDigitsResult DecimalDigitsAlwaysExact(const Extended& x) {
     return Convert(x, true);
+}
+
+std::uint64_t DecimalSignificand(const Extended& x, int& exponent) {
+    exponent = 0;
+    if (x == 0 || !std::isfinite(x)) return 0;
+    u64 g;
+    Significand(x, false, g, exponent);
+    return g;
 }
