@@ -169,6 +169,11 @@ void StripLeadingZeros(Text& s) {
 }
 
 char* PutDecimal(std::uint32_t n, int minDigits, char* p) {
+    if (n < 100 && minDigits <= 2) { // minutes and seconds, most hours
+        if (n >= 10 || minDigits == 2) *p++ = static_cast<char>('0' + n / 10);
+        *p++ = static_cast<char>('0' + n % 10);
+        return p;
+    }
     char rev[10];
     int k = 0;
     do {
