@@ -316,8 +316,13 @@ int main(int argc, char** argv) {
                       "Evaluate/corpus", 20, true);
     for (const CorpusClass& c : CorpusClasses) {
         const std::string what = "muparser parse+eval / Evaluate, " + std::string(c.name);
+        const auto n = static_cast<double>(c.entries.size());
+        const double ours = Seconds(reporter, "Evaluate/class:" + std::string(c.name)) / n;
+        const double theirs = Seconds(reporter, "MuParser/class:" + std::string(c.name)) / n;
         met &= PrintRatio(reporter, what.c_str(), "MuParser/class:" + std::string(c.name),
-                          "Evaluate/class:" + std::string(c.name), 20, true);
+                          "Evaluate/class:" + std::string(c.name), 20, true,
+                          "an expression takes " + Nanoseconds(ours) + " here and " +
+                              Nanoseconds(theirs) + " in muparser");
     }
 
     const double pass = Seconds(reporter, "Classify/long-arithmetic");

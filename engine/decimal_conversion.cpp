@@ -12,6 +12,7 @@
 
 #include <array>
 #include <bit>
+#include <initializer_list>
 
 #include "engine/big_integer.h"
 #include "engine/powers_of_ten.h"
@@ -254,14 +255,18 @@ bool DecimalToExtended(std::string_view whole, std::string_view fraction, int ex
         return Convert(d, scale, false, {}, d, scale, value);
     }
     const int used = count < MaxMantissaDigits ? count : MaxMantissaDigits;
-    u128 m = 0;
-    u64 part = 0;
     // Nineteen digits at a time in 64 bits, then into the 128-bit mantissa.
-    for (int i = 0; i < used; ++i) {
-        part = part * 10 + static_cast<u64>(digits[static_cast<std::size_t>(i)] - '0');
-        if (i == 18) m = part, part = 0;
+    u64 high = 0, low = 0;
+    int taken = 0;
+    for (std::string_view piece : {whole, fraction}) {
+        for (char ch : piece) {
+            if (taken == used) break;
+            u64& part = taken < 19 ? high : low;
+            part = part * 10 + static_cast<u64>(ch - '0');
+            ++taken;
+        }
     }
-    if (used > 19) m = m * SmallPowersOfTen[used - 19] + part;
+    const u128 m = static_cast<u128>(high) * SmallPowersOfTen[used - 19] + low;
     return Convert(m, scale + (count - used), count > used, digits, 0, scale, value);
 }
 
