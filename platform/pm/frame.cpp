@@ -486,7 +486,8 @@ void ShowFontDialog(Window& frame) {
     QFont chosen;
     {
         ModalScope scope;
-        chosen = QFontDialog::getFont(&ok, WindowFont(*client), frame.widget, "Font");
+        chosen = QFontDialog::getFont(&ok, WindowFont(*client), frame.widget,
+                                      HostPlainLayerText(WindowText::FontTitle));
     }
     RaiseKeptException();
     if (!ok || !FromHandle(client->hwnd)) return;
