@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message catalogue: 18 texts read once at start from the language's
 // "numora.msg", with the settings derived from them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the numora-cli executable as scripts and terminals do: arguments, standard
 // input, exit status, and the language folder beside the executable.
 
