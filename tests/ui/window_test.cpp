@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
 #include "platform/prf/prf.h"
-#include "shell/startup.h"
 #include "tests/ui/ui_driver.h"
 #include "ui/main_window.h"
 
@@ -434,6 +434,20 @@ TEST(WindowStartTest, NoLanguageFolderShowsTheBoxAndEndsWithZero) {
             std::exit(99); // not reached: the box ends the process
         },
         ::testing::ExitedWithCode(0), "box: Language directory not found");
+}
+
+TEST(WindowStartTest, NoDisplaySaysSoAndEndsWith254) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ExeFolder exe;
+    EXPECT_EXIT(
+        {
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            std::exit(RunNumora(exe.Dir(), "numora", nullptr));
+        },
+        ::testing::ExitedWithCode(ExitNoMessageQueue),
+        "numora: cannot open the display \\(is DISPLAY or WAYLAND_DISPLAY set\\?\\)");
 }
 
 } // namespace

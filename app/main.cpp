@@ -1,6 +1,6 @@
 // numora: the calculator window.
 
-#include "shell/startup.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
     return NumoraMain(argc, argv);
