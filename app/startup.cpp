@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shut-down of the calculator, in their fixed order, and the one
 // handler for every error that escapes them or the message loop.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's entry and exit: start-up in its fixed order, the message loop,
 // shut-down, and the one top-level error box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // numora-window-bench: the time from a key event in the input line to the end
 // of the repaint of the result rows, in-process on the offscreen platform.
 // Types a realistic sequence (expressions, corrections, select-all and retype)

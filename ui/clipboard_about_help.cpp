@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Three small services of the window: the clipboard, the About box and help.
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's behaviour: live evaluation of the input line, the mode
 // buttons, the history, hiding rows, the keys, size and font changes.
 

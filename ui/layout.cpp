@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puts the frame and its controls where geometry.cpp says, and keeps the
 // frame's height to it while the user sizes the frame.
 

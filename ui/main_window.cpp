@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's state, its set-up and its child controls.
 
 #include "ui/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calculator's one window: its object, its controls and the state that the
 // construction, the layout, the settings, the painting and the message handling

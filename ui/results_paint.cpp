@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result rows: painting, and copying part of a row by dragging across it.
 // The character positions measured while painting are the ones the mouse hits
 // against, so that a drag selects exactly the characters it passes over.

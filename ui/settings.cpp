@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three remembered settings: font, hidden rows, and where the window stood.
 // Read once while the window is set up, written once when it is destroyed.
 

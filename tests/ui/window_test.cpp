@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator window driven through host input on the offscreen platform.
 
 #include <gtest/gtest.h>
