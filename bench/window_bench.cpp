@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     auto* app = new NumoraApplication;
     app->OpenMainWindow(dir.string() + "/", "numora", nullptr);
     uitest::Settle();
-    ClientProc = WinSubclassWindow(ClientWindow, CountingProc);
+    ClientProc = WinSubclassWindow(app->Window()->ClientWindow, CountingProc);
 
     std::vector<double> micros;
     int missed = 0, keystrokes = 0, runs = 0, rows = 0, unchanged = 0, mostRuns = 0;
