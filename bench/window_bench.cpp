@@ -26,6 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 PFNWP ClientProc = nullptr;
+const MainWindow* Win = nullptr;
 Clock::time_point LastPaintEnd;
 int Paints = 0;
 // Rows painted since the last keystroke, by mode.
@@ -33,9 +34,9 @@ std::array<int, DisplayModeCount + 1> RowPaints{};
 
 // The visible rows that an update rectangle meets: the rows a paint draws.
 void CountRows(const RECTL& update) {
-    const LayoutMetricsState& m = LayoutMetrics;
+    const LayoutMetricsState& m = Win->LayoutMetrics;
     for (int mode = 1; mode <= DisplayModeCount; ++mode) {
-        if (!RowVisible(HiddenButtons, mode)) continue;
+        if (!RowVisible(Win->HiddenButtons, mode)) continue;
         const LONG bottom = m.ButtonY[mode], top = bottom + m.ButtonHeight;
         if (update.yBottom < top && update.yTop > bottom && update.xLeft < m.ButtonLeft &&
             update.xRight > 0)
@@ -86,14 +87,15 @@ int main(int argc, char** argv) {
     auto* app = new NumoraApplication;
     app->OpenMainWindow(dir.string() + "/", "numora", nullptr);
     uitest::Settle();
-    ClientProc = WinSubclassWindow(app->Window()->ClientWindow, CountingProc);
+    Win = app->Window();
+    ClientProc = WinSubclassWindow(Win->ClientWindow, CountingProc);
 
     std::vector<double> micros;
     int missed = 0, keystrokes = 0, runs = 0, rows = 0, unchanged = 0, mostRuns = 0;
     auto measure = [&](auto&& key) {
         const int before = Paints;
         std::array<ShortString, DisplayModeCount + 1> texts;
-        std::copy(std::begin(ResultTexts), std::end(ResultTexts), texts.begin());
+        std::copy(std::begin(Win->ResultTexts), std::end(Win->ResultTexts), texts.begin());
         RowPaints.fill(0);
         const Clock::time_point start = Clock::now();
         key();
@@ -103,7 +105,7 @@ int main(int argc, char** argv) {
         mostRuns = std::max(mostRuns, Paints - before);
         for (int mode = 1; mode <= DisplayModeCount; ++mode) {
             rows += RowPaints[mode];
-            if (ResultTexts[mode] == texts[mode]) unchanged += RowPaints[mode];
+            if (Win->ResultTexts[mode] == texts[mode]) unchanged += RowPaints[mode];
         }
         if (Paints == before) {
             ++missed;
