@@ -38,7 +38,7 @@ MRESULT CountingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // What a user types: expressions built up key by key, a mistake mended with
 // Backspace, and a fresh start with Ctrl+A.
 const char* const Lines[] = {
-    "1:30:15 + 45*2", "0xFF and 0F0h | 3", "sqrt(2)/3 + sin rad 30", "2.5k * 3m - 1E3",
+    "1:30:15 + 45*2",    "0xFF and 0F0h | 3",  "sqrt(2)/3 + sin rad 30",     "2.5k * 3m - 1E3",
     "fact 20 / fact 18", "(17 + 4) * 2 shl 3", "log(2, 1024) + root(3, 27)",
 };
 
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     auto* app = new NumoraApplication;
     app->OpenMainWindow(dir.string() + "/", "numora", nullptr);
     uitest::Settle();
-    ClientProc = WinSubclassWindow(ClientWindow, CountingProc);
+    ClientProc = WinSubclassWindow(app->Window()->ClientWindow, CountingProc);
 
     std::vector<double> micros;
     int missed = 0;

@@ -7,6 +7,8 @@
 
 #include "shell/application.h"
 
+class MainWindow;
+
 // The calculator's application: the framework's connection to the window
 // system (its constructor; without a display the process ends with 254), the
 // start-up work and the ownership of the main window.
@@ -22,6 +24,8 @@ class NumoraApplication : public Application {
                         const char* firstArgument);
     // Destroys the window, which saves the settings.
     void CloseMainWindow();
+    // The open main window, or null.
+    ::MainWindow* Window() const;
 };
 
 // The whole program; answers the process exit code.

@@ -56,6 +56,9 @@ class PushButton : public QPushButton {
         QStyleOptionButton option;
         initStyleOption(&option);
         option.text = w ? MnemonicText(w->text) : QString();
+        // The focus mark whenever the button has the keyboard: the layer moves the focus between
+        // tab stops itself, so the host never learns that the keyboard moved it.
+        if (hasFocus()) option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
         painter.drawControl(QStyle::CE_PushButton, option);
     }
 

@@ -45,6 +45,7 @@ class Canvas : public QWidget {
 
   private:
     void Key(QKeyEvent* e, bool release);
+    void TakeFocusIfNoneInWindow();
     MPARAM Position(QPointF p) const;
     HWND hwnd_;
     bool pressed1_ = false;

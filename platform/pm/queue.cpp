@@ -216,13 +216,14 @@ void DropPostedMessages(HWND hwnd) {
     std::erase_if(TheQueue->posted, [hwnd](const QMSG& m) { return m.hwnd == hwnd; });
 }
 
-ModalScope::ModalScope() {
+ModalScope::ModalScope() : return_(NoteActivation()) {
     ++Modal;
     if (TheQueue && !TheQueue->posted.empty()) RequestDrain();
 }
 
 ModalScope::~ModalScope() {
     --Modal;
+    ReturnActivation(return_);
 }
 
 int RunModal(QDialog& dialog) {
