@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/startup.h"
+#include "app/startup.h"
 #include "tests/ui/ui_driver.h"
 #include "ui/main_window.h"
 

@@ -71,9 +71,6 @@ void MainWindow::ModeButtonPressed(int mode) {
 void MainWindow::RelayoutFrame() {
     ComputeMetrics();
     Layout();
-    const WindowPlacementState& p = WindowPlacement;
-    WinSetWindowPos(MainFrame, nullptr, p.FrameX, p.FrameY, p.FrameWidth, p.FrameHeight,
-                    PositionFlags);
 }
 
 void MainWindow::ToggleRow(int mode) {

@@ -91,12 +91,7 @@ void MainWindow::ReadSettings() {
         p.FrameX = ReadInt32LE(pos + 12);
     }
 
-    // Keep the frame on the screen; positions off its left or bottom edge stay.
-    const LONG screenWidth = ScreenWidth, screenHeight = ScreenHeight;
-    if (p.FrameWidth > screenWidth) p.FrameWidth = screenWidth;
-    if (p.FrameX + p.FrameWidth > screenWidth) p.FrameX = screenWidth - p.FrameWidth;
-    if (p.FrameHeight > screenHeight) p.FrameHeight = screenHeight;
-    if (p.FrameY + p.FrameHeight > screenHeight) p.FrameY = screenHeight - p.FrameHeight;
+    // The geometry brings a stored placement onto the screen (geometry.cpp).
 }
 
 void MainWindow::SaveSettings() {

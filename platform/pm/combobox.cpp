@@ -11,9 +11,11 @@
 // text: inserting or deleting them never changes it.
 
 #include "platform/pm/controls.h"
+#include "platform/pm/layer.h"
 #include "platform/pm/window.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -73,6 +75,7 @@ class EntryField : public QLineEdit {
     void keyReleaseEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool) override { return false; }
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     ComboWidget* box_;
@@ -332,6 +335,12 @@ void EntryField::keyReleaseEvent(QKeyEvent* event) {
         QLineEdit::keyReleaseEvent(event);
     else
         ForwardKey(box_->Handle(), event, true);
+}
+
+// The host's edit menu in the layer's language, open inside a modal scope so
+// that posted messages keep flowing (an exception they raise waits for WinGetMsg).
+void EntryField::contextMenuEvent(QContextMenuEvent* event) {
+    ShowEditMenu(*this, event->globalPos());
 }
 
 // The list closes when the focus leaves the box.

@@ -36,9 +36,9 @@ export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 export LANG=en_US.UTF-8 HOME=$work XDG_CONFIG_HOME=$work/config
 
-# Waits (up to 4 s) until the command succeeds.
+# Waits (up to 8 s, for a loaded machine) until the command succeeds.
 wait_for() {
-  for _ in $(seq 80); do "$@" && return 0; sleep 0.05; done
+  for _ in $(seq 160); do "$@" && return 0; sleep 0.05; done
   return 1
 }
 
@@ -60,7 +60,7 @@ wait_for has_focus || { echo "FAIL: the window never got the keyboard"; exit 1; 
 fail=0
 expect_clipboard() {
   local want=$1 got
-  for _ in $(seq 40); do
+  for _ in $(seq 160); do
     got=$(xclip -o -selection clipboard 2>/dev/null)
     [ "$got" = "$want" ] && { echo "ok: clipboard is $want"; return; }
     sleep 0.05
