@@ -13,7 +13,7 @@
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
 #include "platform/prf/prf.h"
-#include "tests/ui/ui_driver.h"
+#include "tests/support/ui_driver.h"
 #include "ui/main_window.h"
 
 namespace fs = std::filesystem;
