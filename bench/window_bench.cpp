@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "tests/ui/ui_driver.h"
+#include "tests/support/ui_driver.h"
 #include "ui/main_window.h"
 
 namespace {

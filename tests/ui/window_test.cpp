@@ -16,7 +16,7 @@
 #include "l10n/message_file.h"
 #include "platform/pm/layer_texts.h"
 #include "platform/prf/prf.h"
-#include "tests/ui/ui_driver.h"
+#include "tests/support/ui_driver.h"
 #include "ui/main_window.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 // tests that sees Qt: it finds the widgets the layer shows and sends them the
 // events a user's keyboard and mouse would.
 
-#include "tests/ui/ui_driver.h"
+#include "tests/support/ui_driver.h"
 
 #include <QApplication>
 #include <QClipboard>
