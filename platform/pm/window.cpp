@@ -312,6 +312,7 @@ void DestroyTree(Window& w) {
     if (self->parent) std::erase(self->parent->children, self);
     if (FocusWindow == h) FocusWindow = nullptr;
     DropPostedMessages(h);
+    ForgetDrawnTexts(h);
     if (QWidget* widget = self->widget.data()) {
         widget->setProperty(HwndProperty, QVariant());
         widget->hide();
