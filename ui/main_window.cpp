@@ -84,12 +84,10 @@ void MainWindow::SetupWindow() {
     WinSendMsg(MainFrame, WM_SETICON, MPFROMP(FrameIcon), MPVOID);
 
     ReadSettings();
-    ComputeMetrics();
+    ComputeMetrics(true);
     // Sizing the frame makes the client report its size; that lays the window
     // out and tells us the height of the title bar and borders.
-    const WindowPlacementState& p = WindowPlacement;
-    WinSetWindowPos(MainFrame, nullptr, p.FrameX, p.FrameY, p.FrameWidth, p.FrameHeight,
-                    PositionFlags);
+    PlaceFrame(SWP_SIZE | SWP_MOVE);
 
     ExtendSystemMenu();
     CreateHelp();
@@ -121,5 +119,4 @@ void MainWindow::CreateControls() {
     CreateInputLine();
     ComputeMetrics();
     Layout();
-    PositionFlags = SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE;
 }

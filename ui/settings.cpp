@@ -18,7 +18,6 @@ constexpr PCSZ ProfileApp = "Abax";
 constexpr PCSZ KeyWinFont = "WinFont";
 constexpr PCSZ KeyButtons = "Buttons";
 constexpr PCSZ KeyWinPos = "WinPos";
-constexpr PCSZ DefaultFont = "12.System VIO";
 constexpr ULONG WinPosSize = 16;
 
 std::int32_t ReadInt32LE(const unsigned char* p) {
@@ -92,12 +91,7 @@ void MainWindow::ReadSettings() {
         p.FrameX = ReadInt32LE(pos + 12);
     }
 
-    // Keep the frame on the screen; positions off its left or bottom edge stay.
-    const LONG screenWidth = ScreenWidth, screenHeight = ScreenHeight;
-    if (p.FrameWidth > screenWidth) p.FrameWidth = screenWidth;
-    if (p.FrameX + p.FrameWidth > screenWidth) p.FrameX = screenWidth - p.FrameWidth;
-    if (p.FrameHeight > screenHeight) p.FrameHeight = screenHeight;
-    if (p.FrameY + p.FrameHeight > screenHeight) p.FrameY = screenHeight - p.FrameHeight;
+    // The geometry brings a stored placement onto the screen (geometry.cpp).
 }
 
 void MainWindow::SaveSettings() {

@@ -90,6 +90,9 @@ class ComboWidget : public QWidget {
         entry_->setMaxLength(textLimit);
         setFocusProxy(entry_);
         setFocusPolicy(Qt::StrongFocus);
+        // The box paints all of itself: its own repaints (typing, the blinking cursor) never
+        // make the parent window paint what lies below it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
 
         button_ = new QToolButton(this);
         button_->setArrowType(Qt::DownArrow);
@@ -235,9 +238,11 @@ class ComboWidget : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         QRect box(0, 0, width(), EntryHeight());
-        painter.fillRect(box, palette().color(hasFocus() || entry_->hasFocus() ? QPalette::Active
-                                                                               : QPalette::Inactive,
-                                              QPalette::Base));
+        const QColor base = palette().color(hasFocus() || entry_->hasFocus() ? QPalette::Active
+                                                                             : QPalette::Inactive,
+                                            QPalette::Base);
+        // Open, the list's frame stands on the rest of the rectangle.
+        painter.fillRect(ListShowing() ? rect() : box, base);
         painter.setPen(palette().color(QPalette::Dark));
         painter.drawRect(box.adjusted(0, 0, -1, -1));
     }

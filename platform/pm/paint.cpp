@@ -323,6 +323,15 @@ BOOL GpiErase(HPS hps) {
     return TRUE;
 }
 
+LONG GpiRectVisible(HPS hps, const RECTL* prclRectangle) {
+    PresSpace* ps = Space(hps);
+    Window* w = WindowOf(ps);
+    if (!w || !prclRectangle) return RVIS_ERROR;
+    const QRect r = ToHost(*w, *prclRectangle);
+    if (!ps->painter || r.isEmpty() || !ps->region.intersects(r)) return RVIS_INVISIBLE;
+    return QRegion(r).subtracted(ps->region).isEmpty() ? RVIS_VISIBLE : RVIS_PARTIAL;
+}
+
 LONG GpiCharStringAt(HPS hps, const POINTL* pptl, LONG lCount, PCSZ pchString) {
     PresSpace* ps = Space(hps);
     if (!ps || !pptl) return GPI_ERROR;
