@@ -19,6 +19,8 @@
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 #include "l10n/upper_case.h"
+#include "l10n/window_texts.h"
+#include "platform/pm/layer_texts.h"
 #include "platform/pm/pm.h"
 #include "ui/main_window.h"
 
@@ -33,7 +35,7 @@ void ReportBadMessageLine(std::string_view text) {
 }
 
 [[noreturn]] void ErrorBox(const char* what) {
-    std::string text = what && what[0] ? what : "Unexpected error";
+    std::string text = what && what[0] ? what : LayerText(WindowText::UnexpectedError);
     if (text.size() > BoxTextLimit) text.resize(BoxTextLimit);
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(), BoxTitle, 0,
                   MB_OK | MB_ERROR | MB_MOVEABLE | MB_APPLMODAL);
@@ -61,6 +63,14 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     if (!FindLanguageDir(startup.ExeDir, startup.LangEnv, MessageFileName, startup.LanguageDir))
         throw std::runtime_error(std::string(LanguageDirNotFound));
     LoadMessageFile(startup.LanguageDir, firstArgument, ReportBadMessageLine);
+    // The window's own texts, found the same way; English when no folder has them.
+    std::string windowTextDir;
+    if (FindLanguageDir(startup.ExeDir, startup.LangEnv, WindowTextFileName, windowTextDir))
+        SetLayerTexts(LoadWindowTexts(windowTextDir,
+                                      ReportFileErrors ? ReportBadMessageLine : MessageReport()),
+                      LanguageCodeOf(windowTextDir));
+    else
+        SetLayerTexts(EnglishWindowTexts(), {});
 
     // Class name and title are both the catalogue's title.
     const char* title = MessageText(MessageKey::Title).c_str();

@@ -2,9 +2,13 @@
 // numora-window-bench: the time from a key event in the input line to the end
 // of the repaint of the result rows, in-process on the offscreen platform.
 // Types a realistic sequence (expressions, corrections, select-all and retype)
-// a few thousand times and prints the median and the 99th percentile.
+// a few thousand times and prints the median and the 99th percentile, and how
+// many paints of the rows each keystroke causes: runs of the client's paint,
+// rows painted (the visible rows its update rectangle meets), and rows painted
+// whose text did not change.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +26,30 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 PFNWP ClientProc = nullptr;
+const MainWindow* Win = nullptr;
 Clock::time_point LastPaintEnd;
 int Paints = 0;
+// Rows painted since the last keystroke, by mode.
+std::array<int, DisplayModeCount + 1> RowPaints{};
+
+// The visible rows that an update rectangle meets: the rows a paint draws.
+void CountRows(const RECTL& update) {
+    const LayoutMetricsState& m = Win->LayoutMetrics;
+    for (int mode = 1; mode <= DisplayModeCount; ++mode) {
+        if (!RowVisible(Win->HiddenButtons, mode)) continue;
+        const LONG bottom = m.ButtonY[mode], top = bottom + m.ButtonHeight;
+        if (update.yBottom < top && update.yTop > bottom && update.xLeft < m.ButtonLeft &&
+            update.xRight > 0)
+            ++RowPaints[mode];
+    }
+}
 
 // Sits in front of the client's procedure to see each paint of the rows end.
 MRESULT CountingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_PAINT) {
+        RECTL update{};
+        if (WinQueryUpdateRect(hwnd, &update)) CountRows(update);
+    }
     MRESULT r = ClientProc(hwnd, msg, mp1, mp2);
     if (msg == WM_PAINT) {
         LastPaintEnd = Clock::now();
@@ -64,15 +87,26 @@ int main(int argc, char** argv) {
     auto* app = new NumoraApplication;
     app->OpenMainWindow(dir.string() + "/", "numora", nullptr);
     uitest::Settle();
-    ClientProc = WinSubclassWindow(app->Window()->ClientWindow, CountingProc);
+    Win = app->Window();
+    ClientProc = WinSubclassWindow(Win->ClientWindow, CountingProc);
 
     std::vector<double> micros;
-    int missed = 0;
+    int missed = 0, keystrokes = 0, runs = 0, rows = 0, unchanged = 0, mostRuns = 0;
     auto measure = [&](auto&& key) {
         const int before = Paints;
+        std::array<ShortString, DisplayModeCount + 1> texts;
+        std::copy(std::begin(Win->ResultTexts), std::end(Win->ResultTexts), texts.begin());
+        RowPaints.fill(0);
         const Clock::time_point start = Clock::now();
         key();
         uitest::Settle();
+        ++keystrokes;
+        runs += Paints - before;
+        mostRuns = std::max(mostRuns, Paints - before);
+        for (int mode = 1; mode <= DisplayModeCount; ++mode) {
+            rows += RowPaints[mode];
+            if (Win->ResultTexts[mode] == texts[mode]) unchanged += RowPaints[mode];
+        }
         if (Paints == before) {
             ++missed;
             return;
@@ -95,6 +129,10 @@ int main(int argc, char** argv) {
                 missed);
     std::printf("key event to repainted rows: median %.1f us, p99 %.1f us, max %.1f us\n",
                 Percentile(micros, 0.5), Percentile(micros, 0.99), Percentile(micros, 1.0));
+    std::printf("per keystroke: %.2f paint runs (at most %d), %.2f rows painted, "
+                "%.2f of them unchanged\n",
+                double(runs) / keystrokes, mostRuns, double(rows) / keystrokes,
+                double(unchanged) / keystrokes);
 
     app->CloseMainWindow();
     delete app;

@@ -6,6 +6,7 @@
 
 #include "l10n/message_file.h"
 #include "platform/os/sharedmem.h"
+#include "platform/pm/layer_texts.h"
 #include "ui/main_window.h"
 
 ShortString ClipboardForm(int mode, const ShortString& text) {
@@ -38,7 +39,7 @@ void ShowAbout() {
     text += '\r';
     text += MessageText(MessageKey::AboutText2).view();
     text += "\r\r";
-    text += MakerLine;
+    text += LayerText(WindowText::MakerLine);
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(),
                   MessageText(MessageKey::AboutTitle).c_str(), 0,
                   MB_OK | MB_INFORMATION | MB_MOVEABLE | MB_APPLMODAL);

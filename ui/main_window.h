@@ -33,7 +33,6 @@ inline constexpr ULONG IdProgramIcon = 1;
 inline constexpr ULONG HelpContentsPanel = 5000;
 inline constexpr PCSZ HelpWindowTitle = "Numora Help";
 inline constexpr PCSZ BoxTitle = "Numora";
-inline constexpr PCSZ MakerLine = "Numora developers";
 
 struct ModeButtonRow {
     DisplayMode mode;

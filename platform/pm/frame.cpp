@@ -494,7 +494,8 @@ void ShowFontDialog(Window& frame) {
     QFont chosen;
     {
         ModalScope scope;
-        chosen = QFontDialog::getFont(&ok, WithHostStyleName(font), frame.widget, "Font");
+        chosen = QFontDialog::getFont(&ok, WithHostStyleName(font), frame.widget,
+                                      HostPlainLayerText(WindowText::FontTitle));
     }
     RaiseKeptException();
     // OK with nothing changed leaves the parameter exactly as it was.

@@ -4,6 +4,7 @@
 // follows links between its sections, and hides on Esc.
 
 #include "platform/pm/help_library.h"
+#include "platform/pm/layer.h"
 #include "platform/pm/window.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -248,7 +249,8 @@ HWND WinCreateHelpInstance(HAB hab, PHELPINIT phinit) {
     HelpCreateData data{&*library, phinit->pszHelpLibraryName};
     LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - HelpWidth) / 2;
     LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - HelpHeight) / 2;
-    PCSZ title = phinit->pszHelpWindowTitle ? phinit->pszHelpWindowTitle : "Help";
+    PCSZ title = phinit->pszHelpWindowTitle ? phinit->pszHelpWindowTitle
+                                            : LayerText(WindowText::HelpTitle).c_str();
     HWND hwnd = WinCreateWindow(HWND_DESKTOP, HelpClassName, title, 0, x, y, HelpWidth, HelpHeight,
                                 nullptr, HWND_TOP, 0, &data, nullptr);
     phinit->ulReturnCode = hwnd ? HMERR_NO_ERROR : HMERR_LOAD_LIBRARY;

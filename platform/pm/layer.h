@@ -2,9 +2,12 @@
 // Numora window layer, inside: what the core's files share beyond window.h.
 #pragma once
 
+#include "platform/pm/layer_texts.h"
 #include "platform/pm/window.h"
 
 #include <exception>
+
+class QLineEdit;
 
 namespace numora::pm {
 
@@ -63,5 +66,20 @@ std::vector<int> CharBoundaries(const QFont& font, const QString& text);
 const QFontMetricsF& FontMetrics(const QFont& font);
 // Lets go of the fonts kept from the host (before the host application goes).
 void DropFontCaches();
+
+// ---- layer_texts.cpp
+// A code-page text with "~" before a letter as the host writes mnemonics ("&"),
+// a literal "&" doubled.
+QString HostMnemonicText(std::string_view codePage);
+// A layer text for the host, its "~" made a host mnemonic, or dropped.
+QString HostLayerText(WindowText id);
+QString HostPlainLayerText(WindowText id);
+// Installs the host's translation for the layer's language in the host
+// application (when there is one), replacing the one installed before.
+void InstallHostTranslation();
+
+// ---- edit_menu.cpp
+// Runs an entry field's context menu (inside a modal scope) at a screen position.
+void ShowEditMenu(QLineEdit& field, const QPoint& globalPos);
 
 } // namespace numora::pm

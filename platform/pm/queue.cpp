@@ -276,6 +276,7 @@ HMQ WinCreateMsgQueue(HAB hab, LONG /*cmsg*/) {
         queue->app = std::make_unique<QApplication>(HostArgc, HostArgv);
         QApplication::setQuitOnLastWindowClosed(false);
     }
+    InstallHostTranslation();
     queue->clock.start();
     TheQueue = queue;
     return reinterpret_cast<HMQ>(queue);

@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
+#include "platform/pm/layer_texts.h"
 #include "platform/prf/prf.h"
 #include "tests/support/ui_driver.h"
 #include "ui/main_window.h"
@@ -374,7 +375,7 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
     // Carriage returns break the lines: the text, the version, the second
     // text, an empty line and the makers.
     EXPECT_EQ(about, "Numora, the live expression calculator\nVersion 1.00 RC4\n" +
-                         Text(MessageKey::AboutText2) + "\n\nNumora developers");
+                         Text(MessageKey::AboutText2) + "\n\nMade by the Numora developers");
 
     // Without a help file every help request says so.
     ASSERT_NE(W().HelpInstance, nullptr);
@@ -391,6 +392,29 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
         [&](std::string text) { boxes.push_back(std::move(text)); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], Text(MessageKey::HelpNotFound));
+}
+
+// The window's own texts come from the language folder that the lookup finds
+// for them, and go back to English when no folder has them.
+TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
+    Close();
+    const fs::path german = fs::path(exe_.Dir()) / "lang" / "de";
+    fs::create_directories(german);
+    for (const char* file : {"numora.msg", "window.msg"})
+        fs::copy_file(BuildBin() / "lang" / "de" / file, german / file);
+    setenv("LANG", "de_DE.UTF-8", 1);
+    Open();
+    EXPECT_EQ(LayerText(WindowText::SysClose), "~Schlie\xe1" "en");
+    std::vector<std::string> boxes;
+    uitest::AnswerBoxes([] { Command(IdAbout); },
+                        [&](std::string text) { boxes.push_back(std::move(text)); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].ends_with("\n\nErstellt von den Numora-Entwicklern")) << boxes[0];
+
+    Close();
+    setenv("LANG", "en_GB.UTF-8", 1);
+    Open();
+    EXPECT_EQ(LayerText(WindowText::SysClose), "~Close");
 }
 
 TEST_F(WindowTest, DoubleClickOnTheEmptyAreaMinimises) {
