@@ -14,6 +14,7 @@
 #include "l10n/message_file.h"
 #include "platform/pm/layer_texts.h"
 #include "platform/prf/prf.h"
+#include "platform/prf/prf_testing.h"
 #include "tests/support/ui_driver.h"
 #include "ui/main_window.h"
 
@@ -267,6 +268,25 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
     EXPECT_EQ(W().WindowPlacement.FrameHeight, height); // the rows decide it again
 }
 
+TEST_F(WindowTest, AFailedSaveIsReportedOnStandardError) {
+    const std::string profile = ProfilePath(exe_.Dir(), "numora");
+    numora::prf::SetBeforeRenameHook([](const char*) { return false; });
+    ::testing::internal::CaptureStderr();
+    Close();
+    const std::string failed = ::testing::internal::GetCapturedStderr();
+    numora::prf::SetBeforeRenameHook(nullptr);
+    EXPECT_NE(failed.find("numora: the settings could not be saved to " + profile + "\n"),
+              std::string::npos)
+        << failed;
+
+    Open();
+    ::testing::internal::CaptureStderr();
+    Close();
+    const std::string saved = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(saved.find("could not be saved"), std::string::npos) << saved;
+    EXPECT_TRUE(fs::exists(profile));
+}
+
 TEST_F(WindowTest, DamagedProfileGivesTheDefaults) {
     Close();
     std::ofstream(exe_.Profile(), std::ios::binary) << "\x01\x02garbage[[[\n=\xff\xfe";
@@ -292,7 +312,7 @@ TEST_F(WindowTest, StoredButtonsThatHideEveryRowAreMended) {
     for (const Case& c : cases) {
         HINI ini = PrfOpenProfile(nullptr, exe_.Profile().c_str());
         unsigned char byte = c.stored;
-        PrfWriteProfileData(ini, "Abax", "Buttons", &byte, 1);
+        ASSERT_TRUE(PrfWriteProfileData(ini, "Abax", "Buttons", &byte, 1));
         PrfCloseProfile(ini);
         Open();
         EXPECT_EQ(W().HiddenButtons, c.hidden) << int(c.stored);
@@ -404,7 +424,8 @@ TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
         fs::copy_file(BuildBin() / "lang" / "de" / file, german / file);
     setenv("LANG", "de_DE.UTF-8", 1);
     Open();
-    EXPECT_EQ(LayerText(WindowText::SysClose), "~Schlie\xe1" "en");
+    EXPECT_EQ(LayerText(WindowText::SysClose), "~Schlie\xe1"
+                                               "en");
     std::vector<std::string> boxes;
     uitest::AnswerBoxes([] { Command(IdAbout); },
                         [&](std::string text) { boxes.push_back(std::move(text)); });

@@ -105,10 +105,10 @@ TEST_F(Profile, StringQueriesUseTheDefaultAndTheBufferSize) {
 TEST_F(Profile, DataQueriesReportTheStoredSize) {
     HINI ini = PrfOpenProfile(nullptr, file.c_str());
     const char twenty[] = "abcdefghijklmnopqrst";
-    PrfWriteProfileData(ini, "Abax", "Twelve", (void*)twenty, 12);
-    PrfWriteProfileData(ini, "Abax", "Sixteen", (void*)twenty, 16);
-    PrfWriteProfileData(ini, "Abax", "Twenty", (void*)twenty, 20);
-    PrfWriteProfileString(ini, "Abax", "Text", "abc");
+    ASSERT_TRUE(PrfWriteProfileData(ini, "Abax", "Twelve", (void*)twenty, 12));
+    ASSERT_TRUE(PrfWriteProfileData(ini, "Abax", "Sixteen", (void*)twenty, 16));
+    ASSERT_TRUE(PrfWriteProfileData(ini, "Abax", "Twenty", (void*)twenty, 20));
+    ASSERT_TRUE(PrfWriteProfileString(ini, "Abax", "Text", "abc"));
 
     struct Case {
         const char* key;
@@ -139,9 +139,9 @@ TEST_F(Profile, DataQueriesReportTheStoredSize) {
 
 TEST_F(Profile, NullValuesAndKeysRemoveEntries) {
     HINI ini = PrfOpenProfile(nullptr, file.c_str());
-    PrfWriteProfileString(ini, "A", "one", "1");
-    PrfWriteProfileString(ini, "A", "two", "2");
-    PrfWriteProfileString(ini, "B", "three", "3");
+    ASSERT_TRUE(PrfWriteProfileString(ini, "A", "one", "1"));
+    ASSERT_TRUE(PrfWriteProfileString(ini, "A", "two", "2"));
+    ASSERT_TRUE(PrfWriteProfileString(ini, "B", "three", "3"));
     EXPECT_TRUE(PrfWriteProfileString(ini, "A", "one", nullptr));
     EXPECT_TRUE(PrfWriteProfileData(ini, "B", nullptr, nullptr, 0));
     PrfCloseProfile(ini);
@@ -247,7 +247,7 @@ TEST_F(Profile, SaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
     if (child == 0) {
         numora::prf::SetBeforeRenameHook([](const char*) -> bool { _exit(3); });
         HINI doomed = PrfOpenProfile(nullptr, file.c_str());
-        PrfWriteProfileString(doomed, "Abax", "WinFont", "30.System VIO");
+        (void)PrfWriteProfileString(doomed, "Abax", "WinFont", "30.System VIO"); // never returns
         _exit(0);
     }
     int status = 0;
