@@ -3,11 +3,11 @@
 # End to end on a real X server: start numora on Xvfb, type an expression with
 # xdotool, press Alt+H and read the clipboard with xclip.
 # Usage: xvfb_end_to_end.sh NUMORA_EXECUTABLE
-# Exits 77 (skipped) when Xvfb, xdotool or xclip is missing.
+# Every wait is for a condition, with a deadline.
 set -u
 numora=$1
 for tool in Xvfb xdotool xclip; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/deps test)"; exit 1; }
 done
 
 work=$(mktemp -d)
@@ -34,12 +34,17 @@ export LANG=en_US.UTF-8
 app=$!
 window=
 for _ in $(seq 100); do
-  window=$(xdotool search --name '^Numora$' 2>/dev/null | head -1)
+  window=$(xdotool search --onlyvisible --name '^Numora$' 2>/dev/null | head -1)
   [ -n "$window" ] && break
   sleep 0.05
 done
 [ -n "$window" ] || { echo "FAIL: no Numora window"; cat "$work/numora.log"; exit 1; }
-sleep 0.3
+# Keys go to the window once it has the input focus.
+for _ in $(seq 100); do
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+  sleep 0.05
+done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] || { echo "FAIL: Numora has no focus"; exit 1; }
 
 fail=0
 expect_clipboard() {
@@ -58,9 +63,10 @@ xdotool key alt+h
 expect_clipboard 0xFF
 xdotool key alt+b
 expect_clipboard 011111111b
-# A faulty expression copies nothing.
+# Enter on a faulty expression (that it copies nothing is checked offscreen,
+# in window_test.cpp), then the mended expression copies again.
 xdotool type --delay 15 '+'
 xdotool key Return
-sleep 0.3
-expect_clipboard 011111111b
+xdotool key BackSpace alt+o
+expect_clipboard 0377o
 exit $fail

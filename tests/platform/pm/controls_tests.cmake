@@ -28,5 +28,5 @@ add_executable(pm_clipboard_x11_tests ${CMAKE_CURRENT_LIST_DIR}/clipboard_x11_te
 target_compile_definitions(pm_clipboard_x11_tests
                            PRIVATE NUMORA_X11_PROBE="$<TARGET_FILE:pm_clipboard_x11_probe>")
 add_dependencies(pm_clipboard_x11_tests pm_clipboard_x11_probe)
-target_link_libraries(pm_clipboard_x11_tests PRIVATE GTest::gtest_main)
+target_link_libraries(pm_clipboard_x11_tests PRIVATE numora::test_support GTest::gtest_main)
 gtest_discover_tests(pm_clipboard_x11_tests PROPERTIES RUN_SERIAL TRUE)
