@@ -13,7 +13,7 @@ add_executable(pm_controls_tests
   ${CMAKE_CURRENT_LIST_DIR}/pointer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/layer_texts_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/accessible_test.cpp)
-target_link_libraries(pm_controls_tests PRIVATE numora::pm Qt6::Widgets Qt6::Test GTest::gtest)
+target_link_libraries(pm_controls_tests PRIVATE numora::pm numora::test_support Qt6::Widgets Qt6::Test GTest::gtest)
 gtest_discover_tests(pm_controls_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
                      DISCOVERY_TIMEOUT 30)
 
