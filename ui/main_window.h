@@ -178,7 +178,6 @@ void AddToHistory();
 
 // ---- Clipboard, About and help (clipboard_about_help.cpp).
 
-ShortString ClipboardForm(int mode, const ShortString& text);
 void CopyToClipboard(const ShortString& text);
 void ShowAbout();
 void ShowHelp();
