@@ -117,8 +117,11 @@ void LiveRender::Draw(int index, const Line& line, std::string& out) const {
 }
 
 void LiveRender::Update(const LiveView& view, std::string& out) {
-    // Lines below the input line that the screen has room for.
-    const int limit = std::min(LineCount, lines_ - 1);
+    // Lines below the input line that the area takes and the screen has room
+    // for. A hint that was shown is cleared when it goes.
+    bool hint = !view.hint.empty() || (drawn_ && !shown_[HintLine].text.empty());
+    const int limit = std::min(AreaHeight(hint), lines_ - 1);
+    if (!drawn_ && !hint) shown_[HintLine] = {};
     bool saved = false;
     int at = 0; // lines below the input line where the cursor stands
     for (int i = 0; i < limit; ++i) {

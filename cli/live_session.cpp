@@ -29,6 +29,16 @@ void RedisplayHook() {
     if (Running) Running->AfterRedisplay();
 }
 
+// readline leaves its terminal mode around every finished line; keys typed
+// meanwhile would be echoed by the terminal driver and Ctrl+D taken as its end
+// of file. The session holds the mode from start to leaving instead.
+void PrepareHook(int meta) {
+    if (Running) Running->PrepareTerminal(meta);
+}
+void RestoreHook() {
+    if (Running) Running->RestoreTerminal(false);
+}
+
 void LineHook(char* line) {
     if (Running) Running->OnLine(line);
 }
@@ -89,6 +99,8 @@ LiveSession::LiveSession(const TerminalCaps& caps, LiveSettings settings, FILE* 
 LiveSession::~LiveSession() {
     if (!finished_) Leave();
     rl_redisplay_function = rl_redisplay;
+    rl_prep_term_function = rl_prep_terminal;
+    rl_deprep_term_function = rl_deprep_terminal;
     Running = nullptr;
 }
 
@@ -111,6 +123,8 @@ void LiveSession::Start() {
     // screen line long and scrolls sideways, as the window's entry field does.
     rl_variable_bind("horizontal-scroll-mode", "on");
     rl_redisplay_function = RedisplayHook;
+    rl_prep_term_function = PrepareHook;
+    rl_deprep_term_function = RestoreHook;
 
     using_history();
     stifle_history(static_cast<int>(HistoryLimit));
@@ -137,8 +151,21 @@ void LiveSession::Resized() {
     RedrawAll();
 }
 
+void LiveSession::PrepareTerminal(int meta) {
+    if (prepared_) return;
+    rl_prep_terminal(meta);
+    prepared_ = true;
+}
+
+void LiveSession::RestoreTerminal(bool leaving) {
+    if (!prepared_ || !leaving) return;
+    rl_deprep_terminal();
+    prepared_ = false;
+}
+
 void LiveSession::Suspend() {
     rl_cleanup_after_signal();
+    RestoreTerminal(true);
     buffer_ += caps_.Get(Cap::CarriageReturn);
     buffer_ += '\n';
     buffer_ += caps_.Get(Cap::ClearToScreenEnd);
@@ -154,6 +181,7 @@ void LiveSession::Leave() {
     if (finished_) return;
     finished_ = true;
     rl_callback_handler_remove();
+    RestoreTerminal(true);
     // The line stays in the scrollback; the rows go, and the shell's prompt
     // comes on the next line.
     buffer_ += caps_.Get(Cap::CarriageReturn);

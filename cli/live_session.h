@@ -52,6 +52,8 @@ class LiveSession {
     bool OutputGood() const { return outputGood_; }
 
     // readline's hooks and commands (free functions of its C interface) come here.
+    void PrepareTerminal(int meta);
+    void RestoreTerminal(bool leaving); // only leaving (or stopping) restores
     void AfterRedisplay();
     void OnLine(char* line);
     int OnAccept(int key);
@@ -92,6 +94,7 @@ class LiveSession {
     std::string pendingNote_; // shown from the next line on
     bool hintShown_;
     bool historyReported_ = false;
+    bool prepared_ = false; // the terminal is in readline's mode
     bool finished_ = false;
     bool outputGood_ = true;
     std::string buffer_; // what goes to out at the next Flush
