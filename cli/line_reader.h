@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a descriptor line by line in large blocks. Lines of any length come back
 // whole (the caller decides what is too long); a CR before the LF is dropped, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // numora-cli: the calculator's engine and result texts for scripts and terminals.
 
 #include <array>

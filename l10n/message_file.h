@@ -1,14 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message catalogue: 18 texts read once at start from the language's
 // "numora.msg", with the settings derived from them.
 //
-// File format (code-page text, read as platform/os/textfile.h says), one
-// "key = value" per line: lines end at CR LF, LF or CR; Ctrl-Z ends the file; a
-// line is cut at 255 characters; "//" starts a comment anywhere; codes 0 to 32
-// are trimmed from both ends of the line, the key and the value; keys match in
-// any letter case; a later line for the same key wins. A line is bad when it
-// has no "=", starts with "=", names no key or has an empty value; bad lines
-// change nothing and are numbered from 1 counting every line read.
+// The file's format is l10n/key_file.h's.
 //
 // Start-up of a front end (see l10n/language_dir.h for the lookup):
 //     InitUpperCaseTable();
@@ -132,6 +127,8 @@ void LoadMessageFile(const std::string& languageDir, const char* firstArgument =
                      const MessageReport& report = {});
 
 // For translators: reads the file at path as a message file, reports every bad
-// line to report and touches no catalogue state. The number of bad lines, or
-// -1 when the file cannot be read.
+// line to report and touches no catalogue state. A file named "window.msg" (in
+// any letter case) is checked against the window layer's keys
+// (l10n/window_texts.h), any other against the catalogue's. The number of bad
+// lines, or -1 when the file cannot be read.
 int CheckMessageFile(const std::string& path, const MessageReport& report);

@@ -1,8 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: anchor block, message queue, screen size and the message loop.
 
 #include "shell/application.h"
-
-#include <cstdlib>
 
 LONG ScreenWidth = 0;
 LONG ScreenHeight = 0;
@@ -22,7 +21,11 @@ HMQ MessageQueue() {
 Application::Application() {
     TheAnchorBlock = WinInitialize(0);
     TheMessageQueue = WinCreateMsgQueue(TheAnchorBlock, 0);
-    if (!TheMessageQueue) std::exit(ExitNoMessageQueue);
+    if (!TheMessageQueue) {
+        WinTerminate(TheAnchorBlock);
+        TheAnchorBlock = nullptr;
+        throw NoMessageQueue();
+    }
     ScreenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     ScreenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
 }
@@ -34,6 +37,8 @@ Application::~Application() {
     TheMessageQueue = nullptr;
     TheAnchorBlock = nullptr;
 }
+
+NoMessageQueue::NoMessageQueue() : std::runtime_error("no message queue (no display)") {}
 
 void Application::Run() {
     QMSG qmsg{};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Three small services of the window: the clipboard, the About box and help.
 
 #include <cstring>
@@ -5,9 +6,10 @@
 
 #include "l10n/message_file.h"
 #include "platform/os/sharedmem.h"
+#include "platform/pm/layer_texts.h"
 #include "ui/main_window.h"
 
-void CopyToClipboard(const ShortString& text) {
+void MainWindow::CopyToClipboard(const ShortString& text) {
     HAB hab = AnchorBlock();
     if (!WinOpenClipbrd(hab)) return; // another program holds it: nothing changes
     const std::size_t n = text.size();
@@ -29,13 +31,13 @@ void ShowAbout() {
     text += '\r';
     text += MessageText(MessageKey::AboutText2).view();
     text += "\r\r";
-    text += MakerLine;
+    text += LayerText(WindowText::MakerLine);
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(),
                   MessageText(MessageKey::AboutTitle).c_str(), 0,
                   MB_OK | MB_INFORMATION | MB_MOVEABLE | MB_APPLMODAL);
 }
 
-void ShowHelp() {
+void MainWindow::ShowHelp() {
     if (HelpInstance &&
         LONGFROMMR(WinSendMsg(HelpInstance, HM_HELP_CONTENTS, MPFROMLONG(HelpContentsPanel),
                               MPVOID)) == HMERR_NO_ERROR)

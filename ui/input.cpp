@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's behaviour: live evaluation of the input line, the mode
 // buttons, the history, hiding rows, the keys, size and font changes.
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
@@ -14,35 +17,36 @@ constexpr ULONG InputReadSize = 255;   // at most 254 characters reach the engin
 constexpr ULONG HistoryReadSize = 256; // the history keeps all 255
 constexpr LONG RowsLeft = 5;
 constexpr LONG RowsRightGap = 5;
-constexpr LONG RowsBottom = 4;
 constexpr USHORT SelectAllEnd = 999;
 
-void InvalidateResultRows() {
-    const LayoutMetricsState& m = LayoutMetrics;
-    const int top = m.FirstVisibleButton;
-    RECTL rows{RowsLeft, RowsBottom, m.ButtonLeft - RowsRightGap, m.ButtonY[top] + m.ButtonHeight};
-    WinInvalidateRect(ClientWindow, &rows, FALSE);
-}
+} // namespace
 
-void InvalidateRow(int mode) {
+void MainWindow::InvalidateRow(int mode) {
     const LayoutMetricsState& m = LayoutMetrics;
     RECTL row{RowsLeft, m.ButtonY[mode], m.ButtonLeft - RowsRightGap,
               m.ButtonY[mode] + m.ButtonHeight};
     WinInvalidateRect(ClientWindow, &row, FALSE);
 }
 
-void EvaluateInputLine() {
+void MainWindow::EvaluateInputLine() {
     char buffer[InputReadSize];
     LONG length = WinQueryWindowText(InputLine, InputReadSize, buffer);
     InputText.assign(std::string_view(buffer, length > 0 ? static_cast<std::size_t>(length) : 0));
     Extended value = Evaluate(InputText);
-    for (ShortString& text : ResultTexts)
-        text.clear();
+    ResultTextArray before;
+    for (int mode = 1; mode <= DisplayModeCount; ++mode) {
+        before[mode] = ResultTexts[mode];
+        ResultTexts[mode].clear();
+    }
     if (!ErrorFlag) FormatResults(value, ResultTexts);
-    InvalidateResultRows();
+    // Only the rows whose text changed are painted again: one keystroke often leaves the
+    // integer rows as they were.
+    for (int mode = 1; mode <= DisplayModeCount; ++mode)
+        if (RowVisible(HiddenButtons, mode) && ResultTexts[mode] != before[mode])
+            InvalidateRow(mode);
 }
 
-void ModeButtonPressed(int mode) {
+void MainWindow::ModeButtonPressed(int mode) {
     if (!ErrorFlag) {
         CurrentMode = mode;
         if (!ResultTexts[mode].empty()) CopyToClipboard(ClipboardForm(mode, ResultTexts[mode]));
@@ -64,15 +68,12 @@ void ModeButtonPressed(int mode) {
 
 // After a change of the rows or the font: measure again, place the controls and
 // give the frame the height they now need.
-void RelayoutFrame() {
+void MainWindow::RelayoutFrame() {
     ComputeMetrics();
     Layout();
-    const WindowPlacementState& p = WindowPlacement;
-    WinSetWindowPos(MainFrame, nullptr, p.FrameX, p.FrameY, p.FrameWidth, p.FrameHeight,
-                    PositionFlags);
 }
 
-void ToggleRow(int mode) {
+void MainWindow::ToggleRow(int mode) {
     HiddenButtons ^= static_cast<std::uint8_t>(1u << mode);
     if ((HiddenButtons & AllRowsHidden) == AllRowsHidden) {
         HiddenButtons ^= static_cast<std::uint8_t>(1u << mode); // the last row stays
@@ -85,15 +86,19 @@ void ToggleRow(int mode) {
     WinInvalidateRect(ClientWindow, nullptr, TRUE);
 }
 
-// The three keys the window takes for itself; false leaves the key to the
+// The keys the window takes for itself; false leaves the key to the
 // default processing.
-bool HandleKey(MPARAM mp1, MPARAM mp2) {
+bool MainWindow::HandleKey(MPARAM mp1, MPARAM mp2) {
     const USHORT fs = SHORT1FROMMP(mp1);
     const USHORT ch = SHORT1FROMMP(mp2);
     const USHORT vk = SHORT2FROMMP(mp2);
     if ((fs & KC_CTRL) && !(fs & KC_VIRTUALKEY)) {
         if (ch == 'a' || ch == 'A' || ch == '/') {
             WinSendMsg(InputLine, EM_SETSEL, MPFROM2SHORT(0, SelectAllEnd), MPVOID);
+            return true;
+        }
+        if (ch == '0') {
+            if (!(fs & KC_KEYUP)) DefaultFontSize();
             return true;
         }
         return false;
@@ -118,7 +123,23 @@ bool HandleKey(MPARAM mp1, MPARAM mp2) {
     return false;
 }
 
-void SizeChanged(MPARAM mp2) {
+// Ctrl+0, as browsers and editors have it: the default size, in the face and style chosen.
+void MainWindow::DefaultFontSize() {
+    char buffer[FontBufferSize]{};
+    const ULONG n =
+        WinQueryPresParam(ClientWindow, PP_FONTNAMESIZE, 0, nullptr, FontBufferSize - 1, buffer, 0);
+    const std::string_view current(buffer, strnlen(buffer, n));
+    const std::string_view standard(DefaultFont);
+    const std::size_t dot = current.find('.');
+    std::string wanted(standard.substr(0, standard.find('.')));
+    wanted +=
+        dot == std::string_view::npos ? standard.substr(standard.find('.')) : current.substr(dot);
+    if (wanted == current) return;
+    WinSetPresParam(ClientWindow, PP_FONTNAMESIZE, static_cast<ULONG>(wanted.size() + 1),
+                    wanted.data());
+}
+
+void MainWindow::SizeChanged(MPARAM mp2) {
     SWP swp{};
     WinQueryWindowPos(MainFrame, &swp);
     if (swp.fl & SWP_MINIMIZE) return;
@@ -133,14 +154,14 @@ void SizeChanged(MPARAM mp2) {
     WinInvalidateRect(ClientWindow, nullptr, TRUE);
 }
 
-void PresParamChanged(MPARAM mp1) {
+void MainWindow::PresParamChanged(MPARAM mp1) {
     if (LONGFROMMP(mp1) == PP_FONTNAMESIZE) {
         RelayoutFrame();
     }
     WinInvalidateRect(ClientWindow, nullptr, TRUE);
 }
 
-void Command(USHORT id) {
+void MainWindow::Command(USHORT id) {
     if (id > IdInputLine && id <= IdInputLine + DisplayModeCount)
         ModeButtonPressed(id - IdInputLine);
     else if (id == IdAbout)
@@ -149,9 +170,7 @@ void Command(USHORT id) {
         ToggleRow(id - IdButtonsMenu);
 }
 
-} // namespace
-
-void AddToHistory() {
+void MainWindow::AddToHistory() {
     char buffer[HistoryReadSize];
     LONG length = WinQueryWindowText(InputLine, HistoryReadSize, buffer);
     if (length <= 0) return;
@@ -173,7 +192,6 @@ MRESULT MainWindow::HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
     switch (msg) {
     case WM_CREATE:
         ClientWindow = hwnd;
-        TheMainWindow = this;
         break;
     case WM_SIZE:
         SizeChanged(mp2);
@@ -185,10 +203,9 @@ MRESULT MainWindow::HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
         ShowHelp();
         break;
     case WM_PAINT:
-        // The rows are painted and the update region is used up; the default
-        // processing would only paint it over again.
+        // The paint leaves nothing invalid, so the default processing that follows draws nothing.
         PaintResults(hwnd);
-        return MRFROMLONG(0);
+        break;
     case WM_PRESPARAMCHANGED:
         PresParamChanged(mp1);
         break;

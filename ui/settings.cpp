@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three remembered settings: font, hidden rows, and where the window stood.
 // Read once while the window is set up, written once when it is destroyed.
 
@@ -18,14 +19,7 @@ constexpr PCSZ ProfileApp = "Abax";
 constexpr PCSZ KeyWinFont = "WinFont";
 constexpr PCSZ KeyButtons = "Buttons";
 constexpr PCSZ KeyWinPos = "WinPos";
-constexpr PCSZ DefaultFont = "12.System VIO";
-constexpr ULONG FontBufferSize = 255;
 constexpr ULONG WinPosSize = 16;
-
-HINI ProfileHandle = nullptr;
-// Serves the read at start and the query at the end: when the query finds no
-// font, the text read at start is written back.
-char FontBuffer[FontBufferSize];
 
 std::int32_t ReadInt32LE(const unsigned char* p) {
     return static_cast<std::int32_t>(
@@ -65,8 +59,9 @@ std::uint8_t MendHiddenButtons(std::uint8_t stored) {
     return hidden == AllRowsHidden ? 0 : hidden;
 }
 
-void ReadSettings() {
-    ProfileHandle = PrfOpenProfile(AnchorBlock(), ProfilePath(ExeDir, ExeName).c_str());
+void MainWindow::ReadSettings() {
+    ProfileHandle =
+        PrfOpenProfile(AnchorBlock(), ProfilePath(Startup.ExeDir, Startup.ExeName).c_str());
 
     PrfQueryProfileString(ProfileHandle, ProfileApp, KeyWinFont, DefaultFont, FontBuffer,
                           FontBufferSize);
@@ -91,15 +86,10 @@ void ReadSettings() {
         p.FrameX = ReadInt32LE(pos + 12);
     }
 
-    // Keep the frame on the screen; positions off its left or bottom edge stay.
-    const LONG screenWidth = ScreenWidth, screenHeight = ScreenHeight;
-    if (p.FrameWidth > screenWidth) p.FrameWidth = screenWidth;
-    if (p.FrameX + p.FrameWidth > screenWidth) p.FrameX = screenWidth - p.FrameWidth;
-    if (p.FrameHeight > screenHeight) p.FrameHeight = screenHeight;
-    if (p.FrameY + p.FrameHeight > screenHeight) p.FrameY = screenHeight - p.FrameHeight;
+    // The geometry brings a stored placement onto the screen (geometry.cpp).
 }
 
-void SaveSettings() {
+void MainWindow::SaveSettings() {
     const WindowPlacementState& p = WindowPlacement;
     unsigned char pos[WinPosSize];
     WriteInt32LE(pos, p.FrameHeight);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text files as the program reads them: the bytes are UTF-8 when they are valid
 // UTF-8 (a leading byte-order mark is dropped) and are then converted to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drop-down combination boxes (WC_COMBOBOX, CBS_DROPDOWN): an entry field with
 // a list below it. The window's rectangle includes the list; while the list is
 // closed only the entry field is there (the rest neither paints nor takes the
@@ -10,9 +11,11 @@
 // text: inserting or deleting them never changes it.
 
 #include "platform/pm/controls.h"
+#include "platform/pm/layer.h"
 #include "platform/pm/window.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,6 +63,9 @@ class LineDelegate : public QStyledItemDelegate {
     }
 };
 
+// Ctrl with a character of the keypad.
+bool IsCtrlKeypadCharacter(const QKeyEvent* event);
+
 class EntryField : public QLineEdit {
   public:
     EntryField(ComboWidget* box, QWidget* parent);
@@ -69,6 +75,7 @@ class EntryField : public QLineEdit {
     void keyReleaseEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool) override { return false; }
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     ComboWidget* box_;
@@ -83,15 +90,20 @@ class ComboWidget : public QWidget {
         entry_->setMaxLength(textLimit);
         setFocusProxy(entry_);
         setFocusPolicy(Qt::StrongFocus);
+        // The box paints all of itself: its own repaints (typing, the blinking cursor) never
+        // make the parent window paint what lies below it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
 
         button_ = new QToolButton(this);
         button_->setArrowType(Qt::DownArrow);
         button_->setFocusPolicy(Qt::NoFocus);
         button_->setAutoRaise(true);
+        button_->setAccessibleName(HostPlainLayerText(WindowText::NameDropDown));
         connect(button_, &QToolButton::clicked, this, [this] { ToggleList(); });
 
         list_ = new QListWidget(this);
         list_->setItemDelegate(new LineDelegate(list_));
+        list_->setAccessibleName(HostPlainLayerText(WindowText::NameList));
         list_->setFocusPolicy(Qt::NoFocus);
         list_->setUniformItemSizes(true);
         list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -164,7 +176,14 @@ class ComboWidget : public QWidget {
             ShowList(false);
             return true;
         }
-        if (!ListShowing()) return false;
+        if (!ListShowing()) {
+            // Up and Down take the next newer or older entry of the list into the field.
+            if ((key == Qt::Key_Up || key == Qt::Key_Down) && mods == Qt::NoModifier) {
+                StepEntry(key == Qt::Key_Down ? 1 : -1);
+                return true;
+            }
+            return false;
+        }
         switch (key) {
         case Qt::Key_Escape:
             ShowList(false);
@@ -191,6 +210,17 @@ class ComboWidget : public QWidget {
         }
     }
 
+    // From the entry that the field shows (none: before the first), one step down or up the
+    // list; the field shows it, all selected, so that typing replaces it.
+    void StepEntry(int direction) {
+        if (list_->count() == 0) return;
+        const int here = FindEntryText();
+        const int row = here < 0 ? 0 : std::clamp(here + direction, 0, list_->count() - 1);
+        list_->setCurrentRow(row);
+        SetEntryText(list_->item(row)->text());
+        entry_->selectAll();
+    }
+
   protected:
     void resizeEvent(QResizeEvent*) override {
         ApplyMask();
@@ -208,9 +238,11 @@ class ComboWidget : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         QRect box(0, 0, width(), EntryHeight());
-        painter.fillRect(box, palette().color(hasFocus() || entry_->hasFocus() ? QPalette::Active
-                                                                               : QPalette::Inactive,
-                                              QPalette::Base));
+        const QColor base = palette().color(hasFocus() || entry_->hasFocus() ? QPalette::Active
+                                                                             : QPalette::Inactive,
+                                            QPalette::Base);
+        // Open, the list's frame stands on the rest of the rectangle.
+        painter.fillRect(ListShowing() ? rect() : box, base);
         painter.setPen(palette().color(QPalette::Dark));
         painter.drawRect(box.adjusted(0, 0, -1, -1));
     }
@@ -271,6 +303,12 @@ class ComboWidget : public QWidget {
 
 EntryField::EntryField(ComboWidget* box, QWidget* parent) : QLineEdit(parent), box_(box) {}
 
+bool IsCtrlKeypadCharacter(const QKeyEvent* event) {
+    const auto mods = event->modifiers();
+    return (mods & Qt::ControlModifier) && (mods & Qt::KeypadModifier) &&
+           !event->text().isEmpty() && event->text().at(0).isPrint();
+}
+
 // Keys the entry field edits with stay there; the others go to the box's window
 // as WM_CHAR, which hands them to the owner. A key's release goes where its
 // press went.
@@ -278,8 +316,10 @@ void EntryField::keyPressEvent(QKeyEvent* event) {
     bool forward = true;
     bool used = box_->HandleKey(event);
     if (!used && IsTabKey(event, forward)) used = MoveToTabStop(box_->Handle(), forward);
-    // Alt with a key belongs to the owner (mnemonics); the entry field inserts nothing for it.
-    if (!used && !(event->modifiers() & Qt::AltModifier)) {
+    // Alt with a key belongs to the owner (mnemonics), and so does Ctrl with a character, from
+    // the keypad too (the host would type Ctrl with keypad + as "+"): the entry field inserts
+    // nothing for them.
+    if (!used && !(event->modifiers() & Qt::AltModifier) && !IsCtrlKeypadCharacter(event)) {
         event->ignore();
         QLineEdit::keyPressEvent(event);
         used = event->isAccepted();
@@ -297,6 +337,12 @@ void EntryField::keyReleaseEvent(QKeyEvent* event) {
         QLineEdit::keyReleaseEvent(event);
     else
         ForwardKey(box_->Handle(), event, true);
+}
+
+// The host's edit menu in the layer's language, open inside a modal scope so
+// that posted messages keep flowing (an exception they raise waits for WinGetMsg).
+void EntryField::contextMenuEvent(QContextMenuEvent* event) {
+    ShowEditMenu(*this, event->globalPos());
 }
 
 // The list closes when the focus leaves the box.

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pm/controls.h"
 
 #include "platform/pm/canvas.h"
+#include "platform/pm/layer.h"
 
 #include <QKeyEvent>
 
@@ -13,6 +15,7 @@ void ForwardKey(HWND hwnd, QKeyEvent* event, bool release) {
     if (!TranslateKey(event->key(), event->modifiers(), event->text(), release,
                       event->isAutoRepeat(), event->nativeScanCode(), key))
         return;
+    UseLatinMnemonic(hwnd, *event, key);
     SendFromHost(hwnd, WM_CHAR, KeyMp1(key), KeyMp2(key));
 }
 

@@ -1,9 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numora window layer, inside: what the core's files share beyond window.h.
 #pragma once
 
+#include "platform/pm/canvas.h"
+#include "platform/pm/layer_texts.h"
 #include "platform/pm/window.h"
 
 #include <exception>
+
+class QKeyEvent;
+class QLineEdit;
 
 namespace numora::pm {
 
@@ -48,6 +54,13 @@ void AddPendingUpdate(Window& w, const QRegion& hostRegion);
 void DropPaintCaches();
 
 // ---- fonts.cpp
+// The face of a font parameter, without its size and its ".Bold" and ".Italic".
+std::string FontPresParamFace(std::string_view value);
+// The font with the style name that the host's font list shows for its weight and slant, so that
+// a font dialog opens on exactly this font ("Book", not the family's first style).
+QFont WithHostStyleName(const QFont& font);
+// Same family as the host resolves it, same whole point size, weight and slant.
+bool SameFont(const QFont& a, const QFont& b);
 // Whole-pixel character boundaries of text (host characters) in a font: n + 1 values, the
 // first 0. Drawing and measuring both use them.
 std::vector<int> CharBoundaries(const QFont& font, const QString& text);
@@ -55,5 +68,36 @@ std::vector<int> CharBoundaries(const QFont& font, const QString& text);
 const QFontMetricsF& FontMetrics(const QFont& font);
 // Lets go of the fonts kept from the host (before the host application goes).
 void DropFontCaches();
+
+// ---- layer_texts.cpp
+// A code-page text with "~" before a letter as the host writes mnemonics ("&"),
+// a literal "&" doubled.
+QString HostMnemonicText(std::string_view codePage);
+// A layer text for the host, its "~" made a host mnemonic, or dropped.
+QString HostLayerText(WindowText id);
+QString HostPlainLayerText(WindowText id);
+// Installs the host's translation for the layer's language in the host
+// application (when there is one), replacing the one installed before.
+void InstallHostTranslation();
+
+// ---- accessible.cpp
+// Gives the host's accessibility bridge the layer's view of its windows.
+void InstallAccessibility();
+// A paint of w begins over region (host coordinates): what it drew there before is gone.
+void BeginDrawnTexts(Window& w, const QRegion& region);
+// The paint drew text within rect (host coordinates of w's widget).
+void NoteDrawnText(Window& w, const QString& text, const QRect& rect);
+// The paint is over: changed rows are announced.
+void EndDrawnTexts(Window& w);
+void ForgetDrawnTexts(HWND hwnd);
+
+// ---- latin_keys.cpp
+// Alt with a key whose character is none of the buttons' mnemonics in hwnd's
+// frame: key gets the key's Latin letter from another layout, if it has one.
+void UseLatinMnemonic(HWND hwnd, const QKeyEvent& event, KeyMessage& key);
+
+// ---- edit_menu.cpp
+// Runs an entry field's context menu (inside a modal scope) at a screen position.
+void ShowEditMenu(QLineEdit& field, const QPoint& globalPos);
 
 } // namespace numora::pm

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus (WC_MENU): a list of items in the layer, shown by a host menu when opened.
 //
 // A frame's system menu is a menu shown as the title-bar button; its one item (position 0)
@@ -315,19 +316,20 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 struct StandardItem {
     USHORT id;
     USHORT style;
-    const char* text;
+    WindowText text;      // for MIS_TEXT
+    std::string_view key; // the accelerator shown after a tab, or empty
 };
 
-// The system menu's pull-down, top to bottom.
+// The system menu's pull-down, top to bottom, in the layer's language.
 constexpr StandardItem SystemItems[] = {
-    {SC_RESTORE, MIS_TEXT | MIS_SYSCOMMAND, "~Restore\tAlt+F5"},
-    {SC_MOVE, MIS_TEXT | MIS_SYSCOMMAND, "~Move\tAlt+F7"},
-    {SC_SIZE, MIS_TEXT | MIS_SYSCOMMAND, "~Size\tAlt+F8"},
-    {SC_MINIMIZE, MIS_TEXT | MIS_SYSCOMMAND, "Mi~nimize\tAlt+F9"},
-    {0, MIS_SEPARATOR, nullptr},
-    {SC_FONT, MIS_TEXT | MIS_SYSCOMMAND, "~Font..."},
-    {0, MIS_SEPARATOR, nullptr},
-    {SC_CLOSE, MIS_TEXT | MIS_SYSCOMMAND, "~Close\tAlt+F4"},
+    {SC_RESTORE, MIS_TEXT | MIS_SYSCOMMAND, WindowText::SysRestore, "Alt+F5"},
+    {SC_MOVE, MIS_TEXT | MIS_SYSCOMMAND, WindowText::SysMove, "Alt+F7"},
+    {SC_SIZE, MIS_TEXT | MIS_SYSCOMMAND, WindowText::SysSize, "Alt+F8"},
+    {SC_MINIMIZE, MIS_TEXT | MIS_SYSCOMMAND, WindowText::SysMinimize, "Alt+F9"},
+    {0, MIS_SEPARATOR, {}, {}},
+    {SC_FONT, MIS_TEXT | MIS_SYSCOMMAND, WindowText::SysFont, {}},
+    {0, MIS_SEPARATOR, {}, {}},
+    {SC_CLOSE, MIS_TEXT | MIS_SYSCOMMAND, WindowText::SysClose, "Alt+F4"},
 };
 
 void Append(HWND menu, USHORT id, USHORT style, USHORT attribute, HWND submenu, PCSZ text) {
@@ -348,8 +350,14 @@ void CreateSystemMenu(HWND frame) {
     if (!menu) return;
     HWND pullDown = WinCreateWindow(menu, WC_MENU, nullptr, 0, 0, 0, 0, 0, frame, HWND_TOP,
                                     SC_SYSMENU, nullptr, nullptr);
-    for (const StandardItem& s : SystemItems)
-        Append(pullDown, s.id, s.style, 0, nullptr, s.text);
+    for (const StandardItem& s : SystemItems) {
+        std::string text;
+        if (s.style & MIS_TEXT) {
+            text = LayerText(s.text);
+            if (!s.key.empty()) text.append("\t").append(s.key);
+        }
+        Append(pullDown, s.id, s.style, 0, nullptr, text.empty() ? nullptr : text.c_str());
+    }
     Append(menu, SC_SYSMENU, MIS_SUBMENU | MIS_SYSCOMMAND, 0, pullDown, "");
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the numora-cli executable as scripts and terminals do: arguments, standard
 // input, exit status, and the language folder beside the executable.
 
@@ -374,19 +375,21 @@ TEST_F(CliTest, CheckMessagesReportsEveryBadLine) {
     EXPECT_NE(missing.err.find("none.msg"), std::string::npos);
 }
 
+// Every language folder ships both message files, and the translators' check
+// accepts each of them.
 TEST_F(CliTest, ShippedMessageFilesPassTheCheck) {
-    int checked = 0;
-    fs::path lang = fs::path(NUMORA_SOURCE_DIR) / "lang";
-    if (fs::exists(lang)) {
-        for (const fs::directory_entry& d : fs::directory_iterator(lang)) {
-            fs::path file = d.path() / "numora.msg";
-            if (!fs::exists(file)) continue;
+    int folders = 0;
+    for (const fs::directory_entry& d :
+         fs::directory_iterator(fs::path(NUMORA_SOURCE_DIR) / "lang")) {
+        if (!d.is_directory()) continue;
+        ++folders;
+        for (const char* name : {"numora.msg", "window.msg"}) {
+            fs::path file = d.path() / name;
             Outcome o = Run({"--check-messages", file.string()});
-            EXPECT_EQ(o.status, 0) << file << "\n" << o.out;
-            ++checked;
+            EXPECT_EQ(o.status, 0) << file << "\n" << o.out << o.err;
         }
     }
-    if (checked == 0) GTEST_SKIP() << "no message files in " << lang;
+    EXPECT_GE(folders, 5);
 }
 
 TEST_F(CliTest, BadLinesAreReportedOnlyWhenAsked) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's entry and exit: start-up in its fixed order, the message loop,
 // shut-down, and the one top-level error box.
@@ -6,8 +7,10 @@
 
 #include "shell/application.h"
 
+class MainWindow;
+
 // The calculator's application: the framework's connection to the window
-// system (its constructor; without a display the process ends with 254), the
+// system (its constructor, which throws NoMessageQueue without a display), the
 // start-up work and the ownership of the main window.
 class NumoraApplication : public Application {
   public:
@@ -21,9 +24,12 @@ class NumoraApplication : public Application {
                         const char* firstArgument);
     // Destroys the window, which saves the settings.
     void CloseMainWindow();
+    // The open main window, or null.
+    ::MainWindow* Window() const;
 };
 
-// The whole program; answers the process exit code.
+// The whole program; answers the process exit code: ExitNoMessageQueue with a
+// line on standard error when there is no display, else ExitNormal.
 int NumoraMain(int argc, char** argv);
 
 // The same with the executable's folder (ending in "/") and name given, as a
@@ -31,3 +37,5 @@ int NumoraMain(int argc, char** argv);
 int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument);
 
 inline constexpr int ExitNormal = 0;
+// Exit code of a process that obtained no message queue (no display).
+inline constexpr int ExitNoMessageQueue = 254;
