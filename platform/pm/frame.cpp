@@ -246,14 +246,21 @@ void FrameWidget::SyncFromHost() {
     Window* w = FromHandle(hwnd_);
     if (!w) return;
     QRect g = geometry();
+    // A host that places top-level windows itself (Wayland) neither honours the position the
+    // layer asks for nor tells where the window is: what it reports is no position, so the
+    // layer's own stays, and only the size is the host's.
+    const bool positions = HostReportsTopLevelPositions();
+    const auto granted = [&] {
+        return positions ? g == requested_ : g.size() == requested_.size();
+    };
     if (awaiting_) {
         // The host reports geometry we asked for only after a while; until it does, what it
         // reports is older than the layer's rectangle.
-        if (g == requested_ || requestClock_.elapsed() > 500) awaiting_ = false;
-        if (g == requested_) return;
+        if (granted() || requestClock_.elapsed() > 500) awaiting_ = false;
+        if (granted()) return;
         if (awaiting_) return;
     }
-    POINTL p = FromHost(*Desktop(), g.bottomLeft());
+    POINTL p = positions ? FromHost(*Desktop(), g.bottomLeft()) : POINTL{w->x, w->y};
     HostMovedOrSized(*w, p.x, p.y, g.width(), g.height());
 }
 
@@ -625,6 +632,9 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             break;
         case SC_MOVE:
         case SC_SIZE:
+            // Where the host places windows itself, a move by keys would only change the
+            // layer's idea of the position, never the window's.
+            if (SHORT1FROMMP(mp1) == SC_MOVE && !HostReportsTopLevelPositions()) break;
             if (auto* f = dynamic_cast<FrameWidget*>(w->widget.data()))
                 f->StartKeyTracking(SHORT1FROMMP(mp1) == SC_SIZE);
             break;
