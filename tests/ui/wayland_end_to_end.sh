@@ -71,7 +71,10 @@ exec 7>"$work/pointer.in"
 for _ in $(seq 200); do grep -q ready "$work/pointer.out" && break; sleep 0.05; done
 grep -q ready "$work/pointer.out" || fail "no virtual pointer: $(cat "$work/pointer.out")"
 
-QT_QPA_PLATFORM=wayland as_user "$work/app/numora" >"$work/numora.log" 2>&1 &
+# Under the sanitizers: Qt's Wayland plugin leaves its clipboard and display
+# objects to the end of the process (the X11 and offscreen runs check our leaks).
+QT_QPA_PLATFORM=wayland ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  as_user "$work/app/numora" >"$work/numora.log" 2>&1 &
 app=$!
 node() { as_user swaymsg -t get_tree | jq -c '[.. | objects | select(.app_id? == "numora")][0]'; }
 rect() { node | jq -r '.rect | "\(.x) \(.y) \(.width) \(.height)"'; }
@@ -116,16 +119,19 @@ expect_clipboard 0xFF
 as_user wtype -k Shift_L -M alt b -m alt
 expect_clipboard 011111111b
 
-# Moving by the title bar: the compositor moves the window as the pointer drags.
+# Moving by the title bar: the compositor moves the window as the pointer drags
+# it by (-100, +50). It follows from the moment the window's move request
+# arrives, a step or two into the drag on a loaded machine: at least half.
 echo "move $((x + 40)) $((y + 10))" >&7
 echo "drag $((x - 60)) $((y + 60))" >&7
 for _ in $(seq 200); do
   read -r nx ny _ _ <<<"$(rect)"
-  [ "$nx" -le $((x - 90)) ] && [ "$ny" -ge $((y + 40)) ] && break
+  [ "$nx" -le $((x - 50)) ] && [ "$ny" -ge $((y + 25)) ] && break
   sleep 0.05
 done
-[ "$nx" -le $((x - 90)) ] && [ "$ny" -ge $((y + 40)) ] ||
+[ "$nx" -le $((x - 50)) ] && [ "$ny" -ge $((y + 25)) ] ||
   fail "the window did not follow the title bar: $x,$y -> $nx,$ny"
+for _ in $(seq 200); do grep -q 'done drag' "$work/pointer.out" && break; sleep 0.05; done
 echo "ok: moved by its title bar to $nx,$ny"
 
 mkdir -p "$shots"
