@@ -4,8 +4,8 @@
 // Types a realistic sequence (expressions, corrections, select-all and retype)
 // a few thousand times and prints the median and the 99th percentile, and how
 // many paints of the rows each keystroke causes: runs of the client's paint,
-// rows painted (the visible rows its update rectangle meets), and rows painted
-// whose text did not change.
+// rows painted (the visible rows with a text that its region meets), and rows
+// painted whose text did not change.
 
 #include <algorithm>
 #include <array>
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "tests/ui/ui_driver.h"
+#include "tests/support/ui_driver.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -32,24 +32,23 @@ int Paints = 0;
 // Rows painted since the last keystroke, by mode.
 std::array<int, DisplayModeCount + 1> RowPaints{};
 
-// The visible rows that an update rectangle meets: the rows a paint draws.
-void CountRows(const RECTL& update) {
+// The visible rows that a paint's region meets: the rows it draws.
+void CountRows(const std::vector<RECTL>& region) {
     const LayoutMetricsState& m = Win->LayoutMetrics;
     for (int mode = 1; mode <= DisplayModeCount; ++mode) {
-        if (!RowVisible(Win->HiddenButtons, mode)) continue;
+        if (!RowVisible(Win->HiddenButtons, mode) || Win->ResultTexts[mode].empty()) continue;
         const LONG bottom = m.ButtonY[mode], top = bottom + m.ButtonHeight;
-        if (update.yBottom < top && update.yTop > bottom && update.xLeft < m.ButtonLeft &&
-            update.xRight > 0)
-            ++RowPaints[mode];
+        for (const RECTL& r : region) {
+            if (r.yBottom < top && r.yTop > bottom && r.xLeft < m.ButtonLeft && r.xRight > 0) {
+                ++RowPaints[mode];
+                break;
+            }
+        }
     }
 }
 
 // Sits in front of the client's procedure to see each paint of the rows end.
 MRESULT CountingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_PAINT) {
-        RECTL update{};
-        if (WinQueryUpdateRect(hwnd, &update)) CountRows(update);
-    }
     MRESULT r = ClientProc(hwnd, msg, mp1, mp2);
     if (msg == WM_PAINT) {
         LastPaintEnd = Clock::now();
@@ -89,6 +88,7 @@ int main(int argc, char** argv) {
     uitest::Settle();
     Win = app->Window();
     ClientProc = WinSubclassWindow(Win->ClientWindow, CountingProc);
+    uitest::WatchPaints(Win->ClientWindow, CountRows);
 
     std::vector<double> micros;
     int missed = 0, keystrokes = 0, runs = 0, rows = 0, unchanged = 0, mostRuns = 0;

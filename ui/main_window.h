@@ -33,6 +33,8 @@ inline constexpr ULONG IdProgramIcon = 1;
 inline constexpr ULONG HelpContentsPanel = 5000;
 inline constexpr PCSZ HelpWindowTitle = "Numora Help";
 inline constexpr PCSZ BoxTitle = "Numora";
+// The font of a first start; Ctrl+0 goes back to its size.
+inline constexpr PCSZ DefaultFont = "12.System VIO";
 
 struct ModeButtonRow {
     DisplayMode mode;
@@ -182,13 +184,13 @@ class MainWindow : public WindowObject {
 
   private:
     // input.cpp
-    void InvalidateResultRows();
     void InvalidateRow(int mode);
     void EvaluateInputLine();
     void ModeButtonPressed(int mode);
     void RelayoutFrame();
     void ToggleRow(int mode);
     bool HandleKey(MPARAM mp1, MPARAM mp2);
+    void DefaultFontSize();
     void SizeChanged(MPARAM mp2);
     void PresParamChanged(MPARAM mp1);
     void Command(USHORT id);

@@ -18,7 +18,6 @@ constexpr PCSZ ProfileApp = "Abax";
 constexpr PCSZ KeyWinFont = "WinFont";
 constexpr PCSZ KeyButtons = "Buttons";
 constexpr PCSZ KeyWinPos = "WinPos";
-constexpr PCSZ DefaultFont = "12.System VIO";
 constexpr ULONG WinPosSize = 16;
 
 std::int32_t ReadInt32LE(const unsigned char* p) {

@@ -98,10 +98,12 @@ class ComboWidget : public QWidget {
         button_->setArrowType(Qt::DownArrow);
         button_->setFocusPolicy(Qt::NoFocus);
         button_->setAutoRaise(true);
+        button_->setAccessibleName(HostPlainLayerText(WindowText::NameDropDown));
         connect(button_, &QToolButton::clicked, this, [this] { ToggleList(); });
 
         list_ = new QListWidget(this);
         list_->setItemDelegate(new LineDelegate(list_));
+        list_->setAccessibleName(HostPlainLayerText(WindowText::NameList));
         list_->setFocusPolicy(Qt::NoFocus);
         list_->setUniformItemSizes(true);
         list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -49,6 +49,7 @@ class HelpWindow : public QWidget {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         browser_ = new QTextBrowser(this);
+        browser_->setAccessibleName(HostPlainLayerText(WindowText::NameHelpText));
         browser_->setOpenLinks(false);
         layout->addWidget(browser_);
         connect(browser_, &QTextBrowser::anchorClicked, this,

@@ -85,6 +85,17 @@ QString HostPlainLayerText(WindowText id);
 // application (when there is one), replacing the one installed before.
 void InstallHostTranslation();
 
+// ---- accessible.cpp
+// Gives the host's accessibility bridge the layer's view of its windows.
+void InstallAccessibility();
+// A paint of w begins over region (host coordinates): what it drew there before is gone.
+void BeginDrawnTexts(Window& w, const QRegion& region);
+// The paint drew text within rect (host coordinates of w's widget).
+void NoteDrawnText(Window& w, const QString& text, const QRect& rect);
+// The paint is over: changed rows are announced.
+void EndDrawnTexts(Window& w);
+void ForgetDrawnTexts(HWND hwnd);
+
 // ---- edit_menu.cpp
 // Runs an entry field's context menu (inside a modal scope) at a screen position.
 void ShowEditMenu(QLineEdit& field, const QPoint& globalPos);

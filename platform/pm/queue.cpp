@@ -288,6 +288,7 @@ HMQ WinCreateMsgQueue(HAB hab, LONG /*cmsg*/) {
         QApplication::setQuitOnLastWindowClosed(false);
     }
     InstallHostTranslation();
+    InstallAccessibility();
     queue->clock.start();
     TheQueue = queue;
     return reinterpret_cast<HMQ>(queue);

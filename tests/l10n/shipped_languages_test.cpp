@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iterator>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/evaluator.h"
 #include "l10n/key_file.h"
@@ -142,12 +145,100 @@ TEST(ShippedLanguages, RealLangValuesFindTheirFolder) {
         }
 }
 
-// Every example of a guide that names a value ("`2.5k` is 2500", a table row
-// "| `7 DIV 2` | 3 |", "sqrt 2    gives 1.41421356237309505") is what the
-// engine computes under that language's message file, local suffixes included.
+// The value that opens text as a guide writes it ("42", "-2.5", "7E-12"), or
+// nothing when what follows makes it part of a longer term ("2*90", "5d").
+std::optional<std::string> LeadingValue(std::string_view text) {
+    auto digit = [&](std::size_t i) {
+        return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+    };
+    std::size_t n = text.starts_with('-') ? 1 : 0;
+    const std::size_t first = n;
+    while (digit(n) || (n < text.size() && text[n] == '.'))
+        ++n;
+    if (n == first || text.substr(first, n - first) == ".") return std::nullopt;
+    if (n < text.size() && text[n] == 'E') {
+        std::size_t e = n + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+        if (digit(e)) {
+            n = e;
+            while (digit(n))
+                ++n;
+        }
+    }
+    if (n < text.size() && (std::isalnum(static_cast<unsigned char>(text[n])) ||
+                            std::string_view("*/^:(").find(text[n]) != std::string_view::npos))
+        return std::nullopt;
+    return std::string(text.substr(0, n));
+}
+
+struct GuideExample {
+    std::string expression; // UTF-8, as the guide writes it
+    std::string value;
+};
+
+// The examples of a guide that name a value: "`2.5k` is 2500" anywhere, a
+// table row "| `7 DIV 2` | 3 |" and an indented "sqrt 2    gives 1.41...".
+std::vector<GuideExample> GuideExamples(std::string_view guide, std::string_view is,
+                                        std::string_view gives) {
+    std::vector<GuideExample> found;
+    auto add = [&](std::string_view expression, std::string_view rest) {
+        if (auto value = LeadingValue(rest)) {
+            std::string e(expression);
+            for (std::size_t bar; (bar = e.find("\\|")) != std::string::npos;)
+                e.erase(bar, 1); // a table's escaped "|"
+            found.push_back({e, *value});
+        }
+    };
+    const std::string sentence = " " + std::string(is) + " ";
+    for (std::size_t open = guide.find('`'); open != std::string_view::npos;) {
+        const std::size_t close = guide.find('`', open + 1);
+        if (close == std::string_view::npos) break;
+        if (guide.substr(close + 1).starts_with(sentence))
+            add(guide.substr(open + 1, close - open - 1),
+                guide.substr(close + 1 + sentence.size()));
+        open = guide.find('`', close + 1);
+    }
+    const std::string block = "   " + std::string(gives) + " ";
+    for (std::size_t at = 0; at < guide.size();) {
+        std::size_t end = guide.find('\n', at);
+        if (end == std::string_view::npos) end = guide.size();
+        const std::string_view line = guide.substr(at, end - at);
+        at = end + 1;
+        if (line.starts_with("| `")) {
+            const std::size_t close = line.find("` | ", 3);
+            if (close != std::string_view::npos)
+                add(line.substr(3, close - 3), line.substr(close + 4));
+        } else if (line.starts_with("    ") && line.find(block) != std::string_view::npos) {
+            const std::size_t mid = line.find(block);
+            std::string_view expression = line.substr(4, mid - 4);
+            expression.remove_suffix(expression.size() - expression.find_last_not_of(' ') - 1);
+            add(expression, line.substr(mid + block.size()));
+        }
+    }
+    return found;
+}
+
+TEST(ShippedLanguages, GuideExampleFormsAreRecognised) {
+    const auto examples = GuideExamples("`5d` is 0.5, `2*1:30` is 2*90, `1E$10` is 1E16.\n"
+                                        "| `1 << 31` | -2147483648 | sign |\n"
+                                        "| `a` | b |\n"
+                                        "    sqrt 2        gives 1.41421356237309505\n"
+                                        "`.5m` is read as `.5M`, 500000\n",
+                                        "is", "gives");
+    ASSERT_EQ(examples.size(), 4u);
+    EXPECT_EQ(examples[0].expression, "5d");
+    EXPECT_EQ(examples[0].value, "0.5");
+    EXPECT_EQ(examples[1].expression, "1E$10");
+    EXPECT_EQ(examples[1].value, "1E16");
+    EXPECT_EQ(examples[2].expression, "1 << 31");
+    EXPECT_EQ(examples[2].value, "-2147483648");
+    EXPECT_EQ(examples[3].expression, "sqrt 2");
+    EXPECT_EQ(examples[3].value, "1.41421356237309505");
+}
+
+// Every example of a guide that names a value is what the engine computes
+// under that language's message file, local suffixes included.
 TEST(ShippedLanguages, GuideExamplesHoldUnderTheirLanguage) {
-    const std::string number =
-        R"((-?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)(?:E[+-]?[0-9]+)?)(?![0-9A-Za-z*/^:(]))";
     for (const Shipped& l : Languages) {
         SCOPED_TRACE(l.folder);
         SetProcessCodePage(l.cp);
@@ -159,24 +250,15 @@ TEST(ShippedLanguages, GuideExamplesHoldUnderTheirLanguage) {
         const std::string guide{std::istreambuf_iterator<char>(file), {}};
         ASSERT_FALSE(guide.empty());
 
-        const std::regex forms[] = {
-            std::regex("^\\| `([^`]+)` \\| " + number, std::regex::multiline),
-            std::regex("`([^`]+)` " + std::string(l.is) + " " + number),
-            std::regex("^    (\\S.*?\\S) {3,}" + std::string(l.gives) + " " + number,
-                       std::regex::multiline),
-        };
-        int examples = 0;
-        for (const std::regex& form : forms)
-            for (std::sregex_iterator m(guide.begin(), guide.end(), form), end; m != end; ++m) {
-                std::string expr = std::regex_replace((*m)[1].str(), std::regex(R"(\\\|)"), "|");
-                const Extended want = std::strtold((*m)[2].str().c_str(), nullptr);
-                const Extended got = Evaluate(Utf8ToCodePage(expr));
-                EXPECT_FALSE(ErrorFlag) << expr;
-                EXPECT_LE(std::fabs(got - want), 5e-18L * std::fabs(want))
-                    << expr << " = " << std::setprecision(20) << want;
-                ++examples;
-            }
-        EXPECT_GT(examples, 60); // the forms above still match the guide's wording
+        const auto examples = GuideExamples(guide, l.is, l.gives);
+        for (const GuideExample& example : examples) {
+            const Extended want = std::strtold(example.value.c_str(), nullptr);
+            const Extended got = Evaluate(Utf8ToCodePage(example.expression));
+            EXPECT_FALSE(ErrorFlag) << example.expression;
+            EXPECT_LE(std::fabs(got - want), 5e-18L * std::fabs(want))
+                << example.expression << " = " << std::setprecision(20) << want;
+        }
+        EXPECT_GT(examples.size(), 60u); // the forms still match the guide's wording
     }
     SetProcessCodePage(CP850);
     InitUpperCaseTable();

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@
 #include "l10n/message_file.h"
 #include "platform/pm/layer_texts.h"
 #include "platform/prf/prf.h"
-#include "tests/ui/ui_driver.h"
+#include "tests/support/ui_driver.h"
 #include "ui/main_window.h"
 
 namespace fs = std::filesystem;
@@ -422,6 +424,132 @@ TEST_F(WindowTest, DoubleClickOnTheEmptyAreaMinimises) {
     SWP swp{};
     WinQueryWindowPos(W().MainFrame, &swp);
     EXPECT_TRUE(swp.fl & SWP_MINIMIZE);
+}
+
+// The keyboard stays with the input line whatever the mouse does in the
+// client, after minimising and restoring, after switching to another program
+// and back, and after the About box.
+TEST_F(WindowTest, TypingKeepsReachingTheInputLine) {
+    const LayoutMetricsState& m = W().LayoutMetrics;
+    const POINTL empty{20, m.ButtonY[Time] + 5};
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"click on the rows", [&] { uitest::Click(W().ClientWindow, empty); }},
+        {"drag in a row",
+         [&] {
+             uitest::Drag(W().ClientWindow, RowPoint(Dec, 0), POINTL{20, RowPoint(Dec, 0).y});
+         }},
+        {"double click, restore",
+         [&] {
+             uitest::DoubleClick(W().ClientWindow, empty);
+             SWP swp{};
+             WinQueryWindowPos(W().MainFrame, &swp);
+             EXPECT_TRUE(swp.fl & SWP_MINIMIZE);
+             uitest::RestoreFromTaskbar(W().MainFrame);
+         }},
+        {"another window", [&] { uitest::SwitchAwayAndBack(W().MainFrame); }},
+        {"About box", [&] { uitest::AnswerBoxes([] { Command(IdAbout); }, [](std::string) {}); }},
+    };
+    uitest::TypeText("5");
+    std::string typed = "5";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        uitest::TypeText("6");
+        typed += "6";
+        EXPECT_EQ(Row(Dec), typed);
+    }
+}
+
+TEST_F(WindowTest, CtrlWithKeypadPlusMinusAndCtrlZeroSizeTheFont) {
+    auto font = [] {
+        char value[64]{};
+        WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof value, value, 0);
+        return std::string(value);
+    };
+    uitest::TypeText("7");
+    const LONG lineHeight = W().LayoutMetrics.LineHeight;
+    uitest::PressCtrlKeypad('+');
+    uitest::PressCtrlKeypad('+');
+    EXPECT_EQ(font(), "14.System VIO");
+    EXPECT_GT(W().LayoutMetrics.LineHeight, lineHeight);
+    uitest::PressCtrlKeypad('-');
+    EXPECT_EQ(font(), "13.System VIO");
+    uitest::PressCtrl('0');
+    EXPECT_EQ(font(), "12.System VIO");
+    EXPECT_EQ(W().LayoutMetrics.LineHeight, lineHeight);
+    // The default size keeps the face and style the user chose.
+    WinSetPresParam(W().ClientWindow, PP_FONTNAMESIZE, 13, const_cast<char*>("20.Helv.Bold"));
+    uitest::Settle();
+    uitest::PressCtrlKeypad('0');
+    EXPECT_EQ(font(), "12.Helv.Bold");
+    EXPECT_EQ(Row(Dec), "7"); // nothing was typed into the expression
+}
+
+TEST_F(WindowTest, UpAndDownStepThroughTheHistoryAndEvaluate) {
+    for (const char* line : {"1+1", "2*3"}) {
+        uitest::PressCtrl('a');
+        uitest::TypeText(line);
+        W().AddToHistory(); // what opening the list does
+    }
+    uitest::PressCtrl('a');
+    uitest::TypeText("40");
+    uitest::PressDown();
+    EXPECT_EQ(Row(Dec), "6"); // the newest entry first
+    uitest::PressDown();
+    EXPECT_EQ(Row(Dec), "2");
+    uitest::PressDown();
+    EXPECT_EQ(Row(Dec), "2"); // the oldest stays
+    uitest::PressUp();
+    EXPECT_EQ(Row(Dec), "6");
+    uitest::TypeText("9"); // the taken entry is selected: typing replaces it
+    EXPECT_EQ(Row(Dec), "9");
+}
+
+// OK in the font dialog without a change leaves the profile as it was, byte
+// for byte; a bold italic choice is the font after a restart.
+TEST_F(WindowTest, FontDialogRoundTripKeepsTheProfile) {
+    Close();
+    auto profile = [&] {
+        std::ifstream in(exe_.Profile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = profile();
+    ASSERT_NE(before.find("WinFont=\"12.System VIO\""), std::string::npos) << before;
+    auto openDialog = [] {
+        WinSendMsg(W().MainFrame, WM_SYSCOMMAND, MPFROMSHORT(SC_FONT),
+                   MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        uitest::Settle();
+    };
+    auto expectStyle = [](bool bold, bool italic) {
+        return [=](bool shownBold, bool shownItalic) {
+            EXPECT_EQ(shownBold, bold);
+            EXPECT_EQ(shownItalic, italic);
+        };
+    };
+
+    Open();
+    uitest::AnswerFontDialog(openDialog, false, expectStyle(false, false));
+    Close();
+    EXPECT_EQ(profile(), before);
+
+    Open();
+    uitest::AnswerFontDialog(openDialog, true, expectStyle(false, false));
+    Close();
+    EXPECT_NE(profile().find("WinFont=\"12.System VIO.Bold.Italic\""), std::string::npos);
+
+    Open();
+    char font[64]{};
+    WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
+    EXPECT_STREQ(font, "12.System VIO.Bold.Italic");
+    const std::string bolder = profile();
+    uitest::AnswerFontDialog(openDialog, false, expectStyle(true, true));
+    Close();
+    EXPECT_EQ(profile(), bolder);
+    Open();
 }
 
 TEST(ProfilePathTest, BesideTheExecutableOrInTheConfigurationFolder) {
