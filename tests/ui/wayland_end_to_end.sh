@@ -38,6 +38,10 @@ chmod 700 "$work/run"
 # A private copy beside its languages keeps its settings beside it, in $work/app.
 cp "$numora" "$work/app/numora"
 cp -r "$(dirname "$numora")/lang" "$work/app/lang"
+# The build tree's portable marker, where there is one, goes with the copy.
+for marker in "$(dirname "$numora")"/numora.portable; do
+  [ -e "$marker" ] && cp "$marker" "$work/app/"
+done
 cp "$pointer_tool" "$work/pointer"
 # Stored: height 221, width 560, y 100, x 50 (little-endian 32-bit each).
 stored_xy=6400000032000000
