@@ -613,7 +613,8 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                        MPFROM2SHORT(MIA_DISABLED, on ? 0 : MIA_DISABLED));
         };
         enable(SC_RESTORE, w->minimized);
-        enable(SC_MOVE, !w->minimized);
+        // A host that places windows itself takes no position from the layer.
+        enable(SC_MOVE, !w->minimized && HostReportsTopLevelPositions());
         enable(SC_SIZE, !w->minimized && (fcf & FCF_SIZEBORDER));
         enable(SC_MINIMIZE, !w->minimized && (fcf & FCF_MINBUTTON));
         enable(SC_FONT, ClientOf(*w) != nullptr);

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window under Wayland: numora on Qt's Wayland platform in a headless sway.
 # It must appear floating with its own frame, take keys (wtype), copy (wl-paste
-# reads 0xFF after Alt+H), move by its title bar (a virtual pointer drags it),
+# reads 0xFF after Alt+H), move by its title bar and size by its border (a
+# virtual pointer drags them),
 # and leave the stored position alone: a Wayland program can neither place its
 # window nor learn where it is, so WinPos keeps the x and y it had.
 # Usage: wayland_end_to_end.sh NUMORA WAYLAND_POINTER SCREENSHOT_DIR
@@ -138,6 +139,16 @@ done
 for _ in $(seq 200); do grep -q 'done drag' "$work/pointer.out" && break; sleep 0.05; done
 echo "ok: moved by its title bar to $nx,$ny"
 
+# Sizing by the right border: the width is the user's (the height is fixed).
+read -r x y w h <<<"$(rect)"
+echo "move $((x + w - 2)) $((y + h / 2))" >&7
+echo "drag $((x + w + 78)) $((y + h / 2))" >&7
+for _ in $(seq 200); do grep -c 'done drag' "$work/pointer.out" | grep -q 2 && break; sleep 0.05; done
+read -r _ _ nw nh <<<"$(rect)"
+[ "$nw" -ge $((w + 40)) ] && [ "$nh" -eq "$h" ] ||
+  fail "the right border did not size the window: $w x $h -> $nw x $nh"
+echo "ok: sized by its border to $nw x $nh"
+
 mkdir -p "$shots"
 as_user grim -t png - >"$shots/numora-wayland.png" || fail "grim took no screenshot"
 [ "$(head -c 4 "$shots/numora-wayland.png" | od -An -tx1 | tr -d ' ')" = 89504e47 ] ||
@@ -154,4 +165,6 @@ winpos=$(sed -n 's/^WinPos=hex://p' "$work/app/numora.ini")
 [ ${#winpos} -eq 32 ] || fail "no WinPos written: $(cat "$work/app/numora.ini")"
 [ "${winpos:16:16}" = "$stored_xy" ] ||
   fail "the stored position was overwritten: WinPos $winpos (x and y were $stored_xy)"
-echo "ok: WinPos $winpos keeps the stored x and y"
+width=$(printf '%02x%02x0000' $((nw & 255)) $((nw >> 8)))
+[ "${winpos:8:8}" = "$width" ] || fail "WinPos $winpos does not keep the width $nw"
+echo "ok: WinPos $winpos keeps the stored x and y, and the new width"

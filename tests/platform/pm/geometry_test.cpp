@@ -204,7 +204,8 @@ TEST(Frame, HostWithoutPositionsKeepsTheLayersPositionAndTakesItsSize) {
 }
 
 // The system menu's Move with the arrow keys moves the window where the host lets the layer
-// place it; elsewhere it starts nothing, and the position stays the program's.
+// place it; elsewhere the item is disabled, the command starts nothing, and the position stays
+// the program's.
 TEST(Frame, KeyboardMoveOnlyWhereTheHostTakesPositions) {
     RegisterRecordingClass("KeyMoveClient");
     for (std::optional<bool> reports : {std::optional<bool>(false), std::optional<bool>()}) {
@@ -214,6 +215,16 @@ TEST(Frame, KeyboardMoveOnlyWhereTheHostTakesPositions) {
         HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "KeyMoveClient", "t", 0, nullptr,
                                         1, &client);
         WinSetWindowPos(frame, nullptr, 40, 100, 400, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+        // The item as the menu shows it when it opens.
+        HWND sysmenu = WinWindowFromID(frame, FID_SYSMENU);
+        MENUITEM top{};
+        WinSendMsg(sysmenu, MM_QUERYITEM, MPFROM2SHORT(SC_SYSMENU, FALSE), &top);
+        ASSERT_NE(top.hwndSubMenu, nullptr);
+        WinSendMsg(frame, WM_INITMENU, MPFROMSHORT(SC_SYSMENU), top.hwndSubMenu);
+        const USHORT attr =
+            SHORT1FROMMR(WinSendMsg(top.hwndSubMenu, MM_QUERYITEMATTR, MPFROM2SHORT(SC_MOVE, TRUE),
+                                    MPFROMSHORT(MIA_DISABLED)));
+        EXPECT_EQ(attr == MIA_DISABLED, reports.has_value());
         WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_MOVE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
         QWidget* host = FromHandle(frame)->widget;
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Return}) {
