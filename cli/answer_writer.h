@@ -14,6 +14,11 @@
 
 enum class AnswerStyle { Rows, Tsv };
 
+// A longer line is refused rather than cut, since a cut expression would
+// answer a question nobody asked.
+inline constexpr std::string_view TooLongText = "Expression longer than 254 characters";
+static_assert(MaxExpressionLength == 254, "TooLongText names the limit");
+
 class AnswerWriter {
   public:
     // language: the loaded message file, kept by the caller for the writer's

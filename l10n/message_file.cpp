@@ -105,3 +105,11 @@ int CheckMessageFile(const std::string& path, const MessageReport& report) {
     });
     return read ? bad : -1;
 }
+
+ShortString ClipboardForm(const LanguageSettings& language, int mode, const ShortString& text) {
+    if (mode < Hex || mode > Oct) return text;
+    ShortString form = language.ClipPrefix[mode];
+    form.append(text);
+    form.append(language.ClipSuffix[mode]);
+    return form;
+}

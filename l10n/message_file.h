@@ -116,6 +116,11 @@ struct LanguageSettings {
     }
 };
 
+// A result text as a mode's copy gives it: Hex, Bin and Oct between their
+// prefix and suffix (cut to 255 characters), the other modes unchanged. The
+// window's buttons and the terminal's copy keys both use it.
+ShortString ClipboardForm(const LanguageSettings& language, int mode, const ShortString& text);
+
 // Receives each bad-line report, "Error in Language file, line N" (ASCII): the
 // window shows it in a message box, the terminal prints it.
 using MessageReport = std::function<void(std::string_view text)>;
