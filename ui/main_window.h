@@ -174,6 +174,7 @@ class MainWindow : public WindowObject {
     CharPositionTable CharPositions{};
 
     // ---- The profile, open from ReadSettings to SaveSettings.
+    std::string ProfileFile;
     HINI ProfileHandle = nullptr;
     // Serves the read at start and the query at the end: when the query finds no
     // font, the text read at start is written back.

@@ -7,6 +7,7 @@
 #include "platform/pm/window.h"
 
 #include <exception>
+#include <optional>
 
 class QKeyEvent;
 class QLineEdit;
@@ -20,6 +21,12 @@ void RaiseKeptException();
 int ModalDepth();
 // Drops the messages posted to a window that is being destroyed.
 void DropPostedMessages(HWND hwnd);
+// Whether the host window system places top-level windows where the layer asks and reports
+// where they are (X11), or places them itself and keeps their position to itself (Wayland).
+bool HostReportsTopLevelPositions();
+// Tests on a host that does report positions act as one that does not (false), or as the host
+// is (nullopt).
+void OverrideHostReportsTopLevelPositions(std::optional<bool> reports);
 
 // ---- window.cpp
 // Every live window (the desktop excluded), in creation order.
