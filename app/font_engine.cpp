@@ -10,9 +10,10 @@ constexpr PCSZ FontEngineEntryName = "Ft2EnableFontEngine";
 
 FontEngine::FontEngine() {
     if (DosLoadModule(nullptr, 0, FontEngineModule, &library_) != NO_ERROR) return;
+    // A library without the entry is loaded but left as it is.
     PFN entry = nullptr;
-    DosQueryProcAddr(library_, 0, FontEngineEntryName, &entry);
-    enable_ = reinterpret_cast<Entry>(entry);
+    if (DosQueryProcAddr(library_, 0, FontEngineEntryName, &entry) == NO_ERROR)
+        enable_ = reinterpret_cast<Entry>(entry);
     if (enable_) enable_(1);
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "tests/support/scratch_tree.h"
 #include "tests/support/ui_driver.h"
 #include "ui/main_window.h"
 
@@ -77,10 +78,9 @@ int main(int argc, char** argv) {
     setenv("LANG", "en_US.UTF-8", 1);
 
     // A private folder for the profile, with the built languages.
-    namespace fs = std::filesystem;
     fs::path bin = fs::canonical("/proc/self/exe").parent_path();
-    fs::path dir = fs::temp_directory_path() / ("numora-window-bench-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    ScratchTree scratch;
+    const fs::path dir = scratch.Root();
     fs::copy(bin / "lang", dir / "lang", fs::copy_options::recursive);
 
     auto* app = new NumoraApplication;
@@ -136,6 +136,5 @@ int main(int argc, char** argv) {
 
     app->CloseMainWindow();
     delete app;
-    fs::remove_all(dir);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
+#include "platform/pm/menu_item.h"
 
 MainWindow::MainWindow(PCSZ title, PCSZ className, ULONG frameFlags, StartupValues startup)
     : WindowObject(title, className, frameFlags), Startup(std::move(startup)) {}
@@ -19,20 +20,6 @@ MainWindow::~MainWindow() {
     if (PreviousFrameProc) WinSubclassWindow(MainFrame, PreviousFrameProc);
     // The framework's destructor destroys the frame next.
 }
-
-namespace {
-
-void AppendMenuItem(HWND menu, USHORT style, USHORT attribute, USHORT id, HWND submenu, PCSZ text) {
-    MENUITEM item{};
-    item.iPosition = MIT_END;
-    item.afStyle = style;
-    item.afAttribute = attribute;
-    item.id = id;
-    item.hwndSubMenu = submenu;
-    WinSendMsg(menu, MM_INSERTITEM, MPFROMP(&item), MPFROMP(text));
-}
-
-} // namespace
 
 void MainWindow::ExtendSystemMenu() {
     SystemMenu = WinWindowFromID(MainFrame, FID_SYSMENU);

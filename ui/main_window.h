@@ -174,6 +174,7 @@ class MainWindow : public WindowObject {
     CharPositionTable CharPositions{};
 
     // ---- The profile, open from ReadSettings to SaveSettings.
+    std::string ProfileFile;
     HINI ProfileHandle = nullptr;
     // Serves the read at start and the query at the end: when the query finds no
     // font, the text read at start is written back.
@@ -209,5 +210,4 @@ class MainWindow : public WindowObject {
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName);
 // A stored "Buttons" byte as the window can use it.
 std::uint8_t MendHiddenButtons(std::uint8_t stored);
-ShortString ClipboardForm(int mode, const ShortString& text);
 void ShowAbout();

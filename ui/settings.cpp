@@ -2,6 +2,7 @@
 // The three remembered settings: font, hidden rows, and where the window stood.
 // Read once while the window is set up, written once when it is destroyed.
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,11 +10,14 @@
 
 #include <unistd.h>
 
+#include "platform/os/user_dirs.h"
 #include "platform/prf/prf.h"
 #include "ui/main_window.h"
 
 namespace {
 
+// The application name every profile of the program keeps its entries under;
+// another name would leave the settings that users already have unread.
 constexpr PCSZ ProfileApp = "Abax";
 constexpr PCSZ KeyWinFont = "WinFont";
 constexpr PCSZ KeyButtons = "Buttons";
@@ -41,16 +45,10 @@ bool DirectoryWritable(const std::string& dir) {
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName) {
     if (DirectoryWritable(exeDir)) return exeDir + exeName + ".ini";
     // An installed copy: the user's configuration folder.
-    std::filesystem::path base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    if (xdg && xdg[0] == '/')
-        base = xdg;
-    else if (home && home[0] != '\0')
-        base = std::filesystem::path(home) / ".config";
-    else
+    std::string base = XdgBaseDir("XDG_CONFIG_HOME", ".config");
+    if (base.empty())
         return exeDir + exeName + ".ini"; // nowhere better; the writes will fail quietly
-    std::filesystem::path dir = base / "numora";
+    std::filesystem::path dir = std::filesystem::path(base) / "numora";
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     return (dir / "numora.ini").string();
@@ -65,8 +63,8 @@ std::uint8_t MendHiddenButtons(std::uint8_t stored) {
 }
 
 void MainWindow::ReadSettings() {
-    ProfileHandle =
-        PrfOpenProfile(AnchorBlock(), ProfilePath(Startup.ExeDir, Startup.ExeName).c_str());
+    ProfileFile = ProfilePath(Startup.ExeDir, Startup.ExeName);
+    ProfileHandle = PrfOpenProfile(AnchorBlock(), ProfileFile.c_str());
 
     PrfQueryProfileString(ProfileHandle, ProfileApp, KeyWinFont, DefaultFont, FontBuffer,
                           FontBufferSize);
@@ -101,14 +99,19 @@ void MainWindow::SaveSettings() {
     WriteInt32LE(pos + 4, p.FrameWidth);
     WriteInt32LE(pos + 8, p.FrameY);
     WriteInt32LE(pos + 12, p.FrameX);
-    PrfWriteProfileData(ProfileHandle, ProfileApp, KeyWinPos, pos, WinPosSize);
+    bool saved = PrfWriteProfileData(ProfileHandle, ProfileApp, KeyWinPos, pos, WinPosSize);
 
     WinQueryPresParam(ClientWindow, PP_FONTNAMESIZE, 0, nullptr, FontBufferSize, FontBuffer, 0);
     FontBuffer[FontBufferSize - 1] = '\0';
-    PrfWriteProfileString(ProfileHandle, ProfileApp, KeyWinFont, FontBuffer);
+    saved = PrfWriteProfileString(ProfileHandle, ProfileApp, KeyWinFont, FontBuffer) && saved;
 
     unsigned char buttons = HiddenButtons;
-    PrfWriteProfileData(ProfileHandle, ProfileApp, KeyButtons, &buttons, 1);
+    saved = PrfWriteProfileData(ProfileHandle, ProfileApp, KeyButtons, &buttons, 1) && saved;
+    // The run is ending and a box would not be seen: the terminal is where the
+    // user can learn of it.
+    if (ProfileHandle && !saved)
+        std::fprintf(stderr, "numora: the settings could not be saved to %s\n",
+                     ProfileFile.c_str());
 
     PrfCloseProfile(ProfileHandle);
     ProfileHandle = nullptr;

@@ -15,4 +15,4 @@ std::string DecodeTextBytes(std::string_view raw, ULONG codePage = 0);
 
 // Reads the whole file at path (host bytes) into text. NO_ERROR, or
 // ERROR_FILE_NOT_FOUND when it cannot be opened or read; text is then empty.
-APIRET ReadTextFile(const std::string& path, std::string& text, ULONG codePage = 0);
+[[nodiscard]] APIRET ReadTextFile(const std::string& path, std::string& text, ULONG codePage = 0);

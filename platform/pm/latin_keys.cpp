@@ -23,8 +23,8 @@ namespace numora::pm {
 namespace {
 
 char UpperCase(char c) {
-    DosMapCase(1, nullptr, &c);
-    return c;
+    char upper = c;
+    return DosMapCase(1, nullptr, &upper) == 0 ? upper : c;
 }
 
 bool IsLatinLetterOrDigit(unsigned c) {

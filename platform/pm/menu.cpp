@@ -7,6 +7,7 @@
 
 #include "platform/pm/frame.h"
 #include "platform/pm/layer.h"
+#include "platform/pm/menu_item.h"
 
 #include <QAction>
 #include <QApplication>
@@ -332,16 +333,6 @@ constexpr StandardItem SystemItems[] = {
     {SC_CLOSE, MIS_TEXT | MIS_SYSCOMMAND, WindowText::SysClose, "Alt+F4"},
 };
 
-void Append(HWND menu, USHORT id, USHORT style, USHORT attribute, HWND submenu, PCSZ text) {
-    MENUITEM mi{};
-    mi.iPosition = MIT_END;
-    mi.afStyle = style;
-    mi.afAttribute = attribute;
-    mi.id = id;
-    mi.hwndSubMenu = submenu;
-    WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(text));
-}
-
 } // namespace
 
 void CreateSystemMenu(HWND frame) {
@@ -356,9 +347,9 @@ void CreateSystemMenu(HWND frame) {
             text = LayerText(s.text);
             if (!s.key.empty()) text.append("\t").append(s.key);
         }
-        Append(pullDown, s.id, s.style, 0, nullptr, text.empty() ? nullptr : text.c_str());
+        AppendMenuItem(pullDown, s.style, 0, s.id, nullptr, text.empty() ? nullptr : text.c_str());
     }
-    Append(menu, SC_SYSMENU, MIS_SUBMENU | MIS_SYSCOMMAND, 0, pullDown, "");
+    AppendMenuItem(menu, MIS_SUBMENU | MIS_SYSCOMMAND, 0, SC_SYSMENU, pullDown, "");
 }
 
 void RegisterMenuClass() {

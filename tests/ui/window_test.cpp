@@ -16,6 +16,8 @@
 #include "l10n/message_file.h"
 #include "platform/pm/layer_texts.h"
 #include "platform/prf/prf.h"
+#include "platform/prf/prf_testing.h"
+#include "tests/support/scratch_tree.h"
 #include "tests/support/ui_driver.h"
 #include "ui/main_window.h"
 
@@ -33,21 +35,19 @@ fs::path BuildBin() {
 class ExeFolder {
   public:
     ExeFolder() {
-        dir_ = fs::temp_directory_path() /
-               ("numora-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "lang" / "en");
         for (const char* file : {"numora.msg", "numora.hlp"})
             fs::copy_file(BuildBin() / "lang" / "en" / file, dir_ / "lang" / "en" / file);
     }
-    ~ExeFolder() { fs::remove_all(dir_); }
     std::string Dir() const { return dir_.string() + "/"; }
     fs::path Profile() const { return dir_ / "numora.ini"; }
     void RemoveLanguages() const { fs::remove_all(dir_ / "lang"); }
+    // For a death test's child, which ends without destroying the folder.
+    void RemoveAll() const { fs::remove_all(dir_); }
 
   private:
-    fs::path dir_;
-    static inline int counter_ = 0;
+    ScratchTree scratch_;
+    const fs::path dir_ = scratch_.Root();
 };
 
 // One application for the suite, as a process has one.
@@ -269,6 +269,25 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
     EXPECT_EQ(W().WindowPlacement.FrameHeight, height); // the rows decide it again
 }
 
+TEST_F(WindowTest, AFailedSaveIsReportedOnStandardError) {
+    const std::string profile = ProfilePath(exe_.Dir(), "numora");
+    numora::prf::SetBeforeRenameHook([](const char*) { return false; });
+    ::testing::internal::CaptureStderr();
+    Close();
+    const std::string failed = ::testing::internal::GetCapturedStderr();
+    numora::prf::SetBeforeRenameHook(nullptr);
+    EXPECT_NE(failed.find("numora: the settings could not be saved to " + profile + "\n"),
+              std::string::npos)
+        << failed;
+
+    Open();
+    ::testing::internal::CaptureStderr();
+    Close();
+    const std::string saved = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(saved.find("could not be saved"), std::string::npos) << saved;
+    EXPECT_TRUE(fs::exists(profile));
+}
+
 TEST_F(WindowTest, DamagedProfileGivesTheDefaults) {
     Close();
     std::ofstream(exe_.Profile(), std::ios::binary) << "\x01\x02garbage[[[\n=\xff\xfe";
@@ -294,7 +313,7 @@ TEST_F(WindowTest, StoredButtonsThatHideEveryRowAreMended) {
     for (const Case& c : cases) {
         HINI ini = PrfOpenProfile(nullptr, exe_.Profile().c_str());
         unsigned char byte = c.stored;
-        PrfWriteProfileData(ini, "Abax", "Buttons", &byte, 1);
+        ASSERT_TRUE(PrfWriteProfileData(ini, "Abax", "Buttons", &byte, 1));
         PrfCloseProfile(ini);
         Open();
         EXPECT_EQ(W().HiddenButtons, c.hidden) << int(c.stored);
@@ -406,7 +425,8 @@ TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
         fs::copy_file(BuildBin() / "lang" / "de" / file, german / file);
     setenv("LANG", "de_DE.UTF-8", 1);
     Open();
-    EXPECT_EQ(LayerText(WindowText::SysClose), "~Schlie\xe1" "en");
+    EXPECT_EQ(LayerText(WindowText::SysClose), "~Schlie\xe1"
+                                               "en");
     std::vector<std::string> boxes;
     uitest::AnswerBoxes([] { Command(IdAbout); },
                         [&](std::string text) { boxes.push_back(std::move(text)); });
@@ -583,7 +603,10 @@ TEST(WindowStartTest, NoLanguageFolderShowsTheBoxAndEndsWithZero) {
             setenv("LANG", "de_DE", 1);
             uitest::AnswerBoxes(
                 [&] { RunNumora(exe.Dir(), "numora", nullptr); },
-                [](std::string text) { std::fprintf(stderr, "box: %s\n", text.c_str()); });
+                [&](std::string text) {
+                    std::fprintf(stderr, "box: %s\n", text.c_str());
+                    exe.RemoveAll(); // the box ends this process: nothing else would
+                });
             std::exit(99); // not reached: the box ends the process
         },
         ::testing::ExitedWithCode(0), "box: Language directory not found");
@@ -597,7 +620,9 @@ TEST(WindowStartTest, NoDisplaySaysSoAndEndsWith254) {
             setenv("QT_QPA_PLATFORM", "xcb", 1);
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
-            std::exit(RunNumora(exe.Dir(), "numora", nullptr));
+            const int status = RunNumora(exe.Dir(), "numora", nullptr);
+            exe.RemoveAll(); // exit runs no destructor of this scope
+            std::exit(status);
         },
         ::testing::ExitedWithCode(ExitNoMessageQueue),
         "numora: cannot open the display \\(is DISPLAY or WAYLAND_DISPLAY set\\?\\)");

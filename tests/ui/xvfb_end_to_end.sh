@@ -7,14 +7,15 @@
 # the About box and the help window.
 # Usage: xvfb_end_to_end.sh NUMORA_EXECUTABLE [openbox]
 # With "openbox" the same runs under that window manager; without, under none.
-# Exits 77 (skipped) when a tool is missing; scripts/deps test installs them.
+# Fails when a tool is missing (scripts/deps test installs them). Every wait
+# is for a condition, with a deadline.
 set -u
 numora=$1
 wm=${2:-}
 tools=(Xvfb xdotool xclip xprop xmessage)
 [ -n "$wm" ] && tools+=("$wm")
 for tool in "${tools[@]}"; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/deps test)"; exit 1; }
 done
 
 work=$(mktemp -d)
@@ -74,11 +75,12 @@ xdotool key alt+h
 expect_clipboard 0xFF
 xdotool key alt+b
 expect_clipboard 011111111b
-# A faulty expression copies nothing.
+# Enter on a faulty expression (that it copies nothing is checked offscreen,
+# in window_test.cpp), then the mended expression copies again.
 xdotool type --delay 15 '+'
 xdotool key Return
-sleep 0.3
-expect_clipboard 011111111b
+xdotool key BackSpace alt+o
+expect_clipboard 0377o
 
 # ---- The keyboard stays with the input line.
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -13,7 +13,7 @@ add_executable(pm_controls_tests
   ${CMAKE_CURRENT_LIST_DIR}/pointer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/layer_texts_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/accessible_test.cpp)
-target_link_libraries(pm_controls_tests PRIVATE numora::pm Qt6::Widgets Qt6::Test GTest::gtest)
+target_link_libraries(pm_controls_tests PRIVATE numora::pm numora::test_support Qt6::Widgets Qt6::Test GTest::gtest)
 gtest_discover_tests(pm_controls_tests PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
                      DISCOVERY_TIMEOUT 30)
 
@@ -29,5 +29,5 @@ add_executable(pm_clipboard_x11_tests ${CMAKE_CURRENT_LIST_DIR}/clipboard_x11_te
 target_compile_definitions(pm_clipboard_x11_tests
                            PRIVATE NUMORA_X11_PROBE="$<TARGET_FILE:pm_clipboard_x11_probe>")
 add_dependencies(pm_clipboard_x11_tests pm_clipboard_x11_probe)
-target_link_libraries(pm_clipboard_x11_tests PRIVATE GTest::gtest_main)
+target_link_libraries(pm_clipboard_x11_tests PRIVATE numora::test_support GTest::gtest_main)
 gtest_discover_tests(pm_clipboard_x11_tests PROPERTIES RUN_SERIAL TRUE)

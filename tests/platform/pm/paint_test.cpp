@@ -185,7 +185,11 @@ TEST_F(PaintTest, UpdateRectangleIsWhatWasInvalidated) {
         seen.push_back(r);
     };
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FromHandle(w)->widget));
-    QTest::qWait(20);
+    // The first paint is done and nothing else waits to be painted.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        RECTL r{};
+        return !seen.empty() && !WinQueryUpdateRect(w, &r);
+    }));
     seen.clear();
     RECTL band{5, 4, 60, 30};
     WinInvalidateRect(w, &band, FALSE);
