@@ -27,10 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(numora::fuzz::CheckCatalogue());
 
         std::vector<std::string> checked;
-        int bad =
+        MessageFileCheck check =
             CheckMessageFile(path, [&](std::string_view text) { checked.emplace_back(text); });
-        if (bad < 0) Require("CheckMessageFile cannot read a file the loader read");
-        if (static_cast<std::size_t>(bad) != checked.size())
+        if (check.outcome == MessageFileCheck::Unreadable)
+            Require("CheckMessageFile cannot read a file the loader read");
+        if (static_cast<std::size_t>(check.badLines) != checked.size())
             Require("CheckMessageFile counts other lines than it reports");
         if (checked != reported) Require("the /V report and the check name different lines");
         int previous = 0;

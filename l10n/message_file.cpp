@@ -93,10 +93,11 @@ ParsedLine ParseLine(std::string_view line, const ShortString (&upperKeys)[Messa
 }
 
 // Reads the file at path line by line; good lines go to store, bad ones to bad.
-// False when the file cannot be read.
-template <class Store, class Bad> bool ProcessFile(const std::string& path, Store store, Bad bad) {
+// NO_ERROR, or the error of a file that is not read at all.
+template <class Store, class Bad>
+APIRET ProcessFile(const std::string& path, Store store, Bad bad) {
     std::string text;
-    if (ReadTextFile(path, text) != NO_ERROR) return false;
+    if (APIRET rc = ReadTextFile(path, MaxMessageFileBytes, text); rc != NO_ERROR) return rc;
     ShortString upperKeys[MessageCount];
     for (int i = 0; i < MessageCount; ++i)
         upperKeys[i] = UpperCaseText(MessageKeys[i].key);
@@ -108,7 +109,7 @@ template <class Store, class Bad> bool ProcessFile(const std::string& path, Stor
         else
             store(parsed.index, parsed.value);
     });
-    return true;
+    return NO_ERROR;
 }
 
 void Report(const MessageReport& report, int line) {
@@ -160,7 +161,8 @@ void LoadMessageFile(const std::string& languageDir, const char* firstArgument,
     ResetDerivedSettings();
     ReportFileErrors = firstArgument && UpperCaseText(firstArgument) == std::string_view("/V");
 
-    ProcessFile(
+    // A file that cannot be read, or is too large to be one, leaves the defaults.
+    (void)ProcessFile(
         languageDir + std::string(MessageFileName),
         [](int index, std::string_view value) { MessageCatalogue[index] = value; },
         [&](int line) {
@@ -176,13 +178,16 @@ void LoadMessageFile(const std::string& languageDir, const char* firstArgument,
     OverflowText = MessageText(MessageKey::MsgOverflow);
 }
 
-int CheckMessageFile(const std::string& path, const MessageReport& report) {
-    int bad = 0;
-    bool read = ProcessFile(
+MessageFileCheck CheckMessageFile(const std::string& path, const MessageReport& report) {
+    MessageFileCheck check;
+    APIRET rc = ProcessFile(
         path, [](int, std::string_view) {},
         [&](int line) {
-            ++bad;
+            ++check.badLines;
             Report(report, line);
         });
-    return read ? bad : -1;
+    check.outcome = rc == NO_ERROR               ? MessageFileCheck::Read
+                    : rc == ERROR_FILE_TOO_LARGE ? MessageFileCheck::TooLarge
+                                                 : MessageFileCheck::Unreadable;
+    return check;
 }

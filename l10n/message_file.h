@@ -126,7 +126,19 @@ inline constexpr std::string_view BadLineText = "Error in Language file, line ";
 void LoadMessageFile(const std::string& languageDir, const char* firstArgument = nullptr,
                      const MessageReport& report = {});
 
+// The largest message file read. A real one is a few kilobytes (18 texts of at
+// most 255 characters and their comments); the cap leaves room for any header
+// a translator may add, a licence included, while a larger file is no message
+// file and is treated as one that cannot be read.
+inline constexpr std::size_t MaxMessageFileBytes = 256 * 1024;
+
+// How the translators' check went.
+struct MessageFileCheck {
+    enum Outcome { Read, Unreadable, TooLarge } outcome = Unreadable;
+    int badLines = 0; // when Read
+};
+
 // For translators: reads the file at path as a message file, reports every bad
-// line to report and touches no catalogue state. The number of bad lines, or
-// -1 when the file cannot be read.
-int CheckMessageFile(const std::string& path, const MessageReport& report);
+// line to report and touches no catalogue state.
+[[nodiscard]] MessageFileCheck CheckMessageFile(const std::string& path,
+                                                const MessageReport& report);

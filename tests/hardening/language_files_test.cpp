@@ -56,7 +56,8 @@ TEST_P(HostileMessageFile, LoadsTheReadableLinesAndKeepsTheRules) {
     EXPECT_EQ(numora::fuzz::CheckCatalogue(), "");
     EXPECT_EQ(Text(MessageKey::Title), c.title);
     EXPECT_EQ(Text(MessageKey::Help), c.help);
-    EXPECT_GE(CheckMessageFile((tree / "en/numora.msg").string(), {}), 0);
+    EXPECT_EQ(CheckMessageFile((tree / "en/numora.msg").string(), {}).outcome,
+              MessageFileCheck::Read);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileMessageFile, ::testing::ValuesIn(MessageCases),
@@ -79,7 +80,8 @@ TEST(HostileMessageFile, NoFileWhereTheFileShouldBeGivesTheDefaults) {
             LoadMessageFile(dir);
             bool defaults = MessageText(MessageKey::Title) == std::string_view("Title");
             return defaults && numora::fuzz::CheckCatalogue().empty() &&
-                           CheckMessageFile(dir + "numora.msg", {}) == -1
+                           CheckMessageFile(dir + "numora.msg", {}).outcome ==
+                               MessageFileCheck::Unreadable
                        ? 0
                        : 1;
         });
