@@ -37,7 +37,7 @@ MRESULT CountingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // What a user types: expressions built up key by key, a mistake mended with
 // Backspace, and a fresh start with Ctrl+A.
 const char* const Lines[] = {
-    "1:30:15 + 45*2", "0xFF and 0F0h | 3", "sqrt(2)/3 + sin rad 30", "2.5k * 3m - 1E3",
+    "1:30:15 + 45*2",    "0xFF and 0F0h | 3",  "sqrt(2)/3 + sin rad 30",     "2.5k * 3m - 1E3",
     "fact 20 / fact 18", "(17 + 4) * 2 shl 3", "log(2, 1024) + root(3, 27)",
 };
 
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     fs::path dir = fs::temp_directory_path() / ("numora-window-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
     fs::copy(bin / "lang", dir / "lang", fs::copy_options::recursive);
+    fs::copy_file(bin / PortableMarker, dir / PortableMarker);
 
     auto* app = new NumoraApplication;
     app->OpenMainWindow(dir.string() + "/", "numora", nullptr);

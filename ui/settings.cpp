@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include "platform/prf/prf.h"
@@ -42,20 +43,32 @@ bool DirectoryWritable(const std::string& dir) {
     return !dir.empty() && access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
+bool IsPortableCopy(const std::string& exeDir) {
+    std::error_code ignored;
+    return !exeDir.empty() && std::filesystem::is_regular_file(exeDir + PortableMarker, ignored);
+}
+
+// $HOME, or the account's home folder when the variable is not set.
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return home;
+    const passwd* account = getpwuid(getuid());
+    return account && account->pw_dir ? account->pw_dir : "";
+}
+
 } // namespace
 
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName) {
-    if (DirectoryWritable(exeDir)) return exeDir + exeName + ".ini";
-    // An installed copy: the user's configuration folder.
+    if (IsPortableCopy(exeDir) && DirectoryWritable(exeDir)) return exeDir + exeName + ".ini";
+    // An installed copy: the user's configuration folder, never beside itself.
     std::filesystem::path base;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
     if (xdg && xdg[0] == '/')
         base = xdg;
-    else if (home && home[0] != '\0')
+    else if (std::string home = HomeFolder(); !home.empty())
         base = std::filesystem::path(home) / ".config";
     else
-        return exeDir + exeName + ".ini"; // nowhere better; the writes will fail quietly
+        return {}; // nowhere to keep them: the defaults, and nothing saved
     std::filesystem::path dir = base / "numora";
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
