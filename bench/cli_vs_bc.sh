@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Feeds the same arithmetic lines (10,000 by default) to `numora-cli --tsv` and
 # to `bc -l`, one process each so that start-up counts, and prints both times
 # and their ratio.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The expressions the benchmarks time: what people type into a calculator, from
 // a small sum to a line near the 254-character limit. Each row has the same

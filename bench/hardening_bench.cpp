@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slowest inputs the input line can hold, evaluated and formatted as on a
 // keystroke. The window evaluates on every change of the text, so each must
 // stay far inside one frame: the budget is 1 ms per evaluation with its six

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the engine and the result formatting against a general-purpose parser
 // and the C library, on one corpus, and prints the ratios that matter for a
 // calculator that re-evaluates on every keystroke.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // numora-window-bench: the time from a key event in the input line to the end
 // of the repaint of the result rows, in-process on the offscreen platform.
 // Types a realistic sequence (expressions, corrections, select-all and retype)
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     auto* app = new NumoraApplication;
     app->OpenMainWindow(dir.string() + "/", "numora", nullptr);
     uitest::Settle();
-    ClientProc = WinSubclassWindow(ClientWindow, CountingProc);
+    ClientProc = WinSubclassWindow(app->Window()->ClientWindow, CountingProc);
 
     std::vector<double> micros;
     int missed = 0;

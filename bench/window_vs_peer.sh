@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window against a peer calculator (Debian's speedcrunch), measured from
 # outside on Xvfb with the tools of ../shared/tools, alternating A B A B...:
 # time from start to the first mapped and painted window, resident memory one

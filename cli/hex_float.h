@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exact value of a result as C's printf("%La") writes it, e.g. "0xa.938p+9"
 // for 5415: the 64-bit significand in hexadecimal, its first four bits before

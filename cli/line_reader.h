@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a descriptor line by line in large blocks, keeping at most a fixed
 // number of bytes of any line: the rest of a longer line is read past and

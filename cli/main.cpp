@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // numora-cli: the calculator's engine and result texts for scripts and terminals.
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "cli/line_reader.h"
 #include "cli/output_buffer.h"
 #include "cli/terminal_text.h"
+#include "l10n/key_file.h"
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 #include "l10n/upper_case.h"
@@ -58,7 +60,7 @@ int CheckMessages(OutputBuffer& out, const std::string& path) {
         return check.badLines > 0 ? SomeFailed : AllEvaluated;
     case MessageFileCheck::TooLarge:
         // The window would not read it at all: a fault of the file, as a bad line is.
-        Complain(path + ": larger than " + std::to_string(MaxMessageFileBytes / 1024) +
+        Complain(path + ": larger than " + std::to_string(MaxKeyFileBytes / 1024) +
                  " KiB; Numora reads no message file that large");
         return SomeFailed;
     case MessageFileCheck::Unreadable:

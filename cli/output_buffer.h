@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Buffered writing to a file descriptor. A pipe over millions of lines gets large
 // writes; a terminal gets each answer as soon as it is complete.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The border between the terminal (UTF-8) and the engine (code-page bytes).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The binary operators of the expression language (codes 4 to 25 but 13).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Operator-precedence evaluation in one pass with two fixed stacks: operand
 // values and pending operators, each entry applied as soon as the priorities
 // (or, for prefix operators and functions, its last operand) allow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The expression engine's interface: one evaluation at a time, process-wide state.
 

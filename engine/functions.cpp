@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in functions. Where a function is defined by a formula, that
 // formula is computed as written (its rounding is part of the result users
 // know); the rest call the C library's long double functions. No function tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built-in functions and constants. The row number fixes the token code
 // (30 + row), so the order is part of the language; the scanner and the error

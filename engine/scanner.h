@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cuts the expression text into tokens, one per call. Never fails: a text it
 // cannot place becomes a number token for the number reader to judge.

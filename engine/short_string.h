@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text of at most 255 code-page bytes with its length, kept zero-terminated
 // so that it can be handed to the window system as it is.

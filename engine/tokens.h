@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Token codes of the expression language with their two priorities and the
 // name an error line shows for them. A token is shifted when its incoming

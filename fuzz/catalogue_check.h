@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules a loaded message catalogue keeps, whatever the file held: shared by
 // the fuzz target and the hardening tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Targets run each input under both process code pages, since the case mapping
 // and the decoding of files differ between them.

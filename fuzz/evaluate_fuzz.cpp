@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Evaluate followed by FormatResults on any text up to 300 bytes (the window
 // passes at most 254; longer texts must be refused or cut, never overrun).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules every evaluation keeps, whatever the text: shared by the fuzz target
 // and the hardening tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every fuzz target shares: a broken rule stops the run on the spot, with
 // a line that says which rule, so that libFuzzer keeps the input as a crash.

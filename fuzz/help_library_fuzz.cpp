@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help library reader on any file: empty or binary input is no library;
 // a library is valid UTF-8 with headings of level 1 to 6 whose anchors are
 // unique, so that every link leads to one section.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message-file loader on any file: the catalogue keeps the rules of
 // catalogue_check.h, and the "/V" report names the same lines, in order, as
 // the translators' check.

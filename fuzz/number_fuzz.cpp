@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number reader on any token of up to 255 bytes. Besides not crashing: an
 // accepted text has a finite, non-negative value, the same on a second read;
 // plain digit runs and plain decimal forms have the correctly rounded value of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile reader on any file. The text form must survive its own round trip
 // (what a damaged file reads as is saved and read back unchanged); the query
 // calls answer every entry read with its stored size and bytes; and a save

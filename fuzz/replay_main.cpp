@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays inputs through a fuzz target's entry without libFuzzer, so that the
 // normal build checks the seed corpus and every past finding. Arguments are
 // files or folders (their files, in name order, dot files skipped); a missing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private folder for targets whose reader takes a path: each input is written
 // to a file there. On tmpfs when there is one, so that the disk is not worn.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fuzz targets, shared by fuzz/CMakeLists.txt (libFuzzer builds with clang)
 # and tests/hardening/CMakeLists.txt (replays of the seeds and past findings in
 # the normal build). For each target: its sources, the libraries it links, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding the language folder for one file, and the start-up values the lookup
 // works from (the executable's folder and name, LANG).

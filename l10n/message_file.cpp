@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "l10n/message_file.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "l10n/key_file.h"
 #include "l10n/language_dir.h"
 #include "l10n/upper_case.h"
+#include "l10n/window_texts.h"
 #include "numfmt/number_reader.h"
 #include "platform/os/textfile.h"
 
@@ -15,20 +18,7 @@ bool ReportFileErrors = false;
 
 namespace {
 
-constexpr std::size_t LineLimit = 255;
-constexpr char CtrlZ = 26;
-
-bool IsTrimmed(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsTrimmed(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsTrimmed(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
+constexpr auto CatalogueKeys = KeysOf(MessageKeys);
 
 // Words separated by runs of blanks.
 std::vector<std::string_view> Words(std::string_view s) {
@@ -43,73 +33,6 @@ std::vector<std::string_view> Words(std::string_view s) {
         i = end;
     }
     return words;
-}
-
-// Splits text into lines and hands each (cut at 255 characters) to line with
-// its number from 1.
-template <class LineHandler> void ForEachLine(std::string_view text, LineHandler line) {
-    if (std::size_t eof = text.find(CtrlZ); eof != std::string_view::npos)
-        text = text.substr(0, eof);
-    int number = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", i);
-        if (end == std::string_view::npos) end = text.size();
-        line(text.substr(i, std::min(end - i, LineLimit)), ++number);
-        i = end;
-        if (i < text.size()) // the line end: CR LF, LF or CR
-            i += text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
-    }
-}
-
-struct ParsedLine {
-    int index = -1; // catalogue index; -1 for a bad line
-    std::string_view value;
-    bool empty = false; // empty or comment only: skipped, not bad
-};
-
-ParsedLine ParseLine(std::string_view line, const ShortString (&upperKeys)[MessageCount]) {
-    ParsedLine result;
-    if (std::size_t comment = line.find("//"); comment != std::string_view::npos)
-        line = line.substr(0, comment);
-    line = Trim(line);
-    if (line.empty()) {
-        result.empty = true;
-        return result;
-    }
-    std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos || eq == 0) return result;
-    std::string_view value = Trim(line.substr(eq + 1));
-    if (value.empty()) return result;
-    ShortString key = UpperCaseText(Trim(line.substr(0, eq)));
-    for (int i = 0; i < MessageCount; ++i) {
-        if (key == upperKeys[i]) {
-            result.index = i;
-            result.value = value;
-            break;
-        }
-    }
-    return result;
-}
-
-// Reads the file at path line by line; good lines go to store, bad ones to bad.
-// NO_ERROR, or the error of a file that is not read at all.
-template <class Store, class Bad>
-APIRET ProcessFile(const std::string& path, Store store, Bad bad) {
-    std::string text;
-    if (APIRET rc = ReadTextFile(path, MaxMessageFileBytes, text); rc != NO_ERROR) return rc;
-    ShortString upperKeys[MessageCount];
-    for (int i = 0; i < MessageCount; ++i)
-        upperKeys[i] = UpperCaseText(MessageKeys[i].key);
-    ForEachLine(text, [&](std::string_view line, int number) {
-        ParsedLine parsed = ParseLine(line, upperKeys);
-        if (parsed.empty) return;
-        if (parsed.index < 0)
-            bad(number);
-        else
-            store(parsed.index, parsed.value);
-    });
-    return NO_ERROR;
 }
 
 void Report(const MessageReport& report, int line) {
@@ -161,9 +84,9 @@ void LoadMessageFile(const std::string& languageDir, const char* firstArgument,
     ResetDerivedSettings();
     ReportFileErrors = firstArgument && UpperCaseText(firstArgument) == std::string_view("/V");
 
-    // A file that cannot be read, or is too large to be one, leaves the defaults.
-    (void)ProcessFile(
-        languageDir + std::string(MessageFileName),
+    // A missing file, or one too large to be a message file, leaves the built-in texts.
+    (void)ReadKeyFile(
+        languageDir + std::string(MessageFileName), CatalogueKeys,
         [](int index, std::string_view value) { MessageCatalogue[index] = value; },
         [&](int line) {
             if (ReportFileErrors) Report(report, line);
@@ -179,13 +102,14 @@ void LoadMessageFile(const std::string& languageDir, const char* firstArgument,
 }
 
 MessageFileCheck CheckMessageFile(const std::string& path, const MessageReport& report) {
+    std::string_view name = std::string_view(path).substr(path.find_last_of("/\\") + 1);
+    KeyList keys = CatalogueKeys;
+    if (UpperCaseText(name) == UpperCaseText(WindowTextFileName)) keys = WindowTextKeys;
     MessageFileCheck check;
-    APIRET rc = ProcessFile(
-        path, [](int, std::string_view) {},
-        [&](int line) {
-            ++check.badLines;
-            Report(report, line);
-        });
+    APIRET rc = ReadKeyFile(path, keys, {}, [&](int line) {
+        ++check.badLines;
+        Report(report, line);
+    });
     check.outcome = rc == NO_ERROR               ? MessageFileCheck::Read
                     : rc == ERROR_FILE_TOO_LARGE ? MessageFileCheck::TooLarge
                                                  : MessageFileCheck::Unreadable;

@@ -1,14 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message catalogue: 18 texts read once at start from the language's
 // "numora.msg", with the settings derived from them.
 //
-// File format (code-page text, read as platform/os/textfile.h says), one
-// "key = value" per line: lines end at CR LF, LF or CR; Ctrl-Z ends the file; a
-// line is cut at 255 characters; "//" starts a comment anywhere; codes 0 to 32
-// are trimmed from both ends of the line, the key and the value; keys match in
-// any letter case; a later line for the same key wins. A line is bad when it
-// has no "=", starts with "=", names no key or has an empty value; bad lines
-// change nothing and are numbered from 1 counting every line read.
+// The file's format is l10n/key_file.h's.
 //
 // Start-up of a front end (see l10n/language_dir.h for the lookup):
 //     InitUpperCaseTable();
@@ -126,12 +121,6 @@ inline constexpr std::string_view BadLineText = "Error in Language file, line ";
 void LoadMessageFile(const std::string& languageDir, const char* firstArgument = nullptr,
                      const MessageReport& report = {});
 
-// The largest message file read. A real one is a few kilobytes (18 texts of at
-// most 255 characters and their comments); the cap leaves room for any header
-// a translator may add, a licence included, while a larger file is no message
-// file and is treated as one that cannot be read.
-inline constexpr std::size_t MaxMessageFileBytes = 256 * 1024;
-
 // How the translators' check went.
 struct MessageFileCheck {
     enum Outcome { Read, Unreadable, TooLarge } outcome = Unreadable;
@@ -139,6 +128,9 @@ struct MessageFileCheck {
 };
 
 // For translators: reads the file at path as a message file, reports every bad
-// line to report and touches no catalogue state.
+// line to report and touches no catalogue state. A file named "window.msg" (in
+// any letter case) is checked against the window layer's keys
+// (l10n/window_texts.h), any other against the catalogue's. The number of bad
+// lines, or why the file was not read (a file past MaxKeyFileBytes is not read).
 [[nodiscard]] MessageFileCheck CheckMessageFile(const std::string& path,
                                                 const MessageReport& report);

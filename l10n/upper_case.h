@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's national upper-case mapping of single characters: ASCII
 // letters, and the codes 0x80 to 0xA5 through a table taken from the process

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "numfmt/decimal_digits.h"
 
 // |x| = m * 2^e exactly, with a 64-bit m. The 18 digits are round(|x| * 10^q) for

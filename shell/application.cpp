@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: anchor block, message queue, screen size and the message loop.
 
 #include "shell/application.h"

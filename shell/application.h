@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object: connects the process to the window layer, keeps the screen size,
 // runs the message loop and owns the main window.

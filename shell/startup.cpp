@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shut-down of the calculator, in their fixed order, and the one
 // handler for every error that escapes them or the message loop.
 
@@ -11,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
@@ -84,36 +86,31 @@ NumoraApplication::~NumoraApplication() {
 
 void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::string& exeName,
                                        const char* firstArgument) {
-    ResetMainWindowState();
-    PositionFlags = SWP_SIZE | SWP_MOVE;
-    ExeDir = exeDir;
-    ExeName = exeName;
-    if (ExeDir.empty()) QueryExeDirAndName(ExeDir, ExeName);
-    LangEnv = ReadLangEnv();
-    if (!FindLanguageDir(ExeDir, LangEnv, MessageFileName, LanguageDir))
+    StartupValues startup{exeDir, exeName, {}, {}};
+    if (startup.ExeDir.empty()) QueryExeDirAndName(startup.ExeDir, startup.ExeName);
+    startup.LangEnv = ReadLangEnv();
+    if (!FindLanguageDir(startup.ExeDir, startup.LangEnv, MessageFileName, startup.LanguageDir))
         throw std::runtime_error(std::string(LanguageDirNotFound));
-    LoadMessageFile(LanguageDir, firstArgument, ReportBadMessageLine);
+    LoadMessageFile(startup.LanguageDir, firstArgument, ReportBadMessageLine);
 
     // Class name and title are both the catalogue's title.
     const char* title = MessageText(MessageKey::Title).c_str();
-    MainWindow = NewWindowObject<::MainWindow>(title, title, MainFrameFlags);
-    PreviousFrameProc = WinSubclassWindow(MainFrame, FrameSubclassProc);
-
-    CreateModeButtons();
-    CreateInputLine();
-    ComputeMetrics();
-    Layout();
-    PositionFlags = SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE;
+    auto window = NewWindowObject<::MainWindow>(title, title, MainFrameFlags, std::move(startup));
+    window->CreateControls();
+    MainWindow = std::move(window);
 }
 
 void NumoraApplication::CloseMainWindow() {
     MainWindow.reset();
 }
 
+::MainWindow* NumoraApplication::Window() const {
+    return static_cast<::MainWindow*>(MainWindow.get());
+}
+
 int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument) {
     FontEngineOn();
     try {
-        PositionFlags = SWP_SIZE | SWP_MOVE;
         std::atexit(ReportNoDisplay);
         Connecting = true;
         App.emplace();

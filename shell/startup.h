@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's entry and exit: start-up in its fixed order, the message loop,
 // shut-down, and the one top-level error box.
@@ -5,6 +6,8 @@
 #include <string>
 
 #include "shell/application.h"
+
+class MainWindow;
 
 // The calculator's application: the framework's connection to the window
 // system (its constructor; without a display the process ends with 254), the
@@ -21,6 +24,8 @@ class NumoraApplication : public Application {
                         const char* firstArgument);
     // Destroys the window, which saves the settings.
     void CloseMainWindow();
+    // The open main window, or null.
+    ::MainWindow* Window() const;
 };
 
 // The whole program; answers the process exit code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window-object framework: construction, destruction and the shared client procedure.
 
 #include "shell/window_object.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window-object framework: one object per standard frame window and its client. Every
 // client window of the framework has ObjectWindowProc as its window procedure, which hands each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Three small services of the window: the clipboard, the About box and help.
 
 #include <cstring>
@@ -15,7 +16,7 @@ ShortString ClipboardForm(int mode, const ShortString& text) {
     return form;
 }
 
-void CopyToClipboard(const ShortString& text) {
+void MainWindow::CopyToClipboard(const ShortString& text) {
     HAB hab = AnchorBlock();
     if (!WinOpenClipbrd(hab)) return; // another program holds it: nothing changes
     const std::size_t n = text.size();
@@ -43,7 +44,7 @@ void ShowAbout() {
                   MB_OK | MB_INFORMATION | MB_MOVEABLE | MB_APPLMODAL);
 }
 
-void ShowHelp() {
+void MainWindow::ShowHelp() {
     if (HelpInstance &&
         LONGFROMMR(WinSendMsg(HelpInstance, HM_HELP_CONTENTS, MPFROMLONG(HelpContentsPanel),
                               MPVOID)) == HMERR_NO_ERROR)

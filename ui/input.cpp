@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's behaviour: live evaluation of the input line, the mode
 // buttons, the history, hiding rows, the keys, size and font changes.
 
@@ -17,21 +18,23 @@ constexpr LONG RowsRightGap = 5;
 constexpr LONG RowsBottom = 4;
 constexpr USHORT SelectAllEnd = 999;
 
-void InvalidateResultRows() {
+} // namespace
+
+void MainWindow::InvalidateResultRows() {
     const LayoutMetricsState& m = LayoutMetrics;
     const int top = m.FirstVisibleButton;
     RECTL rows{RowsLeft, RowsBottom, m.ButtonLeft - RowsRightGap, m.ButtonY[top] + m.ButtonHeight};
     WinInvalidateRect(ClientWindow, &rows, FALSE);
 }
 
-void InvalidateRow(int mode) {
+void MainWindow::InvalidateRow(int mode) {
     const LayoutMetricsState& m = LayoutMetrics;
     RECTL row{RowsLeft, m.ButtonY[mode], m.ButtonLeft - RowsRightGap,
               m.ButtonY[mode] + m.ButtonHeight};
     WinInvalidateRect(ClientWindow, &row, FALSE);
 }
 
-void EvaluateInputLine() {
+void MainWindow::EvaluateInputLine() {
     char buffer[InputReadSize];
     LONG length = WinQueryWindowText(InputLine, InputReadSize, buffer);
     InputText.assign(std::string_view(buffer, length > 0 ? static_cast<std::size_t>(length) : 0));
@@ -42,7 +45,7 @@ void EvaluateInputLine() {
     InvalidateResultRows();
 }
 
-void ModeButtonPressed(int mode) {
+void MainWindow::ModeButtonPressed(int mode) {
     if (!ErrorFlag) {
         CurrentMode = mode;
         if (!ResultTexts[mode].empty()) CopyToClipboard(ClipboardForm(mode, ResultTexts[mode]));
@@ -64,7 +67,7 @@ void ModeButtonPressed(int mode) {
 
 // After a change of the rows or the font: measure again, place the controls and
 // give the frame the height they now need.
-void RelayoutFrame() {
+void MainWindow::RelayoutFrame() {
     ComputeMetrics();
     Layout();
     const WindowPlacementState& p = WindowPlacement;
@@ -72,7 +75,7 @@ void RelayoutFrame() {
                     PositionFlags);
 }
 
-void ToggleRow(int mode) {
+void MainWindow::ToggleRow(int mode) {
     HiddenButtons ^= static_cast<std::uint8_t>(1u << mode);
     if ((HiddenButtons & AllRowsHidden) == AllRowsHidden) {
         HiddenButtons ^= static_cast<std::uint8_t>(1u << mode); // the last row stays
@@ -87,7 +90,7 @@ void ToggleRow(int mode) {
 
 // The three keys the window takes for itself; false leaves the key to the
 // default processing.
-bool HandleKey(MPARAM mp1, MPARAM mp2) {
+bool MainWindow::HandleKey(MPARAM mp1, MPARAM mp2) {
     const USHORT fs = SHORT1FROMMP(mp1);
     const USHORT ch = SHORT1FROMMP(mp2);
     const USHORT vk = SHORT2FROMMP(mp2);
@@ -118,7 +121,7 @@ bool HandleKey(MPARAM mp1, MPARAM mp2) {
     return false;
 }
 
-void SizeChanged(MPARAM mp2) {
+void MainWindow::SizeChanged(MPARAM mp2) {
     SWP swp{};
     WinQueryWindowPos(MainFrame, &swp);
     if (swp.fl & SWP_MINIMIZE) return;
@@ -133,14 +136,14 @@ void SizeChanged(MPARAM mp2) {
     WinInvalidateRect(ClientWindow, nullptr, TRUE);
 }
 
-void PresParamChanged(MPARAM mp1) {
+void MainWindow::PresParamChanged(MPARAM mp1) {
     if (LONGFROMMP(mp1) == PP_FONTNAMESIZE) {
         RelayoutFrame();
     }
     WinInvalidateRect(ClientWindow, nullptr, TRUE);
 }
 
-void Command(USHORT id) {
+void MainWindow::Command(USHORT id) {
     if (id > IdInputLine && id <= IdInputLine + DisplayModeCount)
         ModeButtonPressed(id - IdInputLine);
     else if (id == IdAbout)
@@ -149,9 +152,7 @@ void Command(USHORT id) {
         ToggleRow(id - IdButtonsMenu);
 }
 
-} // namespace
-
-void AddToHistory() {
+void MainWindow::AddToHistory() {
     char buffer[HistoryReadSize];
     LONG length = WinQueryWindowText(InputLine, HistoryReadSize, buffer);
     if (length <= 0) return;
@@ -173,7 +174,6 @@ MRESULT MainWindow::HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
     switch (msg) {
     case WM_CREATE:
         ClientWindow = hwnd;
-        TheMainWindow = this;
         break;
     case WM_SIZE:
         SizeChanged(mp2);

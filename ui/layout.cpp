@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Geometry: the font decides the height of every line, the visible rows the
 // height of the window; only its width is the user's.
 
@@ -17,7 +18,7 @@ constexpr LONG InputLeft = 5;
 
 } // namespace
 
-void ComputeMetrics() {
+void MainWindow::ComputeMetrics() {
     LayoutMetricsState& m = LayoutMetrics;
     WindowPlacementState& p = WindowPlacement;
 
@@ -47,7 +48,7 @@ void ComputeMetrics() {
     if (p.FrameY + p.FrameHeight > screenHeight) p.FrameY = screenHeight - p.FrameHeight;
 }
 
-void PositionInputLine() {
+void MainWindow::PositionInputLine() {
     const LayoutMetricsState& m = LayoutMetrics;
     // The combination box's rectangle includes its list, which grows down by a
     // line per history entry until it would pass the bottom of the client.
@@ -59,7 +60,7 @@ void PositionInputLine() {
                     SWP_SIZE | SWP_MOVE | SWP_SHOW);
 }
 
-void Layout() {
+void MainWindow::Layout() {
     const LayoutMetricsState& m = LayoutMetrics;
     const WindowPlacementState& p = WindowPlacement;
     PositionInputLine();
@@ -74,24 +75,27 @@ void Layout() {
                     SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
 }
 
-MRESULT FrameSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT MainWindow::FrameSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    // The object is the client's: its window word holds it while it lives, and
+    // the subclassing ends with it.
+    auto& w = *static_cast<MainWindow*>(WinQueryWindowPtr(WinWindowFromID(hwnd, FID_CLIENT), 0));
     switch (msg) {
     case WM_QUERYTRACKINFO: {
-        PreviousFrameProc(hwnd, msg, mp1, mp2);
+        w.PreviousFrameProc(hwnd, msg, mp1, mp2);
         // The width is the user's; the height snaps back to what the rows need.
         auto* track = static_cast<PTRACKINFO>(PVOIDFROMMP(mp2));
-        track->ptlMinTrackSize.y = WindowPlacement.FrameHeight;
-        track->ptlMaxTrackSize.y = WindowPlacement.FrameHeight;
+        track->ptlMinTrackSize.y = w.WindowPlacement.FrameHeight;
+        track->ptlMaxTrackSize.y = w.WindowPlacement.FrameHeight;
         return MRFROMLONG(TRUE);
     }
     case WM_MOVE: {
         SWP swp{};
         WinQueryWindowPos(hwnd, &swp);
-        WindowPlacement.FrameX = swp.x;
-        WindowPlacement.FrameY = swp.y;
-        return PreviousFrameProc(hwnd, msg, mp1, mp2);
+        w.WindowPlacement.FrameX = swp.x;
+        w.WindowPlacement.FrameY = swp.y;
+        return w.PreviousFrameProc(hwnd, msg, mp1, mp2);
     }
     default:
-        return PreviousFrameProc(hwnd, msg, mp1, mp2);
+        return w.PreviousFrameProc(hwnd, msg, mp1, mp2);
     }
 }

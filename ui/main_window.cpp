@@ -1,68 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's state, its set-up and its child controls.
 
 #include "ui/main_window.h"
 
 #include <cstring>
+#include <utility>
 
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 
-MainWindow* TheMainWindow = nullptr;
-HWND MainFrame = nullptr;
-HWND ClientWindow = nullptr;
-std::array<HWND, DisplayModeCount + 1> ModeButtons{};
-HWND SystemMenu = nullptr;
-HWND ButtonsMenu = nullptr;
-HWND HelpInstance = nullptr;
-HPOINTER FrameIcon = nullptr;
-PFNWP PreviousFrameProc = nullptr;
-
-WindowPlacementState WindowPlacement;
-LayoutMetricsState LayoutMetrics;
-LONG ClientWidth = 0;
-LONG DecorHeight = 0;
-std::uint8_t HiddenButtons = 0;
-ULONG PositionFlags = 0;
-int HistoryCount = 0;
-
-ShortString InputText;
-ResultTextArray ResultTexts;
-int CurrentMode = 0;
-std::array<ShortString, HistoryLimit + 1> HistoryRing;
-int HistoryIndex = 0;
-
-std::string ExeDir;
-std::string ExeName;
-std::string LangEnv;
-std::string LanguageDir;
-
-void ResetMainWindowState() {
-    MainFrame = ClientWindow = SystemMenu = ButtonsMenu = HelpInstance = nullptr;
-    ModeButtons.fill(nullptr);
-    FrameIcon = nullptr;
-    PreviousFrameProc = nullptr;
-    WindowPlacement = {};
-    LayoutMetrics = {};
-    ClientWidth = DecorHeight = 0;
-    HiddenButtons = 0;
-    PositionFlags = 0;
-    HistoryCount = 0;
-    InputText.clear();
-    for (ShortString& text : ResultTexts)
-        text.clear();
-    CurrentMode = 0;
-    for (ShortString& entry : HistoryRing)
-        entry.clear();
-    HistoryIndex = 0;
-    ResetSelectionState();
-}
-
-MainWindow::MainWindow(PCSZ title, PCSZ className, ULONG frameFlags)
-    : WindowObject(title, className, frameFlags) {}
+MainWindow::MainWindow(PCSZ title, PCSZ className, ULONG frameFlags, StartupValues startup)
+    : WindowObject(title, className, frameFlags), Startup(std::move(startup)) {}
 
 MainWindow::~MainWindow() {
     SaveSettings();
-    TheMainWindow = nullptr;
+    // The frame outlives this object by the framework's destructor: its
+    // messages go to the frame's own procedure again.
+    if (PreviousFrameProc) WinSubclassWindow(MainFrame, PreviousFrameProc);
     // The framework's destructor destroys the frame next.
 }
 
@@ -78,7 +32,9 @@ void AppendMenuItem(HWND menu, USHORT style, USHORT attribute, USHORT id, HWND s
     WinSendMsg(menu, MM_INSERTITEM, MPFROMP(&item), MPFROMP(text));
 }
 
-void ExtendSystemMenu() {
+} // namespace
+
+void MainWindow::ExtendSystemMenu() {
     SystemMenu = WinWindowFromID(MainFrame, FID_SYSMENU);
     // The system menu is one item whose submenu is the pull-down we extend.
     auto firstId =
@@ -101,9 +57,9 @@ void ExtendSystemMenu() {
                        row.menuItemId, nullptr, row.caption);
 }
 
-void CreateHelp() {
+void MainWindow::CreateHelp() {
     std::string helpDir;
-    if (!FindLanguageDir(ExeDir, LangEnv, HelpFileName, helpDir)) return;
+    if (!FindLanguageDir(Startup.ExeDir, Startup.LangEnv, HelpFileName, helpDir)) return;
     std::string library = helpDir + std::string(HelpFileName);
     HELPINIT init{};
     init.cb = HELPINIT_SIZE;
@@ -120,8 +76,6 @@ void CreateHelp() {
     HelpInstance = WinCreateHelpInstance(AnchorBlock(), &init);
     if (HelpInstance) WinAssociateHelpInstance(HelpInstance, MainFrame);
 }
-
-} // namespace
 
 void MainWindow::SetupWindow() {
     MainFrame = Frame();
@@ -141,7 +95,7 @@ void MainWindow::SetupWindow() {
     CreateHelp();
 }
 
-void CreateModeButtons() {
+void MainWindow::CreateModeButtons() {
     for (const ModeButtonRow& row : ModeButtonTable) {
         ULONG style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (row.mode == Dec ? WS_GROUP : 0);
         ModeButtons[row.mode] =
@@ -154,9 +108,18 @@ void CreateModeButtons() {
                    MPVOID);
 }
 
-void CreateInputLine() {
+void MainWindow::CreateInputLine() {
     ENTRYFDATA field{sizeof(ENTRYFDATA), 255, 0, 0};
     InputLine = WinCreateWindow(ClientWindow, WC_COMBOBOX, nullptr, WS_VISIBLE | CBS_DROPDOWN, 0, 0,
                                 0, 0, ClientWindow, HWND_TOP, IdInputLine, &field, nullptr);
     WinSetFocus(HWND_DESKTOP, InputLine);
+}
+
+void MainWindow::CreateControls() {
+    PreviousFrameProc = WinSubclassWindow(MainFrame, FrameSubclassProc);
+    CreateModeButtons();
+    CreateInputLine();
+    ComputeMetrics();
+    Layout();
+    PositionFlags = SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE;
 }

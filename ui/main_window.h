@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calculator's one window: its object, its controls and the state that the
 // construction, the layout, the settings, the painting and the message handling
-// share. Everything runs on the message-loop thread, so the state is plain
-// process-wide data.
+// share. The state belongs to the MainWindow object; the client's window
+// procedure reaches the object through the client's window word (see
+// shell/window_object.h), the frame's subclass procedure through the client.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include "engine/short_string.h"
 #include "numfmt/result_format.h"
 #include "platform/pm/pm.h"
+#include "platform/prf/prf.h"
 #include "shell/application.h"
 #include "shell/window_object.h"
 
@@ -69,33 +72,14 @@ constexpr bool RowVisible(std::uint8_t hidden, int mode) {
     return (hidden & (1u << mode)) == 0;
 }
 
-// ---- The window object.
+// ---- What the program's entry found out before the window is built.
 
-class MainWindow : public WindowObject {
-  public:
-    MainWindow(PCSZ title, PCSZ className, ULONG frameFlags);
-    ~MainWindow() override; // saves the settings, then the frame goes
-    MRESULT HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) override;
-    void SetupWindow() override;
-
-    HPS PaintPS = nullptr; // the presentation space of the paint in progress
+struct StartupValues {
+    std::string ExeDir;  // ends in "/"
+    std::string ExeName; // without extension
+    std::string LangEnv;
+    std::string LanguageDir;
 };
-
-// The one main window while it exists (the application owns it).
-extern MainWindow* TheMainWindow;
-
-// ---- Window handles kept for the whole run.
-
-extern HWND MainFrame;
-extern HWND ClientWindow;
-// Element 0 is the input line, 1..6 the mode buttons.
-extern std::array<HWND, DisplayModeCount + 1> ModeButtons;
-inline HWND& InputLine = ModeButtons[0];
-extern HWND SystemMenu;
-extern HWND ButtonsMenu;
-extern HWND HelpInstance; // null when there is no help
-extern HPOINTER FrameIcon;
-extern PFNWP PreviousFrameProc;
 
 // ---- Geometry (pixels, y upwards).
 
@@ -105,7 +89,6 @@ struct WindowPlacementState {
     LONG FrameWidth = 500;
     LONG FrameHeight = 221;
 };
-extern WindowPlacementState WindowPlacement;
 
 struct LayoutMetricsState {
     LONG LineHeight = 0;
@@ -116,44 +99,130 @@ struct LayoutMetricsState {
     LONG InputBase = 0;
     int FirstVisibleButton = 0; // 0: none was ever visible
 };
-extern LayoutMetricsState LayoutMetrics;
 
-extern LONG ClientWidth;
-extern LONG DecorHeight; // frame height minus client height
-extern std::uint8_t HiddenButtons;
-extern ULONG PositionFlags; // SWP flags for placing the frame outside Layout
-extern int HistoryCount;
+// ---- The mouse selection in the result rows.
 
-// ---- What the rows show, and the input that produced it.
+struct SelectionState {
+    bool Selecting = false;
+    int SelectionRow = 0;
+    int SelectionAnchor = 0;
+    LONG AnchorX = 0;
+    int SelectionFirst = 0;
+    int SelectionLast = 0; // SelectionFirst - 1: switched off, nothing highlighted
+    int PaintedFirst = 0;
+    int PaintedLast = 0;
+};
 
-extern ShortString InputText;
-extern ResultTextArray ResultTexts;
-extern int CurrentMode;
+inline constexpr int BoundaryCount = 256; // boundaries 1..n + 1 of a text of up to 255 characters
+// Per row 1..6, the boundaries 1..256; boundary j is the x offset of the left
+// edge of character j from the start of the text, boundary n + 1 its width.
+using CharPositionTable = std::array<std::array<POINTL, BoundaryCount + 1>, DisplayModeCount + 1>;
+
 inline constexpr int HistoryLimit = 12;
-extern std::array<ShortString, HistoryLimit + 1> HistoryRing; // 1..12
-extern int HistoryIndex;
+inline constexpr ULONG FontBufferSize = 255;
 
-// ---- Start-up values the window reads (set by the program's entry).
+// ---- The window object.
 
-extern std::string ExeDir;  // ends in "/"
-extern std::string ExeName; // without extension
-extern std::string LangEnv;
-extern std::string LanguageDir;
+class MainWindow : public WindowObject {
+  public:
+    MainWindow(PCSZ title, PCSZ className, ULONG frameFlags, StartupValues startup);
+    ~MainWindow() override; // saves the settings, then the frame goes
+    MRESULT HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) override;
+    void SetupWindow() override;
+    // After Create: subclasses the frame, creates the controls, lays them out
+    // and from then on shows the frame whenever it is placed.
+    void CreateControls();
 
-// Back to the state of a fresh process, so that one process can build the
-// window more than once (the tests do).
-void ResetMainWindowState();
+    // ---- Construction and layout (main_window.cpp, layout.cpp).
+    void CreateModeButtons();
+    void CreateInputLine();
+    void ComputeMetrics();
+    void PositionInputLine();
+    void Layout();
+    static MRESULT FrameSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// ---- Construction and layout (layout.cpp, main_window.cpp).
+    // ---- Settings (settings.cpp).
+    void ReadSettings();
+    void SaveSettings();
 
-void CreateModeButtons();
-void CreateInputLine();
-void ComputeMetrics();
-void PositionInputLine();
-void Layout();
-MRESULT FrameSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+    // ---- Painting and the mouse selection (results_paint.cpp).
+    void PaintResults(HWND hwnd);
+    void BeginSelection(LONG x, LONG y);
+    void ExtendSelection(LONG x);
+    void EndSelection();
+    int NearestBoundary(int row, LONG offset) const;
 
-// ---- Settings (settings.cpp).
+    // ---- Message handling (input.cpp).
+    void AddToHistory();
+
+    // ---- Clipboard, About and help (clipboard_about_help.cpp).
+    void CopyToClipboard(const ShortString& text);
+    void ShowHelp();
+
+    // ---- Window handles kept for the whole run.
+    HWND MainFrame = nullptr;
+    HWND ClientWindow = nullptr;
+    // Element 0 is the input line, 1..6 the mode buttons.
+    std::array<HWND, DisplayModeCount + 1> ModeButtons{};
+    HWND& InputLine = ModeButtons[0];
+    HWND SystemMenu = nullptr;
+    HWND ButtonsMenu = nullptr;
+    HWND HelpInstance = nullptr; // null when there is no help
+    HPOINTER FrameIcon = nullptr;
+    PFNWP PreviousFrameProc = nullptr;
+
+    // ---- Geometry.
+    WindowPlacementState WindowPlacement;
+    LayoutMetricsState LayoutMetrics;
+    LONG ClientWidth = 0;
+    LONG DecorHeight = 0; // frame height minus client height
+    std::uint8_t HiddenButtons = 0;
+    // SWP flags for placing the frame outside Layout: no SWP_SHOW until the
+    // controls exist.
+    ULONG PositionFlags = SWP_SIZE | SWP_MOVE;
+    int HistoryCount = 0;
+
+    // ---- What the rows show, and the input that produced it.
+    ShortString InputText;
+    ResultTextArray ResultTexts;
+    int CurrentMode = 0;
+    std::array<ShortString, HistoryLimit + 1> HistoryRing; // 1..12
+    int HistoryIndex = 0;
+
+    // ---- The selection, and the character positions it hits against.
+    SelectionState Sel;
+    CharPositionTable CharPositions{};
+
+    // ---- The profile, open from ReadSettings to SaveSettings.
+    HINI ProfileHandle = nullptr;
+    // Serves the read at start and the query at the end: when the query finds no
+    // font, the text read at start is written back.
+    char FontBuffer[FontBufferSize]{};
+
+    const StartupValues Startup;
+    HPS PaintPS = nullptr; // the presentation space of the paint in progress
+
+  private:
+    // input.cpp
+    void InvalidateResultRows();
+    void InvalidateRow(int mode);
+    void EvaluateInputLine();
+    void ModeButtonPressed(int mode);
+    void RelayoutFrame();
+    void ToggleRow(int mode);
+    bool HandleKey(MPARAM mp1, MPARAM mp2);
+    void SizeChanged(MPARAM mp2);
+    void PresParamChanged(MPARAM mp1);
+    void Command(USHORT id);
+    // main_window.cpp
+    void ExtendSystemMenu();
+    void CreateHelp();
+    // results_paint.cpp
+    LONG BoundaryX(int row, int j) const;
+    LONG TextLeft(int row) const;
+};
+
+// ---- Pure helpers.
 
 // A portable copy (the build tree, or a folder the user carries about) has this
 // file beside its executable; an installed copy never has it.
@@ -162,27 +231,7 @@ inline constexpr const char* PortableMarker = "numora.portable";
 // folder can be written, else $XDG_CONFIG_HOME/numora/numora.ini
 // (~/.config/numora/...); empty when there is no home folder either.
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName);
-void ReadSettings();
-void SaveSettings();
 // A stored "Buttons" byte as the window can use it.
 std::uint8_t MendHiddenButtons(std::uint8_t stored);
-
-// ---- Painting and the mouse selection (results_paint.cpp).
-
-void PaintResults(HWND hwnd);
-void BeginSelection(LONG x, LONG y);
-void ExtendSelection(LONG x);
-void EndSelection();
-int NearestBoundary(int row, LONG offset);
-void ResetSelectionState();
-
-// ---- Message handling (input.cpp).
-
-void AddToHistory();
-
-// ---- Clipboard, About and help (clipboard_about_help.cpp).
-
 ShortString ClipboardForm(int mode, const ShortString& text);
-void CopyToClipboard(const ShortString& text);
 void ShowAbout();
-void ShowHelp();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result rows: painting, and copying part of a row by dragging across it.
 // The character positions measured while painting are the ones the mouse hits
 // against, so that a drag selects exactly the characters it passes over.
@@ -13,37 +14,11 @@ constexpr LONG TextRightGap = 5; // between a row's text and its button
 constexpr LONG BaselineLift = 5; // from the row's bottom to the text's baseline
 constexpr LONG LeftMargin = 5;   // a text starting left of this shows the asterisk
 constexpr LONG AsteriskX = 10;
-constexpr LONG DragDeadZone = 4;   // pixels around the anchor that select nothing
-constexpr int BoundaryCount = 256; // boundaries 1..n + 1 of a text of up to 255 characters
+constexpr LONG DragDeadZone = 4; // pixels around the anchor that select nothing
 
 constexpr LONG BackgroundColor = SYSCLR_APPWORKSPACE;
 constexpr LONG HighlightColor = SYSCLR_HILITEBACKGROUND;
 constexpr LONG TextColor = CLR_BLACK;
-
-// Per row 1..6, the boundaries 1..256; boundary j is the x offset of the left
-// edge of character j from the start of the text, boundary n + 1 its width.
-std::array<std::array<POINTL, BoundaryCount + 1>, DisplayModeCount + 1> CharPositions{};
-
-struct SelectionStateData {
-    bool Selecting = false;
-    int SelectionRow = 0;
-    int SelectionAnchor = 0;
-    LONG AnchorX = 0;
-    int SelectionFirst = 0;
-    int SelectionLast = 0; // SelectionFirst - 1: switched off, nothing highlighted
-    int PaintedFirst = 0;
-    int PaintedLast = 0;
-};
-SelectionStateData Sel;
-
-LONG BoundaryX(int row, int j) {
-    return CharPositions[row][j].x;
-}
-
-LONG TextLeft(int row) {
-    std::size_t n = ResultTexts[row].size();
-    return LayoutMetrics.ButtonLeft - TextRightGap - BoundaryX(row, static_cast<int>(n) + 1);
-}
 
 void FillBox(HPS hps, LONG color, LONG x1, LONG y1, LONG x2, LONG y2) {
     // GpiBox includes both corners; the rectangles here exclude their top and right edges.
@@ -57,13 +32,16 @@ void FillBox(HPS hps, LONG color, LONG x1, LONG y1, LONG x2, LONG y2) {
 
 } // namespace
 
-void ResetSelectionState() {
-    Sel = {};
-    for (auto& row : CharPositions)
-        row.fill(POINTL{0, 0});
+LONG MainWindow::BoundaryX(int row, int j) const {
+    return CharPositions[row][j].x;
 }
 
-int NearestBoundary(int row, LONG offset) {
+LONG MainWindow::TextLeft(int row) const {
+    std::size_t n = ResultTexts[row].size();
+    return LayoutMetrics.ButtonLeft - TextRightGap - BoundaryX(row, static_cast<int>(n) + 1);
+}
+
+int MainWindow::NearestBoundary(int row, LONG offset) const {
     int n = static_cast<int>(ResultTexts[row].size());
     int best = 1;
     LONG bestDistance = std::labs(BoundaryX(row, 1) - offset);
@@ -76,13 +54,12 @@ int NearestBoundary(int row, LONG offset) {
     return best;
 }
 
-void PaintResults(HWND hwnd) {
+void MainWindow::PaintResults(HWND hwnd) {
     const LayoutMetricsState& m = LayoutMetrics;
     RECTL update{};
     WinQueryUpdateRect(hwnd, &update);
     HPS hps = WinBeginPaint(hwnd, nullptr, nullptr);
-    MainWindow* window = TheMainWindow;
-    if (window) window->PaintPS = hps;
+    PaintPS = hps;
 
     // During a drag only the changed strip is drawn, without clearing it first.
     if (!Sel.Selecting)
@@ -130,11 +107,11 @@ void PaintResults(HWND hwnd) {
         }
     }
 
-    if (window) window->PaintPS = nullptr;
+    PaintPS = nullptr;
     WinEndPaint(hps);
 }
 
-void BeginSelection(LONG x, LONG y) {
+void MainWindow::BeginSelection(LONG x, LONG y) {
     const LayoutMetricsState& m = LayoutMetrics;
     int first = m.FirstVisibleButton;
     if (first == 0) return;
@@ -159,7 +136,7 @@ void BeginSelection(LONG x, LONG y) {
     Sel.AnchorX = left + BoundaryX(row, Sel.SelectionAnchor);
 }
 
-void ExtendSelection(LONG x) {
+void MainWindow::ExtendSelection(LONG x) {
     if (!Sel.Selecting) return;
     const LayoutMetricsState& m = LayoutMetrics;
     const int row = Sel.SelectionRow;
@@ -179,7 +156,7 @@ void ExtendSelection(LONG x) {
     WinInvalidateRect(ClientWindow, &strip, FALSE);
 }
 
-void EndSelection() {
+void MainWindow::EndSelection() {
     if (!Sel.Selecting) return;
     Sel.Selecting = false;
     const int row = Sel.SelectionRow;

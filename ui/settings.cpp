@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three remembered settings: font, hidden rows, and where the window stood.
 // Read once while the window is set up, written once when it is destroyed.
 
@@ -19,13 +20,7 @@ constexpr PCSZ KeyWinFont = "WinFont";
 constexpr PCSZ KeyButtons = "Buttons";
 constexpr PCSZ KeyWinPos = "WinPos";
 constexpr PCSZ DefaultFont = "12.System VIO";
-constexpr ULONG FontBufferSize = 255;
 constexpr ULONG WinPosSize = 16;
-
-HINI ProfileHandle = nullptr;
-// Serves the read at start and the query at the end: when the query finds no
-// font, the text read at start is written back.
-char FontBuffer[FontBufferSize];
 
 std::int32_t ReadInt32LE(const unsigned char* p) {
     return static_cast<std::int32_t>(
@@ -83,8 +78,9 @@ std::uint8_t MendHiddenButtons(std::uint8_t stored) {
     return hidden == AllRowsHidden ? 0 : hidden;
 }
 
-void ReadSettings() {
-    ProfileHandle = PrfOpenProfile(AnchorBlock(), ProfilePath(ExeDir, ExeName).c_str());
+void MainWindow::ReadSettings() {
+    ProfileHandle =
+        PrfOpenProfile(AnchorBlock(), ProfilePath(Startup.ExeDir, Startup.ExeName).c_str());
 
     PrfQueryProfileString(ProfileHandle, ProfileApp, KeyWinFont, DefaultFont, FontBuffer,
                           FontBufferSize);
@@ -117,7 +113,7 @@ void ReadSettings() {
     if (p.FrameY + p.FrameHeight > screenHeight) p.FrameY = screenHeight - p.FrameHeight;
 }
 
-void SaveSettings() {
+void MainWindow::SaveSettings() {
     const WindowPlacementState& p = WindowPlacement;
     unsigned char pos[WinPosSize];
     WriteInt32LE(pos, p.FrameHeight);

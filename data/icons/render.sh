@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program icon's PNG sizes from its SVG source (needs rsvg-convert,
 # Debian package librsvg2-bin). The PNGs are kept in the repository so that a
 # build needs no SVG renderer.

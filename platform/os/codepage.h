@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The process code page: every text inside the program is single bytes of one
 // page, chosen once from the locale. Conversions to and from UTF-8 happen at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Unicode characters of the upper halves (0x80..0xFF) of the two pages we carry.
 // The lower halves are ASCII, control codes included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loadable modules. DosLoadModule("name.dll") looks for name.so, then
 // libname.so, beside the executable, and then for the same two names on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base types and return codes of the process services. Return codes that the
 // program tests by name keep the API's names; their values are our own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Memory that the program hands to the clipboard. On this host it is plain
 // process memory owned by the platform layer, zero-filled, freed with

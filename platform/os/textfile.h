@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files as the program reads them: regular files only (a pipe would stall the
 // start waiting for a writer, a device such as /dev/zero never ends), and never

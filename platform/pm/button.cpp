@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Push buttons (WC_BUTTON, BS_PUSHBUTTON). A click, the space bar on the focused
 // button and BM_CLICK each send WM_COMMAND (id, CMDSRC_PUSHBUTTON) to the owner.
 // The "~" of the caption underlines the next letter; the letter is only drawn,
@@ -55,6 +56,9 @@ class PushButton : public QPushButton {
         QStyleOptionButton option;
         initStyleOption(&option);
         option.text = w ? MnemonicText(w->text) : QString();
+        // The focus mark whenever the button has the keyboard: the layer moves the focus between
+        // tab stops itself, so the host never learns that the keyboard moved it.
+        if (hasFocus()) option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
         painter.drawControl(QStyle::CE_PushButton, option);
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host events of a Canvas as messages, and the translation of host keys into WM_CHAR.
 
 #include "platform/pm/canvas.h"
@@ -118,6 +119,20 @@ bool TranslateKey(int qtKey, Qt::KeyboardModifiers modifiers, const QString& tex
     return true;
 }
 
+namespace {
+int DragEnds = 0;
+} // namespace
+
+DragEndScope::DragEndScope() {
+    ++DragEnds;
+}
+DragEndScope::~DragEndScope() {
+    --DragEnds;
+}
+bool InDragEnd() {
+    return DragEnds > 0;
+}
+
 MPARAM KeyMp1(const KeyMessage& k) {
     return MPFROMLONG(static_cast<ULONG>(k.fs) | (static_cast<ULONG>(k.repeat) << 16) |
                       (static_cast<ULONG>(k.scan) << 24));
@@ -132,7 +147,15 @@ Canvas::Canvas(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // A click does not take the keyboard from the control that has it (the input line stays
+    // the one typed into); a window that wants it on a click sets it from its WM_BUTTON1DOWN.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Canvas::TakeFocusIfNoneInWindow() {
+    // A window whose frame has no focus window at all is the one keys go to.
+    QWidget* saved = window()->focusWidget();
+    if (!saved || saved == window()) setFocus(Qt::MouseFocusReason);
 }
 
 void Canvas::paintEvent(QPaintEvent* e) {
@@ -158,6 +181,7 @@ MPARAM MouseFlags(Qt::KeyboardModifiers m) {
 } // namespace
 
 void Canvas::mousePressEvent(QMouseEvent* e) {
+    TakeFocusIfNoneInWindow();
     MPARAM pos = Position(e->position());
     if (e->button() == Qt::LeftButton) {
         pressed1_ = true;
@@ -184,6 +208,7 @@ void Canvas::mouseReleaseEvent(QMouseEvent* e) {
         SendFromHost(h, WM_BUTTON1UP, pos, flags);
         if (motion1_) {
             motion1_ = false;
+            DragEndScope selection;
             if (FromHandle(h)) SendFromHost(h, WM_BUTTON1MOTIONEND, pos, flags);
         } else if (FromHandle(h)) {
             SendFromHost(h, WM_BUTTON1CLICK, pos, flags);

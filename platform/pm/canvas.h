@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget of a window whose class brings none: host paint, mouse, wheel, key and focus
 // events become the window's messages.
 #pragma once
@@ -44,6 +45,7 @@ class Canvas : public QWidget {
 
   private:
     void Key(QKeyEvent* e, bool release);
+    void TakeFocusIfNoneInWindow();
     MPARAM Position(QPointF p) const;
     HWND hwnd_;
     bool pressed1_ = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window class the layer provides, one row each. A control's file defines its Register
 // function (declared in window.h); add its row here. WinInitialize runs the table once.
 

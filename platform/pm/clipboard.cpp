@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard: plain text only, handed to the desktop's clipboard as Unicode.
 //
 // Memory given with CFI_POINTER belongs to the layer from then on. It is kept
@@ -98,7 +99,11 @@ BOOL WinSetClipbrdData(HAB hab, std::uintptr_t ulData, ULONG fmt, ULONG rgfFmtIn
     c.block = block;
     c.emptied = false;
     c.settingText = true;
-    QGuiApplication::clipboard()->setText(ToHostText(BlockText(block)));
+    QClipboard* host = QGuiApplication::clipboard();
+    const QString text = ToHostText(BlockText(block));
+    host->setText(text);
+    // Text the user selected with the mouse is the selection a middle click pastes, too.
+    if (InDragEnd() && host->supportsSelection()) host->setText(text, QClipboard::Selection);
     c.settingText = false;
     return TRUE;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drop-down combination boxes (WC_COMBOBOX, CBS_DROPDOWN): an entry field with
 // a list below it. The window's rectangle includes the list; while the list is
 // closed only the entry field is there (the rest neither paints nor takes the
@@ -59,6 +60,9 @@ class LineDelegate : public QStyledItemDelegate {
         return size;
     }
 };
+
+// Ctrl with a character of the keypad.
+bool IsCtrlKeypadCharacter(const QKeyEvent* event);
 
 class EntryField : public QLineEdit {
   public:
@@ -164,7 +168,14 @@ class ComboWidget : public QWidget {
             ShowList(false);
             return true;
         }
-        if (!ListShowing()) return false;
+        if (!ListShowing()) {
+            // Up and Down take the next newer or older entry of the list into the field.
+            if ((key == Qt::Key_Up || key == Qt::Key_Down) && mods == Qt::NoModifier) {
+                StepEntry(key == Qt::Key_Down ? 1 : -1);
+                return true;
+            }
+            return false;
+        }
         switch (key) {
         case Qt::Key_Escape:
             ShowList(false);
@@ -189,6 +200,17 @@ class ComboWidget : public QWidget {
         default:
             return false;
         }
+    }
+
+    // From the entry that the field shows (none: before the first), one step down or up the
+    // list; the field shows it, all selected, so that typing replaces it.
+    void StepEntry(int direction) {
+        if (list_->count() == 0) return;
+        const int here = FindEntryText();
+        const int row = here < 0 ? 0 : std::clamp(here + direction, 0, list_->count() - 1);
+        list_->setCurrentRow(row);
+        SetEntryText(list_->item(row)->text());
+        entry_->selectAll();
     }
 
   protected:
@@ -271,6 +293,12 @@ class ComboWidget : public QWidget {
 
 EntryField::EntryField(ComboWidget* box, QWidget* parent) : QLineEdit(parent), box_(box) {}
 
+bool IsCtrlKeypadCharacter(const QKeyEvent* event) {
+    const auto mods = event->modifiers();
+    return (mods & Qt::ControlModifier) && (mods & Qt::KeypadModifier) &&
+           !event->text().isEmpty() && event->text().at(0).isPrint();
+}
+
 // Keys the entry field edits with stay there; the others go to the box's window
 // as WM_CHAR, which hands them to the owner. A key's release goes where its
 // press went.
@@ -278,8 +306,10 @@ void EntryField::keyPressEvent(QKeyEvent* event) {
     bool forward = true;
     bool used = box_->HandleKey(event);
     if (!used && IsTabKey(event, forward)) used = MoveToTabStop(box_->Handle(), forward);
-    // Alt with a key belongs to the owner (mnemonics); the entry field inserts nothing for it.
-    if (!used && !(event->modifiers() & Qt::AltModifier)) {
+    // Alt with a key belongs to the owner (mnemonics), and so does Ctrl with a character, from
+    // the keypad too (the host would type Ctrl with keypad + as "+"): the entry field inserts
+    // nothing for them.
+    if (!used && !(event->modifiers() & Qt::AltModifier) && !IsCtrlKeypadCharacter(event)) {
         event->ignore();
         QLineEdit::keyPressEvent(event);
         used = event->isAccepted();

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Push buttons, combination boxes, message boxes, clipboard, help manager and
 # pointer resources: added to numora_pm by platform/pm/CMakeLists.txt.
 target_sources(numora_pm PRIVATE

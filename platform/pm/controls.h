@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the layer's controls (push buttons, combination boxes) share: keys they
 // do not use go to their own window as WM_CHAR, whose default processing hands
 // them to the owner, and Tab moves the focus between tab stops.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presentation parameters, fonts and colours.
 //
 // The font parameter is "points.face"; the API's face names stand for the host's standard
@@ -182,9 +183,50 @@ void DropFontCaches() {
     Advances() = AdvanceCache{};
 }
 
-std::string PresParamFromFont(const QFont& font) {
+std::string FontPresParamFace(std::string_view value) {
+    const size_t dot = value.find('.');
+    if (dot == std::string_view::npos) return {};
+    std::string face(value.substr(dot + 1));
+    for (size_t last; (last = face.rfind('.')) != std::string::npos;) {
+        std::string_view attr = std::string_view(face).substr(last + 1);
+        if (attr != "Bold" && attr != "Italic") break;
+        face.erase(last);
+    }
+    return face;
+}
+
+QFont WithHostStyleName(const QFont& font) {
+    const QString family = QFontInfo(font).family();
+    const int points = std::max(1, static_cast<int>(std::lround(font.pointSizeF())));
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const QFont candidate = QFontDatabase::font(family, style, points);
+        if (candidate.bold() != font.bold() || candidate.italic() != font.italic()) continue;
+        // The nearest weight, and a true italic before an oblique when italic is asked for.
+        int distance = std::abs(candidate.weight() - font.weight()) * 2 +
+                       (candidate.style() == font.style() ? 0 : 1);
+        if (best.isEmpty() || distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    QFont styled = font;
+    styled.setFamily(family);
+    if (!best.isEmpty()) styled.setStyleName(best);
+    return styled;
+}
+
+bool SameFont(const QFont& a, const QFont& b) {
+    return QFontInfo(a).family() == QFontInfo(b).family() &&
+           std::lround(a.pointSizeF()) == std::lround(b.pointSizeF()) && a.bold() == b.bold() &&
+           a.italic() == b.italic();
+}
+
+std::string PresParamFromFont(const QFont& font, std::string_view face) {
     int points = static_cast<int>(std::lround(font.pointSizeF() > 0 ? font.pointSizeF() : 10));
-    std::string value = std::to_string(points) + "." + FromHostText(font.family());
+    std::string value = std::to_string(points) + "." +
+                        (face.empty() ? FromHostText(font.family()) : std::string(face));
     if (font.bold()) value += ".Bold";
     if (font.italic()) value += ".Italic";
     return value;

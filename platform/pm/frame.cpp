@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame window (WC_FRAME), its title bar (WC_TITLEBAR) and its minimise button (FID_MINMAX).
 //
 // The layer draws the frame: a sizing border, the title bar with the system-menu button at the
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -482,16 +484,26 @@ void CreateFrameControls(HWND frame, ULONG fcf) {
 void ShowFontDialog(Window& frame) {
     Window* client = ClientOf(frame);
     if (!client) return;
+    const HWND clientHwnd = client->hwnd;
+    char buffer[256] = {};
+    const ULONG n =
+        WinQueryPresParam(clientHwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof buffer - 1, buffer, 0);
+    const std::string current(buffer, strnlen(buffer, n));
+    const QFont font = WindowFont(*client);
     bool ok = false;
     QFont chosen;
     {
         ModalScope scope;
-        chosen = QFontDialog::getFont(&ok, WindowFont(*client), frame.widget, "Font");
+        chosen = QFontDialog::getFont(&ok, WithHostStyleName(font), frame.widget, "Font");
     }
     RaiseKeptException();
-    if (!ok || !FromHandle(client->hwnd)) return;
-    std::string value = PresParamFromFont(chosen);
-    WinSetPresParam(client->hwnd, PP_FONTNAMESIZE, static_cast<ULONG>(value.size() + 1),
+    // OK with nothing changed leaves the parameter exactly as it was.
+    if (!ok || !FromHandle(clientHwnd) || SameFont(chosen, font)) return;
+    // The same family under another size or style keeps the face's own name ("System VIO").
+    std::string face = FontPresParamFace(current);
+    if (QFontInfo(chosen).family() != QFontInfo(font).family()) face.clear();
+    std::string value = PresParamFromFont(chosen, face);
+    WinSetPresParam(clientHwnd, PP_FONTNAMESIZE, static_cast<ULONG>(value.size() + 1),
                     value.data());
 }
 

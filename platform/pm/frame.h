@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's host window and the pieces of the frame that other files of the layer use.
 #pragma once
 

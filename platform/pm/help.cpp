@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help manager. A help instance is a window of the layer whose widget is
 // the help window: a top-level text browser that shows the library's Markdown,
 // follows links between its sections, and hides on Esc.
@@ -6,6 +7,7 @@
 #include "platform/pm/window.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -31,6 +33,7 @@ struct HelpState : ControlState {
     HelpLibrary library;
     std::string libraryName;
     HelpWindow* window = nullptr;
+    ActivationReturn returnTo; // the window active when the help came up
 };
 
 // What WinCreateHelpInstance hands to the new window as its control data.
@@ -159,6 +162,15 @@ QWidget* CreateHelpWidget(Window& window, QWidget* /*parentWidget*/, const CREAT
     return widget;
 }
 
+// Shows the help window, remembering which window to go back to when it is dismissed.
+void ShowHelpWindow(HWND hwnd, HelpState& state) {
+    if (!state.window->isVisible() || !state.window->isActiveWindow()) {
+        ActivationReturn now = NoteActivation();
+        if (now.window != state.window) state.returnTo = now;
+    }
+    WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+}
+
 MRESULT Answer(ULONG code) {
     return MRFROMLONG(code);
 }
@@ -170,7 +182,7 @@ MRESULT HelpProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case HM_HELP_INDEX:
         if (!state) return Answer(HMERR_INVALID_INSTANCE);
         if (state->library.markdown.empty()) return Answer(HMERR_NO_LIBRARY);
-        WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+        ShowHelpWindow(hwnd, *state);
         state->window->ShowTop();
         return Answer(HMERR_NO_ERROR);
     case HM_DISPLAY_HELP: {
@@ -178,13 +190,18 @@ MRESULT HelpProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (!state) return Answer(HMERR_INVALID_INSTANCE);
         auto* name = static_cast<const char*>(PVOIDFROMMP(mp1));
         if (!name) return Answer(HMERR_PANEL_NOT_FOUND);
-        WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+        ShowHelpWindow(hwnd, *state);
         if (!state->window->ShowAnchor(HelpAnchor(name))) return Answer(HMERR_PANEL_NOT_FOUND);
         return Answer(HMERR_NO_ERROR);
     }
-    case HM_DISMISS_WINDOW:
+    case HM_DISMISS_WINDOW: {
+        // Dismissed while in use, the help hands the keyboard back.
+        const bool active =
+            state && (state->window->isActiveWindow() || !QApplication::activeWindow());
         WinShowWindow(hwnd, FALSE);
+        if (active && (state = StateOf(hwnd))) ReturnActivation(state->returnTo);
         return Answer(HMERR_NO_ERROR);
+    }
     case HM_SET_HELP_WINDOW_TITLE:
         WinSetWindowText(hwnd, static_cast<PCSZ>(PVOIDFROMMP(mp1)));
         return Answer(HMERR_NO_ERROR);

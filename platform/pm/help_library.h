@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help library reader: a help library is a Markdown file. Reading it is a
 // pure function of the file's bytes, with no window, so that a fuzzer can call it.

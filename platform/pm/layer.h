@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numora window layer, inside: what the core's files share beyond window.h.
 #pragma once
 
@@ -48,6 +49,13 @@ void AddPendingUpdate(Window& w, const QRegion& hostRegion);
 void DropPaintCaches();
 
 // ---- fonts.cpp
+// The face of a font parameter, without its size and its ".Bold" and ".Italic".
+std::string FontPresParamFace(std::string_view value);
+// The font with the style name that the host's font list shows for its weight and slant, so that
+// a font dialog opens on exactly this font ("Book", not the family's first style).
+QFont WithHostStyleName(const QFont& font);
+// Same family as the host resolves it, same whole point size, weight and slant.
+bool SameFont(const QFont& a, const QFont& b);
 // Whole-pixel character boundaries of text (host characters) in a font: n + 1 values, the
 // first 0. Drawing and measuring both use them.
 std::vector<int> CharBoundaries(const QFont& font, const QString& text);

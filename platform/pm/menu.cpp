@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus (WC_MENU): a list of items in the layer, shown by a host menu when opened.
 //
 // A frame's system menu is a menu shown as the title-bar button; its one item (position 0)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes: a host message box, application-modal, run inside a modal
 // scope so that posted messages keep flowing while it is open.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting: update regions, presentation spaces and the Gpi calls.
 //
 // A presentation space from WinBeginPaint draws through a host painter on the window's widget

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numora window layer: every call of the layer. Include this header, not the parts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numora window layer: the base types and the message-parameter helpers.
 //
 // Everything above platform/pm/ is written against the calls of pmwin.h, pmgpi.h and pmhelp.h

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numora window layer: drawing and measuring text and boxes in a presentation space.
 //
 // A presentation space belongs to one window; its coordinates are the window's (pixels, y

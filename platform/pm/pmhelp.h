@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numora window layer: the help manager.
 //
 // A help instance is a window: requests are messages sent to it with WinSendMsg. The help

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numora window layer: windows, messages, the queue, frames, menus, controls, presentation
 // parameters, pointers, message boxes and the clipboard.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointer resources: resource 1 of the executable is the program icon, built
 // into it from data/icons as Qt resources.
 

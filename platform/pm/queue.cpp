@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The anchor block, the message queue and the message loop.
 //
 // Posted messages wait in one queue that WinGetMsg empties; while WinGetMsg waits it runs the
@@ -215,13 +216,14 @@ void DropPostedMessages(HWND hwnd) {
     std::erase_if(TheQueue->posted, [hwnd](const QMSG& m) { return m.hwnd == hwnd; });
 }
 
-ModalScope::ModalScope() {
+ModalScope::ModalScope() : return_(NoteActivation()) {
     ++Modal;
     if (TheQueue && !TheQueue->posted.empty()) RequestDrain();
 }
 
 ModalScope::~ModalScope() {
     --Modal;
+    ReturnActivation(return_);
 }
 
 int RunModal(QDialog& dialog) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: classes, handles, creation and destruction, window words, text, the default window
 // procedure, position, visibility, z-order and focus, and the conversion between the layer's
 // y-up coordinates and the host's y-down ones.
@@ -824,6 +825,26 @@ BOOL WinSetFocus(HWND /*hwndDesktop*/, HWND hwndFocus) {
     }
     return TRUE;
 }
+
+namespace numora::pm {
+
+ActivationReturn NoteActivation() {
+    if (!QApplication::instance()) return {};
+    return {QApplication::activeWindow(), QApplication::focusWidget()};
+}
+
+void ReturnActivation(const ActivationReturn& to) {
+    QWidget* window = to.window.data();
+    if (!window || !window->isVisible() || window->isMinimized()) return;
+    // The host gives an activated window back the focus it had; only a lost one is set here.
+    if (QWidget* focus = to.focus.data(); !window->focusWidget() && focus &&
+                                          focus->window() == window && focus->isVisible() &&
+                                          focus->isEnabled())
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    if (QApplication::activeWindow() != window) window->activateWindow();
+}
+
+} // namespace numora::pm
 
 HWND WinQueryFocus(HWND /*hwndDesktop*/) {
     if (QApplication::instance())

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numora window layer, inside: the object every window is, and how a control class plugs in.
 // Only platform/pm/ includes this header.
 //
@@ -137,19 +138,47 @@ std::string FromHostText(const QString& text);
 // ---- Fonts and colours.
 // "points.face[.Bold][.Italic]" with the face aliases of the layer.
 QFont FontFromPresParam(std::string_view value);
-std::string PresParamFromFont(const QFont& font);
+// The face is the font's family unless one is given (an alias the size or style changed on).
+std::string PresParamFromFont(const QFont& font, std::string_view face = {});
 // The font a window draws with: its own PP_FONTNAMESIZE, else its owner's (parent's), else the
 // host's default font.
 QFont WindowFont(const Window& w);
 QColor ColorFromIndex(LONG clr);
 
+// ---- Activation.
+// The window that was active before a box, dialog or help window took over: active again when
+// that one goes, with the keyboard where it was. A window manager does this on its own; without
+// one nobody else would, and the keys would go nowhere.
+struct ActivationReturn {
+    QPointer<QWidget> window;
+    QPointer<QWidget> focus;
+};
+ActivationReturn NoteActivation();
+void ReturnActivation(const ActivationReturn& to);
+
+// ---- Mouse selections.
+// While a window handles the end of a drag (WM_BUTTON1MOTIONEND), the text it puts on the
+// clipboard is also the host's mouse selection (X11 PRIMARY), which a middle click pastes.
+class DragEndScope {
+  public:
+    DragEndScope();
+    ~DragEndScope();
+    DragEndScope(const DragEndScope&) = delete;
+    DragEndScope& operator=(const DragEndScope&) = delete;
+};
+bool InDragEnd();
+
 // ---- Modal host loops.
+// The window active when the loop began is active again when it ends.
 class ModalScope {
   public:
     ModalScope();
     ~ModalScope();
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
+
+  private:
+    ActivationReturn return_;
 };
 int RunModal(QDialog& dialog); // QDialog::exec inside a ModalScope
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test access to the save: the hook runs after the temporary file is written
 // and synced and before it is renamed over the profile. Answering false

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base types that the profile calls need, without the window layer.
 // Identical typedefs may be repeated in C++, so these agree word for word with

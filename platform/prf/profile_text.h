@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The profile file's text form, kept apart from the file handling so that a
 // fuzzer or a test can feed it any bytes.

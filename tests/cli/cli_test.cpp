@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the numora-cli executable as scripts and terminals do: arguments, standard
 // input, exit status, and the language folder beside the executable.
 
@@ -379,11 +380,13 @@ TEST_F(CliTest, ShippedMessageFilesPassTheCheck) {
     fs::path lang = fs::path(NUMORA_SOURCE_DIR) / "lang";
     if (fs::exists(lang)) {
         for (const fs::directory_entry& d : fs::directory_iterator(lang)) {
-            fs::path file = d.path() / "numora.msg";
-            if (!fs::exists(file)) continue;
-            Outcome o = Run({"--check-messages", file.string()});
-            EXPECT_EQ(o.status, 0) << file << "\n" << o.out;
-            ++checked;
+            for (const char* name : {"numora.msg", "window.msg"}) {
+                fs::path file = d.path() / name;
+                if (!fs::exists(file)) continue;
+                Outcome o = Run({"--check-messages", file.string()});
+                EXPECT_EQ(o.status, 0) << file << "\n" << o.out;
+                ++checked;
+            }
         }
     }
     if (checked == 0) GTEST_SKIP() << "no message files in " << lang;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast "%La" writer must give printf's text for every value.
 
 #include <gtest/gtest.h>

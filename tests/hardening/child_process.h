@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a piece of a test in a child process with a time limit, so that a hang
 // or a runaway read fails the test instead of stopping the whole run.

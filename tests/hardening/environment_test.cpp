@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The environment numora-cli starts in, as the window starts in it too: LANG
 // values that are paths, wildcards or very long; an executable reached through
 // links; language folders that are missing or cannot be read. Copies of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up's and shut-down's font-engine steps, as the window's entry
 // takes them, on their own: load "ft2lib.dll" from beside the executable,
 // switch the engine on through its entry when it has one, and at the end off

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The optional font-engine library: present, absent, present without its entry
 // point, and a file by its name that is no library. The probe (the start-up's
 // steps on their own) runs from a folder of its own beside each variant.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in font engine: its entry appends "on" or "off" to the file named by
 // NUMORA_FONT_ENGINE_LOG, so that a test can see the calls.
 #include <cstdio>

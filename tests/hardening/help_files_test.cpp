@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile help libraries: binary or empty input is no library, any text is
 // one whatever its line ends, and a file that cannot be read as one (a folder,
 // a pipe, a device) is refused at once.

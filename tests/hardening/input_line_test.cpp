@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input line at its extremes: every byte value, the longest texts, the
 // deepest nesting, the slowest operations. Every evaluation keeps the rules of
 // fuzz/expression_check.h; the cases that have one answer are checked for it.

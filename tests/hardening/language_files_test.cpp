@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile message and help files: whatever the bytes, the loader keeps its
 // rules, the texts it does read are the right ones, and nothing hangs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged profiles and failing disks: the window's three settings fall back to
 // their defaults where they must, a failed save answers FALSE, and the old
 // profile survives whole.

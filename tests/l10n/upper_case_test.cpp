@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "l10n/upper_case.h"
 
 #include <gtest/gtest.h>

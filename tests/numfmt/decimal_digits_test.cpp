@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 18 digits against exact rational arithmetic.
 #include "numfmt/decimal_digits.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window-object framework: binding at WM_CREATE, the order of construction, the loop and
 // the exit code without a display.
 

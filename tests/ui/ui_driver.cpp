@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host input for the window tests. This file is the only one of the window
 // tests that sees Qt: it finds the widgets the layer shows and sends them the
 // events a user's keyboard and mouse would.

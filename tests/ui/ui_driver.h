@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Real input for the window tests: host key and mouse events delivered to the
 // widgets the window layer shows, on the offscreen platform. The tests talk to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator window driven through host input on the offscreen platform.
 
 #include <gtest/gtest.h>
@@ -48,6 +49,14 @@ class ExeFolder {
     static inline int counter_ = 0;
 };
 
+// One application for the suite, as a process has one.
+NumoraApplication* App = nullptr;
+
+// The window the test has open.
+MainWindow& W() {
+    return *App->Window();
+}
+
 class WindowTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -76,28 +85,27 @@ class WindowTest : public ::testing::Test {
     }
 
     static void Command(USHORT id) {
-        WinSendMsg(ClientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        WinSendMsg(W().ClientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
         uitest::Settle();
     }
 
     static LONG FrameHeight() {
         SWP swp{};
-        WinQueryWindowPos(MainFrame, &swp);
+        WinQueryWindowPos(W().MainFrame, &swp);
         return swp.cy;
     }
 
     // The middle of a row's text, in client coordinates.
     static POINTL RowPoint(int mode, LONG fromRight) {
-        return {LayoutMetrics.ButtonLeft - 5 - fromRight, LayoutMetrics.ButtonY[mode] + 6};
+        return {W().LayoutMetrics.ButtonLeft - 5 - fromRight, W().LayoutMetrics.ButtonY[mode] + 6};
     }
 
-    static inline NumoraApplication* App = nullptr;
     ExeFolder exe_;
     bool open_ = false;
 };
 
 std::string Row(int mode) {
-    return std::string(ResultTexts[mode].view());
+    return std::string(W().ResultTexts[mode].view());
 }
 std::string Text(MessageKey key) {
     return std::string(MessageText(key).view());
@@ -105,7 +113,7 @@ std::string Text(MessageKey key) {
 
 bool AllRowsBlank() {
     for (int m = 1; m <= DisplayModeCount; ++m)
-        if (!ResultTexts[m].empty()) return false;
+        if (!W().ResultTexts[m].empty()) return false;
     return true;
 }
 
@@ -178,31 +186,31 @@ TEST_F(WindowTest, DraggingAcrossPartOfARowCopiesJustThoseCharacters) {
     POINTL start = RowPoint(Hex, 0);
     // Measure the characters as the row was painted: four equal-width digits
     // in the monospace default font.
-    HPS hps = WinGetPS(ClientWindow);
+    HPS hps = WinGetPS(W().ClientWindow);
     POINTL pos[5]{};
     POINTL origin{0, 0};
     GpiQueryCharStringPosAt(hps, &origin, 0, 4, "BEEF", nullptr, pos);
     WinReleasePS(hps);
-    const LONG textLeft = LayoutMetrics.ButtonLeft - 5 - pos[4].x;
+    const LONG textLeft = W().LayoutMetrics.ButtonLeft - 5 - pos[4].x;
     start.x = textLeft + pos[2].x + 1;
-    POINTL end{LayoutMetrics.ButtonLeft - 1, start.y};
-    uitest::Drag(ClientWindow, start, end);
+    POINTL end{W().LayoutMetrics.ButtonLeft - 1, start.y};
+    uitest::Drag(W().ClientWindow, start, end);
     EXPECT_EQ(uitest::ClipboardText(), "EF");
 
     // A drag that stays within a few pixels of its anchor copies nothing.
     uitest::SetClipboardText("before");
-    uitest::Drag(ClientWindow, start, POINTL{start.x + 2, start.y});
+    uitest::Drag(W().ClientWindow, start, POINTL{start.x + 2, start.y});
     EXPECT_EQ(uitest::ClipboardText(), "before");
 }
 
 TEST_F(WindowTest, HidingRowsShrinksTheWindowAndMovesTheErrorRow) {
     const LONG fullHeight = FrameHeight();
-    const LONG pitch = LayoutMetrics.LineHeight + 8;
+    const LONG pitch = W().LayoutMetrics.LineHeight + 8;
     Command(151); // hide Dec
     Command(152); // hide Hex
-    EXPECT_EQ(HiddenButtons, 0x06);
+    EXPECT_EQ(W().HiddenButtons, 0x06);
     EXPECT_EQ(FrameHeight(), fullHeight - 2 * pitch);
-    EXPECT_EQ(LayoutMetrics.FirstVisibleButton, Bin);
+    EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Bin);
 
     uitest::TypeText("(1");
     uitest::PressEnter();
@@ -211,52 +219,53 @@ TEST_F(WindowTest, HidingRowsShrinksTheWindowAndMovesTheErrorRow) {
     // Hiding every row is refused: the last one stays.
     for (USHORT id : {153, 154, 155, 156})
         Command(id);
-    EXPECT_EQ(HiddenButtons, 0x3E);
-    EXPECT_EQ(LayoutMetrics.FirstVisibleButton, Time);
+    EXPECT_EQ(W().HiddenButtons, 0x3E);
+    EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Time);
     EXPECT_EQ(FrameHeight(), fullHeight - 5 * pitch);
 
     Command(151); // Dec again: the top row once more
-    EXPECT_EQ(LayoutMetrics.FirstVisibleButton, Dec);
-    EXPECT_GT(LayoutMetrics.ButtonY[Dec], LayoutMetrics.ButtonY[Time]);
+    EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Dec);
+    EXPECT_GT(W().LayoutMetrics.ButtonY[Dec], W().LayoutMetrics.ButtonY[Time]);
 }
 
 TEST_F(WindowTest, HistoryKeepsTwelveDistinctEntriesNewestFirst) {
     for (int i = 1; i <= 14; ++i) {
         uitest::PressCtrl('a');
         uitest::TypeText(std::to_string(i));
-        AddToHistory(); // what opening the list does
-        AddToHistory(); // opening it twice adds the text once
+        W().AddToHistory(); // what opening the list does
+        W().AddToHistory(); // opening it twice adds the text once
     }
-    EXPECT_EQ(HistoryCount, 12);
+    EXPECT_EQ(W().HistoryCount, 12);
     char item[16];
     for (int index = 0; index < 12; ++index) {
-        WinSendMsg(InputLine, LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof item), MPFROMP(item));
+        WinSendMsg(W().InputLine, LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof item),
+                   MPFROMP(item));
         EXPECT_EQ(std::string(item), std::to_string(14 - index)) << index;
     }
-    EXPECT_EQ(LONGFROMMR(WinSendMsg(InputLine, LM_QUERYITEMCOUNT, MPVOID, MPVOID)), 12u);
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(W().InputLine, LM_QUERYITEMCOUNT, MPVOID, MPVOID)), 12u);
 }
 
 TEST_F(WindowTest, SettingsSurviveARestart) {
-    WinSetPresParam(ClientWindow, PP_FONTNAMESIZE, 8, const_cast<char*>("14.Helv"));
+    WinSetPresParam(W().ClientWindow, PP_FONTNAMESIZE, 8, const_cast<char*>("14.Helv"));
     uitest::Settle();
     Command(153); // hide Bin
-    WinSetWindowPos(MainFrame, nullptr, 40, 30, 420, 0, SWP_MOVE | SWP_SIZE);
+    WinSetWindowPos(W().MainFrame, nullptr, 40, 30, 420, 0, SWP_MOVE | SWP_SIZE);
     uitest::Settle();
-    const LONG x = WindowPlacement.FrameX, y = WindowPlacement.FrameY;
-    const LONG width = WindowPlacement.FrameWidth, height = WindowPlacement.FrameHeight;
+    const LONG x = W().WindowPlacement.FrameX, y = W().WindowPlacement.FrameY;
+    const LONG width = W().WindowPlacement.FrameWidth, height = W().WindowPlacement.FrameHeight;
     EXPECT_EQ(width, 420);
     Close();
     ASSERT_TRUE(fs::exists(exe_.Profile()));
 
     Open();
     char font[64]{};
-    WinQueryPresParam(ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
+    WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
     EXPECT_STREQ(font, "14.Helv");
-    EXPECT_EQ(HiddenButtons, 1 << Bin);
-    EXPECT_EQ(WindowPlacement.FrameX, x);
-    EXPECT_EQ(WindowPlacement.FrameY, y);
-    EXPECT_EQ(WindowPlacement.FrameWidth, width);
-    EXPECT_EQ(WindowPlacement.FrameHeight, height); // the rows decide it again
+    EXPECT_EQ(W().HiddenButtons, 1 << Bin);
+    EXPECT_EQ(W().WindowPlacement.FrameX, x);
+    EXPECT_EQ(W().WindowPlacement.FrameY, y);
+    EXPECT_EQ(W().WindowPlacement.FrameWidth, width);
+    EXPECT_EQ(W().WindowPlacement.FrameHeight, height); // the rows decide it again
 }
 
 TEST_F(WindowTest, DamagedProfileGivesTheDefaults) {
@@ -264,12 +273,12 @@ TEST_F(WindowTest, DamagedProfileGivesTheDefaults) {
     std::ofstream(exe_.Profile(), std::ios::binary) << "\x01\x02garbage[[[\n=\xff\xfe";
     Open();
     char font[64]{};
-    WinQueryPresParam(ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
+    WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
     EXPECT_STREQ(font, "12.System VIO");
-    EXPECT_EQ(HiddenButtons, 0);
-    EXPECT_EQ(WindowPlacement.FrameWidth,
+    EXPECT_EQ(W().HiddenButtons, 0);
+    EXPECT_EQ(W().WindowPlacement.FrameWidth,
               std::min<LONG>(500, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)));
-    EXPECT_EQ(WindowPlacement.FrameX + WindowPlacement.FrameWidth,
+    EXPECT_EQ(W().WindowPlacement.FrameX + W().WindowPlacement.FrameWidth,
               WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
 }
 
@@ -287,9 +296,9 @@ TEST_F(WindowTest, StoredButtonsThatHideEveryRowAreMended) {
         PrfWriteProfileData(ini, "Abax", "Buttons", &byte, 1);
         PrfCloseProfile(ini);
         Open();
-        EXPECT_EQ(HiddenButtons, c.hidden) << int(c.stored);
-        EXPECT_NE(LayoutMetrics.FirstVisibleButton, 0);
-        EXPECT_TRUE(RowVisible(HiddenButtons, LayoutMetrics.FirstVisibleButton));
+        EXPECT_EQ(W().HiddenButtons, c.hidden) << int(c.stored);
+        EXPECT_NE(W().LayoutMetrics.FirstVisibleButton, 0);
+        EXPECT_TRUE(RowVisible(W().HiddenButtons, W().LayoutMetrics.FirstVisibleButton));
         Close();
     }
     Open();
@@ -297,15 +306,15 @@ TEST_F(WindowTest, StoredButtonsThatHideEveryRowAreMended) {
 
 TEST_F(WindowTest, TheWidthIsTheUsersButTheHeightFollowsTheRows) {
     const LONG height = FrameHeight();
-    WinSetWindowPos(MainFrame, nullptr, WindowPlacement.FrameX, WindowPlacement.FrameY, 600,
-                    height + 80, SWP_SIZE);
+    WinSetWindowPos(W().MainFrame, nullptr, W().WindowPlacement.FrameX, W().WindowPlacement.FrameY,
+                    600, height + 80, SWP_SIZE);
     uitest::Settle();
     SWP swp{};
-    WinQueryWindowPos(MainFrame, &swp);
+    WinQueryWindowPos(W().MainFrame, &swp);
     EXPECT_EQ(swp.cx, 600);
     EXPECT_EQ(swp.cy, height);
     // The buttons moved with the right edge.
-    EXPECT_EQ(LayoutMetrics.ButtonLeft, 600 - LayoutMetrics.ButtonWidth - 8);
+    EXPECT_EQ(W().LayoutMetrics.ButtonLeft, 600 - W().LayoutMetrics.ButtonWidth - 8);
 }
 
 TEST_F(WindowTest, AltLettersPressTheirButtonsInEitherCase) {
@@ -314,7 +323,7 @@ TEST_F(WindowTest, AltLettersPressTheirButtonsInEitherCase) {
     EXPECT_EQ(uitest::ClipboardText(), "0xA");
     uitest::PressAlt('o');
     EXPECT_EQ(uitest::ClipboardText(), "012o");
-    EXPECT_EQ(CurrentMode, Oct);
+    EXPECT_EQ(W().CurrentMode, Oct);
 }
 
 TEST_F(WindowTest, PaintsEveryVisibleRowRightAlignedBesideItsButton) {
@@ -323,28 +332,29 @@ TEST_F(WindowTest, PaintsEveryVisibleRowRightAlignedBesideItsButton) {
     // Text stands in the 40 pixels left of each visible button, and nowhere in
     // the left half of a short row.
     for (int m = 1; m <= DisplayModeCount; ++m) {
-        if (!RowVisible(HiddenButtons, m)) continue;
-        const LONG y = LayoutMetrics.ButtonY[m], top = y + LayoutMetrics.ButtonHeight;
-        const LONG right = LayoutMetrics.ButtonLeft - 5;
-        EXPECT_GT(uitest::DarkPixels(ClientWindow, {right - 40, y, right, top}), 10) << m;
+        if (!RowVisible(W().HiddenButtons, m)) continue;
+        const LONG y = W().LayoutMetrics.ButtonY[m], top = y + W().LayoutMetrics.ButtonHeight;
+        const LONG right = W().LayoutMetrics.ButtonLeft - 5;
+        EXPECT_GT(uitest::DarkPixels(W().ClientWindow, {right - 40, y, right, top}), 10) << m;
         if (m != Bin && m != Exp) {
-            EXPECT_EQ(uitest::DarkPixels(ClientWindow, {5, y, right / 2, top}), 0) << m;
+            EXPECT_EQ(uitest::DarkPixels(W().ClientWindow, {5, y, right / 2, top}), 0) << m;
         }
     }
     // A narrow window shows the long rows as a single asterisk at the left.
-    WinSetWindowPos(MainFrame, nullptr, 0, 0, 260, 0, SWP_SIZE);
+    WinSetWindowPos(W().MainFrame, nullptr, 0, 0, 260, 0, SWP_SIZE);
     uitest::Settle();
-    const LONG y = LayoutMetrics.ButtonY[Exp];
-    EXPECT_GT(uitest::DarkPixels(ClientWindow, {10, y, 20, y + LayoutMetrics.ButtonHeight}), 0);
-    EXPECT_EQ(uitest::DarkPixels(ClientWindow, {30, y, LayoutMetrics.ButtonLeft - 5,
-                                                y + LayoutMetrics.ButtonHeight}),
+    const LONG y = W().LayoutMetrics.ButtonY[Exp];
+    EXPECT_GT(uitest::DarkPixels(W().ClientWindow, {10, y, 20, y + W().LayoutMetrics.ButtonHeight}),
               0);
-    WinSetWindowPos(MainFrame, nullptr, 0, 0, 500, 0, SWP_SIZE);
+    EXPECT_EQ(uitest::DarkPixels(W().ClientWindow, {30, y, W().LayoutMetrics.ButtonLeft - 5,
+                                                    y + W().LayoutMetrics.ButtonHeight}),
+              0);
+    WinSetWindowPos(W().MainFrame, nullptr, 0, 0, 500, 0, SWP_SIZE);
     uitest::Settle();
     // The README's picture, on request.
     if (const char* path = std::getenv("NUMORA_SCREENSHOT")) {
         Command(154);
-        EXPECT_TRUE(uitest::SaveFrameImage(MainFrame, path));
+        EXPECT_TRUE(uitest::SaveFrameImage(W().MainFrame, path));
     }
 }
 
@@ -353,7 +363,7 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
     Command(155); // hide Exp
     for (const ModeButtonRow& row : ModeButtonTable) {
         auto attr =
-            SHORT1FROMMR(WinSendMsg(ButtonsMenu, MM_QUERYITEMATTR,
+            SHORT1FROMMR(WinSendMsg(W().ButtonsMenu, MM_QUERYITEMATTR,
                                     MPFROM2SHORT(row.menuItemId, TRUE), MPFROMSHORT(MIA_CHECKED)));
         EXPECT_EQ(attr == MIA_CHECKED, row.mode != Exp) << row.caption;
     }
@@ -369,15 +379,15 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
                          Text(MessageKey::AboutText2) + "\n\nNumora developers");
 
     // Without a help file every help request says so.
-    ASSERT_NE(HelpInstance, nullptr);
+    ASSERT_NE(W().HelpInstance, nullptr);
     Close();
     fs::remove(fs::path(exe_.Dir()) / "lang" / "en" / "numora.hlp");
     Open();
-    EXPECT_EQ(HelpInstance, nullptr);
+    EXPECT_EQ(W().HelpInstance, nullptr);
     boxes.clear();
     uitest::AnswerBoxes(
         [] {
-            WinSendMsg(ClientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
+            WinSendMsg(W().ClientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
             uitest::Settle();
         },
         [&](std::string text) { boxes.push_back(std::move(text)); });
@@ -386,9 +396,9 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
 }
 
 TEST_F(WindowTest, DoubleClickOnTheEmptyAreaMinimises) {
-    uitest::DoubleClick(ClientWindow, POINTL{20, LayoutMetrics.ButtonY[Time] + 5});
+    uitest::DoubleClick(W().ClientWindow, POINTL{20, W().LayoutMetrics.ButtonY[Time] + 5});
     SWP swp{};
-    WinQueryWindowPos(MainFrame, &swp);
+    WinQueryWindowPos(W().MainFrame, &swp);
     EXPECT_TRUE(swp.fl & SWP_MINIMIZE);
 }
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end on a real X server: start numora on Xvfb, type an expression with
 # xdotool, press Alt+H and read the clipboard with xclip.
 # Usage: xvfb_end_to_end.sh NUMORA_EXECUTABLE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/platform/pm/controls_fixture.h"
 
 #include <QPushButton>
@@ -113,6 +114,25 @@ TEST_F(Button, TabMovesBetweenTabStops) {
         EXPECT_NE(r.mp2 >> 16, VK_TAB);
         EXPECT_NE(r.mp2 >> 16, VK_BACKTAB);
     }
+}
+
+// The button that has the keyboard shows the focus mark, wherever the focus came from.
+TEST_F(Button, FocusedButtonShowsTheFocusMark) {
+    HWND dec = Create(111, "~Dec");
+    HWND hex = Create(112, "~Hex");
+    auto image = [&] {
+        QApplication::processEvents();
+        return Widget(hex)->grab().toImage();
+    };
+    WinSetFocus(HWND_DESKTOP, dec);
+    const QImage without = image();
+    QTest::keyClick(Widget(dec), Qt::Key_Tab); // the layer moves the focus to Hex
+    ASSERT_EQ(Widget(frame)->window()->focusWidget(), Widget(hex));
+    EXPECT_NE(image(), without);
+    WinSetFocus(HWND_DESKTOP, dec);
+    EXPECT_EQ(image(), without);
+    WinSetFocus(HWND_DESKTOP, hex);
+    EXPECT_NE(image(), without);
 }
 
 // At the size the window gives its buttons (text box of "~Tim" plus 15, one

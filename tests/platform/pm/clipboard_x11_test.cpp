@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard on a real X server: only where xvfb-run and xclip are installed.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/platform/pm/controls_fixture.h"
 
 #include <QAbstractButton>
@@ -153,6 +154,59 @@ TEST_F(ComboBox, PickingAnEntryTakesItIntoTheEntryField) {
     EXPECT_EQ(Text(), "2*3");
     // Enter that picks is the list's: the owner hears the change, not the key.
     EXPECT_EQ(Take(), (std::vector<Received>{{WM_CONTROL, EfChange, 0}}));
+}
+
+// Closed, Up and Down step through the list (newest entry first) into the entry field, each
+// step a change the owner hears of; they stop at either end. Alt+Down still opens the list.
+TEST_F(ComboBox, UpAndDownStepThroughTheListIntoTheEntryField) {
+    for (PCSZ text : {"1+1", "2*2", "3^3"})
+        Insert(0, text); // the newest at the top, as the window keeps its history
+    QTest::keyClicks(entry, "9");
+    Take();
+    struct Step {
+        Qt::Key key;
+        const char* shows;
+        std::size_t changes;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, "3^3", 1}, {Qt::Key_Down, "2*2", 1}, {Qt::Key_Down, "1+1", 1},
+        {Qt::Key_Down, "1+1", 0}, {Qt::Key_Up, "2*2", 1},   {Qt::Key_Up, "3^3", 1},
+        {Qt::Key_Up, "3^3", 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shows);
+        QTest::keyClick(entry, step.key);
+        EXPECT_EQ(Text(), step.shows);
+        EXPECT_EQ(Take(WM_CONTROL).size(), step.changes);
+        EXPECT_FALSE(LONGFROMMR(WinSendMsg(box, CBM_ISLISTSHOWING, 0, 0)));
+        EXPECT_EQ(entry->selectedText(), QString::fromLatin1(step.shows)); // typing replaces it
+        // The keys were the box's own: the owner got no character for them.
+        EXPECT_TRUE(Take(WM_CHAR).empty());
+    }
+    QTest::keyClick(entry, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(LONGFROMMR(WinSendMsg(box, CBM_ISLISTSHOWING, 0, 0)));
+    QTest::keyClick(entry, Qt::Key_Escape);
+}
+
+// Ctrl with a keypad character is a command for the owner, as Ctrl with any character is: the
+// field types nothing for it.
+TEST_F(ComboBox, CtrlWithKeypadCharactersGoesToTheOwnerUntyped) {
+    QTest::keyClicks(entry, "7");
+    Take();
+    const struct {
+        Qt::Key key;
+        USHORT ch;
+    } keys[] = {{Qt::Key_Plus, '+'}, {Qt::Key_Minus, '-'}, {Qt::Key_0, '0'}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.ch);
+        QTest::keyClick(entry, k.key, Qt::ControlModifier | Qt::KeypadModifier);
+        EXPECT_EQ(Text(), "7");
+        bool reached = false;
+        for (const Received& r : Take(WM_CHAR))
+            if (!(r.mp1 & KC_KEYUP) && (r.mp1 & KC_CTRL) && (r.mp2 & 0xFFFF) == k.ch)
+                reached = true;
+        EXPECT_TRUE(reached);
+    }
 }
 
 TEST_F(ComboBox, ListEditsLeaveTheEntryTextAlone) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window layer's controls run in one anchor block and queue for all tests.
 #include "tests/platform/pm/controls_fixture.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tests of the controls, message boxes, clipboard, help manager and pointers;
 # included by tests/platform/pm/CMakeLists.txt. They run on Qt's offscreen platform.
 find_package(Qt6 REQUIRED COMPONENTS Test)
@@ -5,6 +6,7 @@ add_executable(pm_controls_tests
   ${CMAKE_CURRENT_LIST_DIR}/controls_main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/button_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/combobox_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/focus_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/msgbox_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clipboard_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/help_test.cpp

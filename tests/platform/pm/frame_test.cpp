@@ -1,12 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's keys and system menu, and presentation parameters with their inheritance.
 
 #include "pm_test_support.h"
 
 #include "platform/pm/canvas.h"
+#include "platform/pm/layer.h"
 #include "platform/pm/window.h"
 
 #include <QApplication>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
 #include <QTest>
@@ -376,6 +381,99 @@ TEST_F(FrameTest, CtrlPlusMinusAndWheelChangeTheClientFont) {
     QApplication::sendEvent(canvas, &wheel);
     EXPECT_EQ(Font(client), "13.System VIO");
     EXPECT_EQ(Messages(client, {WM_PRESPARAMCHANGED}).size(), 5u);
+}
+
+// Ctrl with the keypad's + and - in a focused entry field sizes the client font like Ctrl++.
+TEST_F(FrameTest, CtrlWithKeypadPlusAndMinusInTheInputLineChangeTheClientFont) {
+    SetFont(client, "12.System VIO");
+    ENTRYFDATA data{8, 255, 0, 0};
+    HWND box = WinCreateWindow(client, WC_COMBOBOX, nullptr, WS_VISIBLE | CBS_DROPDOWN, 5, 80, 200,
+                               40, client, HWND_TOP, 110, &data, nullptr);
+    WinSetFocus(HWND_DESKTOP, box);
+    QWidget* entry = FromHandle(box)->widget->findChild<QLineEdit*>();
+    ASSERT_NE(entry, nullptr);
+    QTest::keyClick(entry, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    Pump();
+    EXPECT_EQ(Font(client), "13.System VIO");
+    QTest::keyClick(entry, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    QTest::keyClick(entry, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    Pump();
+    EXPECT_EQ(Font(client), "11.System VIO");
+    char text[16] = {};
+    EXPECT_EQ(WinQueryWindowText(box, sizeof text, text), 0) << text;
+}
+
+// Runs f on the host font dialog once it is open, then answers it: OK when f returns true.
+void WhenFontDialogOpens(std::function<bool(QFontDialog*)> f) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            if (f(dialog))
+                dialog->accept();
+            else
+                dialog->reject();
+        }
+    });
+    timer->start();
+}
+
+// The font dialog opens on exactly the client's font; OK with nothing changed leaves the
+// parameter as it was, byte for byte, and a changed style comes back as ".Bold.Italic".
+TEST_F(FrameTest, FontDialogOpensOnTheCurrentFontAndOkUnchangedChangesNothing) {
+    for (const char* value :
+         {"12.System VIO", "10.System VIO.Bold", "14.Helv.Italic", "11.System VIO.Bold.Italic"}) {
+        SCOPED_TRACE(value);
+        SetFont(client, value);
+        const QFont current = FontFromPresParam(value);
+        Pump();
+        Log().clear();
+        bool opened = false;
+        WhenFontDialogOpens([&](QFontDialog* dialog) {
+            opened = true;
+            const QFont shown = dialog->currentFont();
+            EXPECT_EQ(QFontInfo(shown).family(), QFontInfo(current).family());
+            EXPECT_EQ(shown.pointSize(), current.pointSize());
+            EXPECT_EQ(shown.bold(), current.bold());
+            EXPECT_EQ(shown.italic(), current.italic());
+            return true;
+        });
+        ChooseFromSystemMenu(frame, "Font");
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(Font(client), value);
+        EXPECT_TRUE(Messages(client, {WM_PRESPARAMCHANGED}).empty());
+    }
+
+    SetFont(client, "12.System VIO");
+    WhenFontDialogOpens([](QFontDialog* dialog) {
+        QFont styled = dialog->currentFont();
+        styled.setBold(true);
+        styled.setItalic(true);
+        dialog->setCurrentFont(WithHostStyleName(styled));
+        return true;
+    });
+    ChooseFromSystemMenu(frame, "Font");
+    EXPECT_EQ(Font(client), "12.System VIO.Bold.Italic");
+    const QFont back = FontFromPresParam(Font(client));
+    EXPECT_TRUE(back.bold() && back.italic());
+
+    // Another family is named as the host names it.
+    const QString serif = QFontInfo(FontFromPresParam("12.Tms Rmn")).family();
+    WhenFontDialogOpens([&](QFontDialog* dialog) {
+        dialog->setCurrentFont(WithHostStyleName(QFont(serif, 15)));
+        return true;
+    });
+    ChooseFromSystemMenu(frame, "Font");
+    EXPECT_EQ(Font(client), "15." + serif.toStdString());
+
+    WhenFontDialogOpens([](QFontDialog* dialog) {
+        dialog->setCurrentFont(QFont(dialog->currentFont().family(), 30));
+        return false; // Cancel
+    });
+    ChooseFromSystemMenu(frame, "Font");
+    EXPECT_EQ(Font(client), "15." + serif.toStdString());
 }
 
 struct FaceCase {

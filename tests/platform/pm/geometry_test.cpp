@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coordinates: the layer's y-up rectangles against the host's y-down geometry, positions and
 // the frame's track limits.
 

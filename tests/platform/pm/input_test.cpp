@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input: host keys as WM_CHAR, host mouse events as button and motion messages.
 
 #include "pm_test_support.h"

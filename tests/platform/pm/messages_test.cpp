@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Messages: send and post, the loop, creation and destruction order, subclassing, words, text.
 
 #include "pm_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting, checked on the pixels of a grabbed client: boxes, text at its measured positions.
 
 #include "pm_test_support.h"

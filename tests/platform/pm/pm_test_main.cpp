@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window-layer tests run on the host's offscreen platform with one queue for the program.
 
 #include "pm_test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the window-layer tests: a queue for the whole test program, a recording
 // window procedure, and pumping of posted messages.
 #pragma once

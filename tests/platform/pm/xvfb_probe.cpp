@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small program written only against the window layer's API, for the test on a real X server:
 // a standard window whose client paints a text and reports each character it receives.
 

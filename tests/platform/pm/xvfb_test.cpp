@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real X11 path: the probe program on Xvfb is mapped, draws its title bar and gets a key
 // typed by xdotool as WM_CHAR.
 

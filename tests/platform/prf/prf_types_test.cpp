@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profile header and the window layer's and process services' base types
 // can be included together: they declare the shared names identically.
 #include "platform/os/os_types.h"
