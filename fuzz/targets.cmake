@@ -21,8 +21,10 @@ set(NUMORA_FUZZ_profile_SOURCES profile_fuzz.cpp)
 set(NUMORA_FUZZ_profile_LIBS numora_prf)
 
 # The reader is a pure file of the window layer: built in here without Qt.
-set(NUMORA_FUZZ_help_library_SOURCES help_library_fuzz.cpp ../platform/pm/help_library.cpp)
-set(NUMORA_FUZZ_help_library_LIBS numora_os)
+find_package(md4c CONFIG REQUIRED)
+set(NUMORA_FUZZ_help_library_SOURCES help_library_fuzz.cpp ../platform/pm/help_library.cpp
+                                     ../platform/pm/help_html.cpp)
+set(NUMORA_FUZZ_help_library_LIBS numora_os md4c::md4c)
 file(GLOB NUMORA_FUZZ_help_library_SEEDS ${CMAKE_SOURCE_DIR}/lang/*/numora.hlp)
 
 # Adds the executable <exe> built from target <t>'s sources and <extra> files.

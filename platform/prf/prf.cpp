@@ -35,11 +35,6 @@ namespace {
 constexpr BOOL Yes = 1;
 constexpr BOOL No = 0;
 
-// The program's own profile is a few hundred bytes; 1 MiB leaves room for far
-// more entries than any program stores in a private profile, while a larger
-// file is not one this layer wrote.
-constexpr std::size_t MaxProfileBytes = 1024 * 1024;
-
 numora::prf::BeforeRenameHook beforeRenameHook = nullptr;
 
 // Saves replace the link's target, not the link.
