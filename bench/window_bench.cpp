@@ -2,9 +2,13 @@
 // numora-window-bench: the time from a key event in the input line to the end
 // of the repaint of the result rows, in-process on the offscreen platform.
 // Types a realistic sequence (expressions, corrections, select-all and retype)
-// a few thousand times and prints the median and the 99th percentile.
+// a few thousand times and prints the median and the 99th percentile, and how
+// many paints of the rows each keystroke causes: runs of the client's paint,
+// rows painted (the visible rows with a text that its region meets), and rows
+// painted whose text did not change.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/startup.h"
-#include "tests/ui/ui_driver.h"
+#include "app/startup.h"
+#include "tests/support/scratch_tree.h"
+#include "tests/support/ui_driver.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -22,8 +27,26 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 PFNWP ClientProc = nullptr;
+const MainWindow* Win = nullptr;
 Clock::time_point LastPaintEnd;
 int Paints = 0;
+// Rows painted since the last keystroke, by mode.
+std::array<int, DisplayModeCount + 1> RowPaints{};
+
+// The visible rows that a paint's region meets: the rows it draws.
+void CountRows(const std::vector<RECTL>& region) {
+    const LayoutMetricsState& m = Win->LayoutMetrics;
+    for (int mode = 1; mode <= DisplayModeCount; ++mode) {
+        if (!RowVisible(Win->HiddenButtons, mode) || Win->ResultTexts[mode].empty()) continue;
+        const LONG bottom = m.ButtonY[mode], top = bottom + m.ButtonHeight;
+        for (const RECTL& r : region) {
+            if (r.yBottom < top && r.yTop > bottom && r.xLeft < m.ButtonLeft && r.xRight > 0) {
+                ++RowPaints[mode];
+                break;
+            }
+        }
+    }
+}
 
 // Sits in front of the client's procedure to see each paint of the rows end.
 MRESULT CountingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -55,25 +78,36 @@ int main(int argc, char** argv) {
     setenv("LANG", "en_US.UTF-8", 1);
 
     // A private folder for the profile, with the built languages.
-    namespace fs = std::filesystem;
     fs::path bin = fs::canonical("/proc/self/exe").parent_path();
-    fs::path dir = fs::temp_directory_path() / ("numora-window-bench-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    ScratchTree scratch;
+    const fs::path dir = scratch.Root();
     fs::copy(bin / "lang", dir / "lang", fs::copy_options::recursive);
     fs::copy_file(bin / PortableMarker, dir / PortableMarker);
 
     auto* app = new NumoraApplication;
     app->OpenMainWindow(dir.string() + "/", "numora", nullptr);
     uitest::Settle();
-    ClientProc = WinSubclassWindow(app->Window()->ClientWindow, CountingProc);
+    Win = app->Window();
+    ClientProc = WinSubclassWindow(Win->ClientWindow, CountingProc);
+    uitest::WatchPaints(Win->ClientWindow, CountRows);
 
     std::vector<double> micros;
-    int missed = 0;
+    int missed = 0, keystrokes = 0, runs = 0, rows = 0, unchanged = 0, mostRuns = 0;
     auto measure = [&](auto&& key) {
         const int before = Paints;
+        std::array<ShortString, DisplayModeCount + 1> texts;
+        std::copy(std::begin(Win->ResultTexts), std::end(Win->ResultTexts), texts.begin());
+        RowPaints.fill(0);
         const Clock::time_point start = Clock::now();
         key();
         uitest::Settle();
+        ++keystrokes;
+        runs += Paints - before;
+        mostRuns = std::max(mostRuns, Paints - before);
+        for (int mode = 1; mode <= DisplayModeCount; ++mode) {
+            rows += RowPaints[mode];
+            if (Win->ResultTexts[mode] == texts[mode]) unchanged += RowPaints[mode];
+        }
         if (Paints == before) {
             ++missed;
             return;
@@ -96,9 +130,12 @@ int main(int argc, char** argv) {
                 missed);
     std::printf("key event to repainted rows: median %.1f us, p99 %.1f us, max %.1f us\n",
                 Percentile(micros, 0.5), Percentile(micros, 0.99), Percentile(micros, 1.0));
+    std::printf("per keystroke: %.2f paint runs (at most %d), %.2f rows painted, "
+                "%.2f of them unchanged\n",
+                double(runs) / keystrokes, mostRuns, double(rows) / keystrokes,
+                double(unchanged) / keystrokes);
 
     app->CloseMainWindow();
     delete app;
-    fs::remove_all(dir);
     return 0;
 }

@@ -19,6 +19,7 @@ inline constexpr std::size_t MaxExpressionLength = 254;
 // The most bytes of terminal text that can still hold MaxExpressionLength
 // characters (each at most four bytes of UTF-8): a line reader keeps no more.
 inline constexpr std::size_t MaxExpressionBytes = 4 * MaxExpressionLength;
+inline constexpr std::string_view TooLongText = "Expression longer than 254 characters";
 
 class AnswerWriter {
   public:

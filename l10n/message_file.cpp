@@ -115,3 +115,11 @@ MessageFileCheck CheckMessageFile(const std::string& path, const MessageReport& 
                                                  : MessageFileCheck::Unreadable;
     return check;
 }
+
+ShortString ClipboardForm(int mode, const ShortString& text) {
+    if (mode < Hex || mode > Oct) return text;
+    ShortString form = ClipPrefix[mode];
+    form.append(text);
+    form.append(ClipSuffix[mode]);
+    return form;
+}

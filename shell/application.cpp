@@ -3,8 +3,6 @@
 
 #include "shell/application.h"
 
-#include <cstdlib>
-
 LONG ScreenWidth = 0;
 LONG ScreenHeight = 0;
 
@@ -23,7 +21,11 @@ HMQ MessageQueue() {
 Application::Application() {
     TheAnchorBlock = WinInitialize(0);
     TheMessageQueue = WinCreateMsgQueue(TheAnchorBlock, 0);
-    if (!TheMessageQueue) std::exit(ExitNoMessageQueue);
+    if (!TheMessageQueue) {
+        WinTerminate(TheAnchorBlock);
+        TheAnchorBlock = nullptr;
+        throw NoMessageQueue();
+    }
     ScreenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     ScreenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
 }
@@ -35,6 +37,8 @@ Application::~Application() {
     TheMessageQueue = nullptr;
     TheAnchorBlock = nullptr;
 }
+
+NoMessageQueue::NoMessageQueue() : std::runtime_error("no message queue (no display)") {}
 
 void Application::Run() {
     QMSG qmsg{};

@@ -8,17 +8,21 @@
 // end of the run. The program derives its own type, which adds the start-up work.
 
 #include <memory>
+#include <stdexcept>
 
 #include "platform/pm/pm.h"
 #include "shell/window_object.h"
 
-// Exit code of a process that obtained no message queue (no display).
-inline constexpr int ExitNoMessageQueue = 254;
+// What the application's constructor throws when the window layer gives it no
+// message queue: there is no display to show anything on.
+struct NoMessageQueue : std::runtime_error {
+    NoMessageQueue();
+};
 
 class Application {
   public:
-    // WinInitialize and WinCreateMsgQueue; without a queue the process ends at once with exit
-    // code 254 and no message. Then the screen size.
+    // WinInitialize and WinCreateMsgQueue, then the screen size. Without a queue it releases
+    // the anchor block again and throws NoMessageQueue.
     Application();
     // Destroys and releases the main window, then the message queue and the anchor block.
     virtual ~Application();

@@ -6,15 +6,8 @@
 
 #include "l10n/message_file.h"
 #include "platform/os/sharedmem.h"
+#include "platform/pm/layer_texts.h"
 #include "ui/main_window.h"
-
-ShortString ClipboardForm(int mode, const ShortString& text) {
-    if (mode < Hex || mode > Oct) return text;
-    ShortString form = ClipPrefix[mode];
-    form.append(text);
-    form.append(ClipSuffix[mode]);
-    return form;
-}
 
 void MainWindow::CopyToClipboard(const ShortString& text) {
     HAB hab = AnchorBlock();
@@ -38,7 +31,7 @@ void ShowAbout() {
     text += '\r';
     text += MessageText(MessageKey::AboutText2).view();
     text += "\r\r";
-    text += MakerLine;
+    text += LayerText(WindowText::MakerLine);
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(),
                   MessageText(MessageKey::AboutTitle).c_str(), 0,
                   MB_OK | MB_INFORMATION | MB_MOVEABLE | MB_APPLMODAL);

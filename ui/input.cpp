@@ -3,6 +3,8 @@
 // buttons, the history, hiding rows, the keys, size and font changes.
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
@@ -15,17 +17,9 @@ constexpr ULONG InputReadSize = 255;   // at most 254 characters reach the engin
 constexpr ULONG HistoryReadSize = 256; // the history keeps all 255
 constexpr LONG RowsLeft = 5;
 constexpr LONG RowsRightGap = 5;
-constexpr LONG RowsBottom = 4;
 constexpr USHORT SelectAllEnd = 999;
 
 } // namespace
-
-void MainWindow::InvalidateResultRows() {
-    const LayoutMetricsState& m = LayoutMetrics;
-    const int top = m.FirstVisibleButton;
-    RECTL rows{RowsLeft, RowsBottom, m.ButtonLeft - RowsRightGap, m.ButtonY[top] + m.ButtonHeight};
-    WinInvalidateRect(ClientWindow, &rows, FALSE);
-}
 
 void MainWindow::InvalidateRow(int mode) {
     const LayoutMetricsState& m = LayoutMetrics;
@@ -39,10 +33,17 @@ void MainWindow::EvaluateInputLine() {
     LONG length = WinQueryWindowText(InputLine, InputReadSize, buffer);
     InputText.assign(std::string_view(buffer, length > 0 ? static_cast<std::size_t>(length) : 0));
     Extended value = Evaluate(InputText);
-    for (ShortString& text : ResultTexts)
-        text.clear();
+    ResultTextArray before;
+    for (int mode = 1; mode <= DisplayModeCount; ++mode) {
+        before[mode] = ResultTexts[mode];
+        ResultTexts[mode].clear();
+    }
     if (!ErrorFlag) FormatResults(value, ResultTexts);
-    InvalidateResultRows();
+    // Only the rows whose text changed are painted again: one keystroke often leaves the
+    // integer rows as they were.
+    for (int mode = 1; mode <= DisplayModeCount; ++mode)
+        if (RowVisible(HiddenButtons, mode) && ResultTexts[mode] != before[mode])
+            InvalidateRow(mode);
 }
 
 void MainWindow::ModeButtonPressed(int mode) {
@@ -70,9 +71,6 @@ void MainWindow::ModeButtonPressed(int mode) {
 void MainWindow::RelayoutFrame() {
     ComputeMetrics();
     Layout();
-    const WindowPlacementState& p = WindowPlacement;
-    WinSetWindowPos(MainFrame, nullptr, p.FrameX, p.FrameY, p.FrameWidth, p.FrameHeight,
-                    PositionFlags);
 }
 
 void MainWindow::ToggleRow(int mode) {
@@ -88,7 +86,7 @@ void MainWindow::ToggleRow(int mode) {
     WinInvalidateRect(ClientWindow, nullptr, TRUE);
 }
 
-// The three keys the window takes for itself; false leaves the key to the
+// The keys the window takes for itself; false leaves the key to the
 // default processing.
 bool MainWindow::HandleKey(MPARAM mp1, MPARAM mp2) {
     const USHORT fs = SHORT1FROMMP(mp1);
@@ -97,6 +95,10 @@ bool MainWindow::HandleKey(MPARAM mp1, MPARAM mp2) {
     if ((fs & KC_CTRL) && !(fs & KC_VIRTUALKEY)) {
         if (ch == 'a' || ch == 'A' || ch == '/') {
             WinSendMsg(InputLine, EM_SETSEL, MPFROM2SHORT(0, SelectAllEnd), MPVOID);
+            return true;
+        }
+        if (ch == '0') {
+            if (!(fs & KC_KEYUP)) DefaultFontSize();
             return true;
         }
         return false;
@@ -119,6 +121,22 @@ bool MainWindow::HandleKey(MPARAM mp1, MPARAM mp2) {
         }
     }
     return false;
+}
+
+// Ctrl+0, as browsers and editors have it: the default size, in the face and style chosen.
+void MainWindow::DefaultFontSize() {
+    char buffer[FontBufferSize]{};
+    const ULONG n =
+        WinQueryPresParam(ClientWindow, PP_FONTNAMESIZE, 0, nullptr, FontBufferSize - 1, buffer, 0);
+    const std::string_view current(buffer, strnlen(buffer, n));
+    const std::string_view standard(DefaultFont);
+    const std::size_t dot = current.find('.');
+    std::string wanted(standard.substr(0, standard.find('.')));
+    wanted +=
+        dot == std::string_view::npos ? standard.substr(standard.find('.')) : current.substr(dot);
+    if (wanted == current) return;
+    WinSetPresParam(ClientWindow, PP_FONTNAMESIZE, static_cast<ULONG>(wanted.size() + 1),
+                    wanted.data());
 }
 
 void MainWindow::SizeChanged(MPARAM mp2) {
@@ -185,10 +203,9 @@ MRESULT MainWindow::HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
         ShowHelp();
         break;
     case WM_PAINT:
-        // The rows are painted and the update region is used up; the default
-        // processing would only paint it over again.
+        // The paint leaves nothing invalid, so the default processing that follows draws nothing.
         PaintResults(hwnd);
-        return MRFROMLONG(0);
+        break;
     case WM_PRESPARAMCHANGED:
         PresParamChanged(mp1);
         break;

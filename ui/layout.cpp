@@ -1,68 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Geometry: the font decides the height of every line, the visible rows the
-// height of the window; only its width is the user's.
+// Puts the frame and its controls where geometry.cpp says, and keeps the
+// frame's height to it while the user sizes the frame.
 
 #include "ui/main_window.h"
 
-namespace {
+GeometryInput MainWindow::GeometryNow(bool storedPlacement) const {
+    return {Font,
+            HiddenButtons,
+            {ScreenWidth, ScreenHeight},
+            WindowPlacement,
+            storedPlacement,
+            DecorHeight,
+            ClientWidth,
+            HistoryCount};
+}
 
-// Button stack spacing, all in pixels.
-constexpr LONG StackBottom = 4;       // below the lowest button
-constexpr LONG RowPitchExtra = 8;     // a row is LineHeight + 8 high
-constexpr LONG ButtonExtraHeight = 7; // a button is LineHeight + 7 high
-constexpr LONG ButtonExtraWidth = 15; // beside the caption's width
-constexpr LONG RightMargin = 8;       // between the buttons and the frame's right edge
-constexpr LONG InputGap = 6;          // between the top button and the input line
-constexpr LONG TopMargin = 6;         // above the input line
-constexpr LONG InputLeft = 5;
-
-} // namespace
-
-void MainWindow::ComputeMetrics() {
-    LayoutMetricsState& m = LayoutMetrics;
-    WindowPlacementState& p = WindowPlacement;
-
+void MainWindow::ComputeMetrics(bool storedPlacement) {
     // The widest caption, "~Time", measured as its first four characters.
     POINTL box[TXTBOX_COUNT]{};
     HPS hps = WinGetPS(ClientWindow);
     GpiQueryTextBox(hps, 4, ModeRow(Time).caption, TXTBOX_COUNT, box);
     WinReleasePS(hps);
+    Font.LineHeight = box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y;
+    Font.CaptionWidth = box[TXTBOX_CONCAT].x;
 
-    m.ButtonWidth = box[TXTBOX_CONCAT].x + ButtonExtraWidth;
-    m.ButtonLeft = p.FrameWidth - m.ButtonWidth - RightMargin;
-    m.LineHeight = box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y;
-
-    // Stack the visible buttons from the bottom: Time lowest, Dec highest.
-    LONG pos = StackBottom;
-    for (int i = DisplayModeCount; i >= 1; --i) {
-        if (!RowVisible(HiddenButtons, i)) continue;
-        m.FirstVisibleButton = i;
-        m.ButtonY[i] = pos;
-        pos += m.LineHeight + RowPitchExtra;
-    }
-    m.ButtonHeight = m.LineHeight + ButtonExtraHeight;
-    m.InputBase = pos + InputGap;
-
-    p.FrameHeight = m.InputBase + m.LineHeight + DecorHeight + TopMargin;
-    LONG screenHeight = ScreenHeight;
-    if (p.FrameY + p.FrameHeight > screenHeight) p.FrameY = screenHeight - p.FrameHeight;
+    const WindowGeometry g = ComputeGeometry(GeometryNow(storedPlacement));
+    WindowPlacement = g.Placement;
+    LayoutMetrics = g.Metrics;
 }
 
 void MainWindow::PositionInputLine() {
-    const LayoutMetricsState& m = LayoutMetrics;
-    // The combination box's rectangle includes its list, which grows down by a
-    // line per history entry until it would pass the bottom of the client.
-    LONG n = HistoryCount;
-    if (m.LineHeight > 0 && m.InputBase - (n + 1) * m.LineHeight < 0)
-        n = m.InputBase / m.LineHeight;
-    WinSetWindowPos(InputLine, nullptr, InputLeft, m.InputBase - (n + 1) * m.LineHeight,
-                    ClientWidth - InputLeft, (n + 2) * m.LineHeight,
-                    SWP_SIZE | SWP_MOVE | SWP_SHOW);
+    const ControlRect r = ComputeGeometry(GeometryNow(false)).InputLine;
+    WinSetWindowPos(InputLine, nullptr, r.x, r.y, r.cx, r.cy, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+}
+
+void MainWindow::PlaceFrame(ULONG flags) {
+    const WindowPlacementState& p = WindowPlacement;
+    WinSetWindowPos(MainFrame, nullptr, p.FrameX, p.FrameY, p.FrameWidth, p.FrameHeight, flags);
 }
 
 void MainWindow::Layout() {
     const LayoutMetricsState& m = LayoutMetrics;
-    const WindowPlacementState& p = WindowPlacement;
     PositionInputLine();
     for (const ModeButtonRow& row : ModeButtonTable) {
         if (RowVisible(HiddenButtons, row.mode))
@@ -71,8 +49,7 @@ void MainWindow::Layout() {
         else
             WinSetWindowPos(ModeButtons[row.mode], nullptr, 0, 0, 0, 0, SWP_HIDE);
     }
-    WinSetWindowPos(MainFrame, nullptr, p.FrameX, p.FrameY, p.FrameWidth, p.FrameHeight,
-                    SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+    PlaceFrame(SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
 }
 
 MRESULT MainWindow::FrameSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -8,6 +8,7 @@
 
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
+#include "platform/pm/menu_item.h"
 
 MainWindow::MainWindow(PCSZ title, PCSZ className, ULONG frameFlags, StartupValues startup)
     : WindowObject(title, className, frameFlags), Startup(std::move(startup)) {}
@@ -19,20 +20,6 @@ MainWindow::~MainWindow() {
     if (PreviousFrameProc) WinSubclassWindow(MainFrame, PreviousFrameProc);
     // The framework's destructor destroys the frame next.
 }
-
-namespace {
-
-void AppendMenuItem(HWND menu, USHORT style, USHORT attribute, USHORT id, HWND submenu, PCSZ text) {
-    MENUITEM item{};
-    item.iPosition = MIT_END;
-    item.afStyle = style;
-    item.afAttribute = attribute;
-    item.id = id;
-    item.hwndSubMenu = submenu;
-    WinSendMsg(menu, MM_INSERTITEM, MPFROMP(&item), MPFROMP(text));
-}
-
-} // namespace
 
 void MainWindow::ExtendSystemMenu() {
     SystemMenu = WinWindowFromID(MainFrame, FID_SYSMENU);
@@ -84,12 +71,10 @@ void MainWindow::SetupWindow() {
     WinSendMsg(MainFrame, WM_SETICON, MPFROMP(FrameIcon), MPVOID);
 
     ReadSettings();
-    ComputeMetrics();
+    ComputeMetrics(true);
     // Sizing the frame makes the client report its size; that lays the window
     // out and tells us the height of the title bar and borders.
-    const WindowPlacementState& p = WindowPlacement;
-    WinSetWindowPos(MainFrame, nullptr, p.FrameX, p.FrameY, p.FrameWidth, p.FrameHeight,
-                    PositionFlags);
+    PlaceFrame(SWP_SIZE | SWP_MOVE);
 
     ExtendSystemMenu();
     CreateHelp();
@@ -121,5 +106,4 @@ void MainWindow::CreateControls() {
     CreateInputLine();
     ComputeMetrics();
     Layout();
-    PositionFlags = SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE;
 }

@@ -16,6 +16,7 @@
 #include "platform/prf/prf.h"
 #include "shell/application.h"
 #include "shell/window_object.h"
+#include "ui/geometry.h"
 
 // ---- Fixed vocabulary of the window.
 
@@ -32,7 +33,8 @@ inline constexpr ULONG IdProgramIcon = 1;
 inline constexpr ULONG HelpContentsPanel = 5000;
 inline constexpr PCSZ HelpWindowTitle = "Numora Help";
 inline constexpr PCSZ BoxTitle = "Numora";
-inline constexpr PCSZ MakerLine = "Numora developers";
+// The font of a first start; Ctrl+0 goes back to its size.
+inline constexpr PCSZ DefaultFont = "12.System VIO";
 
 struct ModeButtonRow {
     DisplayMode mode;
@@ -66,12 +68,6 @@ constexpr char Mnemonic(const ModeButtonRow& row) {
     return row.caption[1];
 }
 
-// Bits 1..6 of HiddenButtons name the hidden rows; bits 0 and 7 mean nothing.
-inline constexpr std::uint8_t AllRowsHidden = 0x7E;
-constexpr bool RowVisible(std::uint8_t hidden, int mode) {
-    return (hidden & (1u << mode)) == 0;
-}
-
 // ---- What the program's entry found out before the window is built.
 
 struct StartupValues {
@@ -79,25 +75,6 @@ struct StartupValues {
     std::string ExeName; // without extension
     std::string LangEnv;
     std::string LanguageDir;
-};
-
-// ---- Geometry (pixels, y upwards).
-
-struct WindowPlacementState {
-    LONG FrameX = 99999;
-    LONG FrameY = 99999;
-    LONG FrameWidth = 500;
-    LONG FrameHeight = 221;
-};
-
-struct LayoutMetricsState {
-    LONG LineHeight = 0;
-    LONG ButtonWidth = 0;
-    LONG ButtonLeft = 0;
-    LONG ButtonHeight = 0;
-    std::array<LONG, DisplayModeCount + 1> ButtonY{}; // stale for a hidden button
-    LONG InputBase = 0;
-    int FirstVisibleButton = 0; // 0: none was ever visible
 };
 
 // ---- The mouse selection in the result rows.
@@ -129,15 +106,20 @@ class MainWindow : public WindowObject {
     ~MainWindow() override; // saves the settings, then the frame goes
     MRESULT HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) override;
     void SetupWindow() override;
-    // After Create: subclasses the frame, creates the controls, lays them out
-    // and from then on shows the frame whenever it is placed.
+    // After Create: subclasses the frame, creates the controls and lays them out.
     void CreateControls();
 
     // ---- Construction and layout (main_window.cpp, layout.cpp).
     void CreateModeButtons();
     void CreateInputLine();
-    void ComputeMetrics();
+    // Measures the client's font and computes the geometry (geometry.h);
+    // storedPlacement: WindowPlacement was just read from the profile.
+    void ComputeMetrics(bool storedPlacement = false);
+    GeometryInput GeometryNow(bool storedPlacement) const;
     void PositionInputLine();
+    // Places the frame at WindowPlacement.
+    void PlaceFrame(ULONG flags);
+    // Places the input line, the buttons and the frame as computed.
     void Layout();
     static MRESULT FrameSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
@@ -174,12 +156,10 @@ class MainWindow : public WindowObject {
     // ---- Geometry.
     WindowPlacementState WindowPlacement;
     LayoutMetricsState LayoutMetrics;
+    FontMetrics Font;
     LONG ClientWidth = 0;
     LONG DecorHeight = 0; // frame height minus client height
     std::uint8_t HiddenButtons = 0;
-    // SWP flags for placing the frame outside Layout: no SWP_SHOW until the
-    // controls exist.
-    ULONG PositionFlags = SWP_SIZE | SWP_MOVE;
     int HistoryCount = 0;
 
     // ---- What the rows show, and the input that produced it.
@@ -194,6 +174,7 @@ class MainWindow : public WindowObject {
     CharPositionTable CharPositions{};
 
     // ---- The profile, open from ReadSettings to SaveSettings.
+    std::string ProfileFile;
     HINI ProfileHandle = nullptr;
     // Serves the read at start and the query at the end: when the query finds no
     // font, the text read at start is written back.
@@ -204,13 +185,13 @@ class MainWindow : public WindowObject {
 
   private:
     // input.cpp
-    void InvalidateResultRows();
     void InvalidateRow(int mode);
     void EvaluateInputLine();
     void ModeButtonPressed(int mode);
     void RelayoutFrame();
     void ToggleRow(int mode);
     bool HandleKey(MPARAM mp1, MPARAM mp2);
+    void DefaultFontSize();
     void SizeChanged(MPARAM mp2);
     void PresParamChanged(MPARAM mp1);
     void Command(USHORT id);
@@ -233,5 +214,4 @@ inline constexpr const char* PortableMarker = "numora.portable";
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName);
 // A stored "Buttons" byte as the window can use it.
 std::uint8_t MendHiddenButtons(std::uint8_t stored);
-ShortString ClipboardForm(int mode, const ShortString& text);
 void ShowAbout();

@@ -68,6 +68,10 @@ void MainWindow::PaintResults(HWND hwnd) {
     for (int row = 1; row <= DisplayModeCount; ++row) {
         const ShortString& s = ResultTexts[row];
         if (s.empty() || !RowVisible(HiddenButtons, row)) continue;
+        // A row outside what this paint may change keeps what it shows, and its measured
+        // positions still belong to its text: a changed text is always painted again.
+        const RECTL band{0, m.ButtonY[row], m.ButtonLeft, m.ButtonY[row] + m.ButtonHeight};
+        if (GpiRectVisible(hps, &band) == RVIS_INVISIBLE) continue;
         const LONG n = static_cast<LONG>(s.size());
 
         auto& positions = CharPositions[row];

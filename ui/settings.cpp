@@ -2,24 +2,26 @@
 // The three remembered settings: font, hidden rows, and where the window stood.
 // Read once while the window is set up, written once when it is destroyed.
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include <pwd.h>
 #include <unistd.h>
 
+#include "platform/os/user_dirs.h"
 #include "platform/prf/prf.h"
 #include "ui/main_window.h"
 
 namespace {
 
+// The application name every profile of the program keeps its entries under;
+// another name would leave the settings that users already have unread.
 constexpr PCSZ ProfileApp = "Abax";
 constexpr PCSZ KeyWinFont = "WinFont";
 constexpr PCSZ KeyButtons = "Buttons";
 constexpr PCSZ KeyWinPos = "WinPos";
-constexpr PCSZ DefaultFont = "12.System VIO";
 constexpr ULONG WinPosSize = 16;
 
 std::int32_t ReadInt32LE(const unsigned char* p) {
@@ -43,28 +45,14 @@ bool IsPortableCopy(const std::string& exeDir) {
     return !exeDir.empty() && std::filesystem::is_regular_file(exeDir + PortableMarker, ignored);
 }
 
-// $HOME, or the account's home folder when the variable is not set.
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return home;
-    const passwd* account = getpwuid(getuid());
-    return account && account->pw_dir ? account->pw_dir : "";
-}
-
 } // namespace
 
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName) {
     if (IsPortableCopy(exeDir) && DirectoryWritable(exeDir)) return exeDir + exeName + ".ini";
     // An installed copy: the user's configuration folder, never beside itself.
-    std::filesystem::path base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/')
-        base = xdg;
-    else if (std::string home = HomeFolder(); !home.empty())
-        base = std::filesystem::path(home) / ".config";
-    else
-        return {}; // nowhere to keep them: the defaults, and nothing saved
-    std::filesystem::path dir = base / "numora";
+    std::string base = XdgBaseDir("XDG_CONFIG_HOME", ".config");
+    if (base.empty()) return {}; // nowhere to keep them: the defaults, and nothing saved
+    std::filesystem::path dir = std::filesystem::path(base) / "numora";
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     return (dir / "numora.ini").string();
@@ -79,8 +67,8 @@ std::uint8_t MendHiddenButtons(std::uint8_t stored) {
 }
 
 void MainWindow::ReadSettings() {
-    ProfileHandle =
-        PrfOpenProfile(AnchorBlock(), ProfilePath(Startup.ExeDir, Startup.ExeName).c_str());
+    ProfileFile = ProfilePath(Startup.ExeDir, Startup.ExeName);
+    ProfileHandle = PrfOpenProfile(AnchorBlock(), ProfileFile.c_str());
 
     PrfQueryProfileString(ProfileHandle, ProfileApp, KeyWinFont, DefaultFont, FontBuffer,
                           FontBufferSize);
@@ -105,12 +93,7 @@ void MainWindow::ReadSettings() {
         p.FrameX = ReadInt32LE(pos + 12);
     }
 
-    // Keep the frame on the screen; positions off its left or bottom edge stay.
-    const LONG screenWidth = ScreenWidth, screenHeight = ScreenHeight;
-    if (p.FrameWidth > screenWidth) p.FrameWidth = screenWidth;
-    if (p.FrameX + p.FrameWidth > screenWidth) p.FrameX = screenWidth - p.FrameWidth;
-    if (p.FrameHeight > screenHeight) p.FrameHeight = screenHeight;
-    if (p.FrameY + p.FrameHeight > screenHeight) p.FrameY = screenHeight - p.FrameHeight;
+    // The geometry brings a stored placement onto the screen (geometry.cpp).
 }
 
 void MainWindow::SaveSettings() {
@@ -120,14 +103,19 @@ void MainWindow::SaveSettings() {
     WriteInt32LE(pos + 4, p.FrameWidth);
     WriteInt32LE(pos + 8, p.FrameY);
     WriteInt32LE(pos + 12, p.FrameX);
-    PrfWriteProfileData(ProfileHandle, ProfileApp, KeyWinPos, pos, WinPosSize);
+    bool saved = PrfWriteProfileData(ProfileHandle, ProfileApp, KeyWinPos, pos, WinPosSize);
 
     WinQueryPresParam(ClientWindow, PP_FONTNAMESIZE, 0, nullptr, FontBufferSize, FontBuffer, 0);
     FontBuffer[FontBufferSize - 1] = '\0';
-    PrfWriteProfileString(ProfileHandle, ProfileApp, KeyWinFont, FontBuffer);
+    saved = PrfWriteProfileString(ProfileHandle, ProfileApp, KeyWinFont, FontBuffer) && saved;
 
     unsigned char buttons = HiddenButtons;
-    PrfWriteProfileData(ProfileHandle, ProfileApp, KeyButtons, &buttons, 1);
+    saved = PrfWriteProfileData(ProfileHandle, ProfileApp, KeyButtons, &buttons, 1) && saved;
+    // The run is ending and a box would not be seen: the terminal is where the
+    // user can learn of it.
+    if (ProfileHandle && !saved)
+        std::fprintf(stderr, "numora: the settings could not be saved to %s\n",
+                     ProfileFile.c_str());
 
     PrfCloseProfile(ProfileHandle);
     ProfileHandle = nullptr;

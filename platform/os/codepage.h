@@ -48,7 +48,7 @@ struct COUNTRYCODE {
 // National upper-case mapping of cb bytes in place: every byte whose character
 // has an upper-case form in the page becomes that form. A null pcc means the
 // current country and page. ERROR_INVALID_CODE_PAGE for a page we do not carry.
-APIRET DosMapCase(ULONG cb, const COUNTRYCODE* pcc, char* pch);
+[[nodiscard]] APIRET DosMapCase(ULONG cb, const COUNTRYCODE* pcc, char* pch);
 
 // The process page as the first entry of arCP; *pcCP receives the bytes filled.
-APIRET DosQueryCp(ULONG cb, ULONG* arCP, ULONG* pcCP);
+[[nodiscard]] APIRET DosQueryCp(ULONG cb, ULONG* arCP, ULONG* pcCP);

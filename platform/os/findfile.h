@@ -51,11 +51,11 @@ struct FILEFINDBUF3 {
 // placed in pfindbuf. On NO_ERROR *phdir is a new handle for DosFindNext and
 // DosFindClose. Nothing found: ERROR_NO_MORE_FILES (ERROR_PATH_NOT_FOUND when
 // the directory cannot be read), *pcFileNames 0 and *phdir HDIR_CREATE.
-APIRET DosFindFirst(PCSZ pszFileSpec, HDIR* phdir, ULONG flAttribute, PVOID pfindbuf, ULONG cbBuf,
-                    ULONG* pcFileNames, ULONG ulInfoLevel);
+[[nodiscard]] APIRET DosFindFirst(PCSZ pszFileSpec, HDIR* phdir, ULONG flAttribute, PVOID pfindbuf,
+                                  ULONG cbBuf, ULONG* pcFileNames, ULONG ulInfoLevel);
 
 // The next entries of an open search; ERROR_NO_MORE_FILES at the end.
-APIRET DosFindNext(HDIR hdir, PVOID pfindbuf, ULONG cbBuf, ULONG* pcFileNames);
+[[nodiscard]] APIRET DosFindNext(HDIR hdir, PVOID pfindbuf, ULONG cbBuf, ULONG* pcFileNames);
 
 // Ends a search. ERROR_INVALID_HANDLE for HDIR_CREATE or an unknown handle,
 // so that closing after a failed DosFindFirst is harmless.

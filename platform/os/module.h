@@ -13,10 +13,10 @@ typedef void (*PFN)(); // cast to the entry's real signature before calling
 
 // On failure ERROR_MOD_NOT_FOUND, *phmod null, and when cbName > 0 the module
 // name that failed is copied to pszName (zero-terminated, cut to fit).
-APIRET DosLoadModule(PSZ pszName, ULONG cbName, PCSZ pszModname, HMODULE* phmod);
+[[nodiscard]] APIRET DosLoadModule(PSZ pszName, ULONG cbName, PCSZ pszModname, HMODULE* phmod);
 
 // Entries are found by name only (ordinal ignored); ERROR_PROC_NOT_FOUND and a
 // null *ppfn when the module does not export it.
-APIRET DosQueryProcAddr(HMODULE hmod, ULONG ordinal, PCSZ pszName, PFN* ppfn);
+[[nodiscard]] APIRET DosQueryProcAddr(HMODULE hmod, ULONG ordinal, PCSZ pszName, PFN* ppfn);
 
 APIRET DosFreeModule(HMODULE hmod);

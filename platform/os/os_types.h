@@ -6,6 +6,8 @@
 #include <cstdint>
 
 typedef std::uint32_t ULONG;
+typedef ULONG* PULONG;
+typedef std::uint32_t BOOL;
 typedef unsigned char UCHAR;
 typedef char CHAR;
 typedef char* PSZ;

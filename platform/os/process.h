@@ -9,7 +9,7 @@
 // Absolute path of the running executable with every link resolved (host
 // bytes), so that files installed beside the real executable are found through
 // a link in a bin folder. False when the host cannot tell.
-bool QueryExecutablePath(std::string& path);
+[[nodiscard]] bool QueryExecutablePath(std::string& path);
 
 // The directory of that path, ending in "/"; empty when unknown.
 std::string QueryExecutableDir();
@@ -17,4 +17,4 @@ std::string QueryExecutableDir();
 // Looks name up in the process environment, comparing names without regard to
 // the case of ASCII letters; the first matching entry wins and *value points
 // at the text after its first "=". ERROR_ENVVAR_NOT_FOUND when there is none.
-APIRET DosScanEnv(PCSZ pszName, PCSZ* ppszValue);
+[[nodiscard]] APIRET DosScanEnv(PCSZ pszName, PCSZ* ppszValue);

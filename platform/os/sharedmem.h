@@ -15,7 +15,7 @@ inline constexpr ULONG OBJ_GIVEABLE = 0x0200;
 
 // Named blocks are not carried: pszName must be null. cb must not be 0.
 // Every block is committed and writable whatever flags ask for.
-APIRET DosAllocSharedMem(PVOID* ppb, PCSZ pszName, ULONG cb, ULONG flag);
+[[nodiscard]] APIRET DosAllocSharedMem(PVOID* ppb, PCSZ pszName, ULONG cb, ULONG flag);
 
 // ERROR_INVALID_ADDRESS for a pointer that DosAllocSharedMem did not hand out
 // (or that was freed already).

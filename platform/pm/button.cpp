@@ -5,6 +5,7 @@
 // never made a host shortcut, because the owner decides what Alt+letter does.
 
 #include "platform/pm/controls.h"
+#include "platform/pm/layer.h"
 #include "platform/pm/window.h"
 
 #include <QKeyEvent>
@@ -17,24 +18,6 @@
 namespace numora::pm {
 
 namespace {
-
-// "~Dec" as the host writes mnemonics: "&Dec", with a literal "&" doubled.
-QString MnemonicText(std::string_view caption) {
-    QString host = ToHostText(caption);
-    QString out;
-    bool marked = false;
-    for (QChar c : host) {
-        if (c == QLatin1Char('&')) {
-            out += QStringLiteral("&&");
-        } else if (c == QLatin1Char('~') && !marked) {
-            out += QLatin1Char('&');
-            marked = true;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 void SendCommand(HWND hwnd, bool fromPointer) {
     Window* w = FromHandle(hwnd);
@@ -55,7 +38,7 @@ class PushButton : public QPushButton {
         QStylePainter painter(this);
         QStyleOptionButton option;
         initStyleOption(&option);
-        option.text = w ? MnemonicText(w->text) : QString();
+        option.text = w ? HostMnemonicText(w->text) : QString();
         // The focus mark whenever the button has the keyboard: the layer moves the focus between
         // tab stops itself, so the host never learns that the keyboard moved it.
         if (hasFocus()) option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;

@@ -11,9 +11,11 @@
 // text: inserting or deleting them never changes it.
 
 #include "platform/pm/controls.h"
+#include "platform/pm/layer.h"
 #include "platform/pm/window.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -73,6 +75,7 @@ class EntryField : public QLineEdit {
     void keyReleaseEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool) override { return false; }
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     ComboWidget* box_;
@@ -87,15 +90,20 @@ class ComboWidget : public QWidget {
         entry_->setMaxLength(textLimit);
         setFocusProxy(entry_);
         setFocusPolicy(Qt::StrongFocus);
+        // The box paints all of itself: its own repaints (typing, the blinking cursor) never
+        // make the parent window paint what lies below it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
 
         button_ = new QToolButton(this);
         button_->setArrowType(Qt::DownArrow);
         button_->setFocusPolicy(Qt::NoFocus);
         button_->setAutoRaise(true);
+        button_->setAccessibleName(HostPlainLayerText(WindowText::NameDropDown));
         connect(button_, &QToolButton::clicked, this, [this] { ToggleList(); });
 
         list_ = new QListWidget(this);
         list_->setItemDelegate(new LineDelegate(list_));
+        list_->setAccessibleName(HostPlainLayerText(WindowText::NameList));
         list_->setFocusPolicy(Qt::NoFocus);
         list_->setUniformItemSizes(true);
         list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -230,9 +238,11 @@ class ComboWidget : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         QRect box(0, 0, width(), EntryHeight());
-        painter.fillRect(box, palette().color(hasFocus() || entry_->hasFocus() ? QPalette::Active
-                                                                               : QPalette::Inactive,
-                                              QPalette::Base));
+        const QColor base = palette().color(hasFocus() || entry_->hasFocus() ? QPalette::Active
+                                                                             : QPalette::Inactive,
+                                            QPalette::Base);
+        // Open, the list's frame stands on the rest of the rectangle.
+        painter.fillRect(ListShowing() ? rect() : box, base);
         painter.setPen(palette().color(QPalette::Dark));
         painter.drawRect(box.adjusted(0, 0, -1, -1));
     }
@@ -327,6 +337,12 @@ void EntryField::keyReleaseEvent(QKeyEvent* event) {
         QLineEdit::keyReleaseEvent(event);
     else
         ForwardKey(box_->Handle(), event, true);
+}
+
+// The host's edit menu in the layer's language, open inside a modal scope so
+// that posted messages keep flowing (an exception they raise waits for WinGetMsg).
+void EntryField::contextMenuEvent(QContextMenuEvent* event) {
+    ShowEditMenu(*this, event->globalPos());
 }
 
 // The list closes when the focus leaves the box.

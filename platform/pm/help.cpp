@@ -5,6 +5,7 @@
 
 #include "platform/pm/help_html.h"
 #include "platform/pm/help_library.h"
+#include "platform/pm/layer.h"
 #include "platform/pm/window.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -49,6 +50,7 @@ class HelpWindow : public QWidget {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         browser_ = new QTextBrowser(this);
+        browser_->setAccessibleName(HostPlainLayerText(WindowText::NameHelpText));
         browser_->setOpenLinks(false);
         layout->addWidget(browser_);
         connect(browser_, &QTextBrowser::anchorClicked, this,
@@ -258,7 +260,8 @@ HWND WinCreateHelpInstance(HAB hab, PHELPINIT phinit) {
     HelpCreateData data{&*library, phinit->pszHelpLibraryName};
     LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - HelpWidth) / 2;
     LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - HelpHeight) / 2;
-    PCSZ title = phinit->pszHelpWindowTitle ? phinit->pszHelpWindowTitle : "Help";
+    PCSZ title = phinit->pszHelpWindowTitle ? phinit->pszHelpWindowTitle
+                                            : LayerText(WindowText::HelpTitle).c_str();
     HWND hwnd = WinCreateWindow(HWND_DESKTOP, HelpClassName, title, 0, x, y, HelpWidth, HelpHeight,
                                 nullptr, HWND_TOP, 0, &data, nullptr);
     phinit->ulReturnCode = hwnd ? HMERR_NO_ERROR : HMERR_LOAD_LIBRARY;

@@ -2,9 +2,15 @@
 // Numora window layer, inside: what the core's files share beyond window.h.
 #pragma once
 
+#include "platform/pm/canvas.h"
+#include "platform/pm/layer_texts.h"
 #include "platform/pm/window.h"
 
 #include <exception>
+#include <optional>
+
+class QKeyEvent;
+class QLineEdit;
 
 namespace numora::pm {
 
@@ -15,6 +21,12 @@ void RaiseKeptException();
 int ModalDepth();
 // Drops the messages posted to a window that is being destroyed.
 void DropPostedMessages(HWND hwnd);
+// Whether the host window system places top-level windows where the layer asks and reports
+// where they are (X11), or places them itself and keeps their position to itself (Wayland).
+bool HostReportsTopLevelPositions();
+// Tests on a host that does report positions act as one that does not (false), or as the host
+// is (nullopt).
+void OverrideHostReportsTopLevelPositions(std::optional<bool> reports);
 
 // ---- window.cpp
 // Every live window (the desktop excluded), in creation order.
@@ -63,5 +75,36 @@ std::vector<int> CharBoundaries(const QFont& font, const QString& text);
 const QFontMetricsF& FontMetrics(const QFont& font);
 // Lets go of the fonts kept from the host (before the host application goes).
 void DropFontCaches();
+
+// ---- layer_texts.cpp
+// A code-page text with "~" before a letter as the host writes mnemonics ("&"),
+// a literal "&" doubled.
+QString HostMnemonicText(std::string_view codePage);
+// A layer text for the host, its "~" made a host mnemonic, or dropped.
+QString HostLayerText(WindowText id);
+QString HostPlainLayerText(WindowText id);
+// Installs the host's translation for the layer's language in the host
+// application (when there is one), replacing the one installed before.
+void InstallHostTranslation();
+
+// ---- accessible.cpp
+// Gives the host's accessibility bridge the layer's view of its windows.
+void InstallAccessibility();
+// A paint of w begins over region (host coordinates): what it drew there before is gone.
+void BeginDrawnTexts(Window& w, const QRegion& region);
+// The paint drew text within rect (host coordinates of w's widget).
+void NoteDrawnText(Window& w, const QString& text, const QRect& rect);
+// The paint is over: changed rows are announced.
+void EndDrawnTexts(Window& w);
+void ForgetDrawnTexts(HWND hwnd);
+
+// ---- latin_keys.cpp
+// Alt with a key whose character is none of the buttons' mnemonics in hwnd's
+// frame: key gets the key's Latin letter from another layout, if it has one.
+void UseLatinMnemonic(HWND hwnd, const QKeyEvent& event, KeyMessage& key);
+
+// ---- edit_menu.cpp
+// Runs an entry field's context menu (inside a modal scope) at a screen position.
+void ShowEditMenu(QLineEdit& field, const QPoint& globalPos);
 
 } // namespace numora::pm

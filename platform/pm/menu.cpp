@@ -7,6 +7,7 @@
 
 #include "platform/pm/frame.h"
 #include "platform/pm/layer.h"
+#include "platform/pm/menu_item.h"
 
 #include <QAction>
 #include <QApplication>
@@ -316,30 +317,21 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 struct StandardItem {
     USHORT id;
     USHORT style;
-    const char* text;
+    WindowText text;      // for MIS_TEXT
+    std::string_view key; // the accelerator shown after a tab, or empty
 };
 
-// The system menu's pull-down, top to bottom.
+// The system menu's pull-down, top to bottom, in the layer's language.
 constexpr StandardItem SystemItems[] = {
-    {SC_RESTORE, MIS_TEXT | MIS_SYSCOMMAND, "~Restore\tAlt+F5"},
-    {SC_MOVE, MIS_TEXT | MIS_SYSCOMMAND, "~Move\tAlt+F7"},
-    {SC_SIZE, MIS_TEXT | MIS_SYSCOMMAND, "~Size\tAlt+F8"},
-    {SC_MINIMIZE, MIS_TEXT | MIS_SYSCOMMAND, "Mi~nimize\tAlt+F9"},
-    {0, MIS_SEPARATOR, nullptr},
-    {SC_FONT, MIS_TEXT | MIS_SYSCOMMAND, "~Font..."},
-    {0, MIS_SEPARATOR, nullptr},
-    {SC_CLOSE, MIS_TEXT | MIS_SYSCOMMAND, "~Close\tAlt+F4"},
+    {SC_RESTORE, MIS_TEXT | MIS_SYSCOMMAND, WindowText::SysRestore, "Alt+F5"},
+    {SC_MOVE, MIS_TEXT | MIS_SYSCOMMAND, WindowText::SysMove, "Alt+F7"},
+    {SC_SIZE, MIS_TEXT | MIS_SYSCOMMAND, WindowText::SysSize, "Alt+F8"},
+    {SC_MINIMIZE, MIS_TEXT | MIS_SYSCOMMAND, WindowText::SysMinimize, "Alt+F9"},
+    {0, MIS_SEPARATOR, {}, {}},
+    {SC_FONT, MIS_TEXT | MIS_SYSCOMMAND, WindowText::SysFont, {}},
+    {0, MIS_SEPARATOR, {}, {}},
+    {SC_CLOSE, MIS_TEXT | MIS_SYSCOMMAND, WindowText::SysClose, "Alt+F4"},
 };
-
-void Append(HWND menu, USHORT id, USHORT style, USHORT attribute, HWND submenu, PCSZ text) {
-    MENUITEM mi{};
-    mi.iPosition = MIT_END;
-    mi.afStyle = style;
-    mi.afAttribute = attribute;
-    mi.id = id;
-    mi.hwndSubMenu = submenu;
-    WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(text));
-}
 
 } // namespace
 
@@ -349,9 +341,15 @@ void CreateSystemMenu(HWND frame) {
     if (!menu) return;
     HWND pullDown = WinCreateWindow(menu, WC_MENU, nullptr, 0, 0, 0, 0, 0, frame, HWND_TOP,
                                     SC_SYSMENU, nullptr, nullptr);
-    for (const StandardItem& s : SystemItems)
-        Append(pullDown, s.id, s.style, 0, nullptr, s.text);
-    Append(menu, SC_SYSMENU, MIS_SUBMENU | MIS_SYSCOMMAND, 0, pullDown, "");
+    for (const StandardItem& s : SystemItems) {
+        std::string text;
+        if (s.style & MIS_TEXT) {
+            text = LayerText(s.text);
+            if (!s.key.empty()) text.append("\t").append(s.key);
+        }
+        AppendMenuItem(pullDown, s.style, 0, s.id, nullptr, text.empty() ? nullptr : text.c_str());
+    }
+    AppendMenuItem(menu, MIS_SUBMENU | MIS_SYSCOMMAND, 0, SC_SYSMENU, pullDown, "");
 }
 
 void RegisterMenuClass() {

@@ -2,7 +2,7 @@
 // Message boxes: a host message box, application-modal, run inside a modal
 // scope so that posted messages keep flowing while it is open.
 
-#include "platform/pm/window.h"
+#include "platform/pm/layer.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,8 +15,8 @@ namespace {
 using namespace numora::pm;
 
 struct BoxButton {
-    QMessageBox::StandardButton standard; // NoButton: a button with its own caption
-    const char* caption;
+    QMessageBox::StandardButton standard; // NoButton: a button with an accepting role
+    WindowText caption;
     ULONG mbid;
 };
 
@@ -25,26 +25,26 @@ struct ButtonSet {
     std::array<BoxButton, 3> buttons; // unused slots have mbid 0
 };
 
+constexpr BoxButton Ok{QMessageBox::Ok, WindowText::BoxOk, MBID_OK};
+constexpr BoxButton Cancel{QMessageBox::Cancel, WindowText::BoxCancel, MBID_CANCEL};
+constexpr BoxButton Retry{QMessageBox::Retry, WindowText::BoxRetry, MBID_RETRY};
+constexpr BoxButton Abort{QMessageBox::Abort, WindowText::BoxAbort, MBID_ABORT};
+constexpr BoxButton Ignore{QMessageBox::Ignore, WindowText::BoxIgnore, MBID_IGNORE};
+constexpr BoxButton Yes{QMessageBox::Yes, WindowText::BoxYes, MBID_YES};
+constexpr BoxButton No{QMessageBox::No, WindowText::BoxNo, MBID_NO};
+constexpr BoxButton Enter{QMessageBox::NoButton, WindowText::BoxEnter, MBID_ENTER};
+
 // The button sets of the MB_ styles, in the order they stand in the box.
 constexpr ButtonSet ButtonSets[] = {
-    {MB_OK, {{{QMessageBox::Ok, nullptr, MBID_OK}}}},
-    {MB_OKCANCEL,
-     {{{QMessageBox::Ok, nullptr, MBID_OK}, {QMessageBox::Cancel, nullptr, MBID_CANCEL}}}},
-    {MB_RETRYCANCEL,
-     {{{QMessageBox::Retry, nullptr, MBID_RETRY}, {QMessageBox::Cancel, nullptr, MBID_CANCEL}}}},
-    {MB_ABORTRETRYIGNORE,
-     {{{QMessageBox::Abort, nullptr, MBID_ABORT},
-       {QMessageBox::Retry, nullptr, MBID_RETRY},
-       {QMessageBox::Ignore, nullptr, MBID_IGNORE}}}},
-    {MB_YESNO, {{{QMessageBox::Yes, nullptr, MBID_YES}, {QMessageBox::No, nullptr, MBID_NO}}}},
-    {MB_YESNOCANCEL,
-     {{{QMessageBox::Yes, nullptr, MBID_YES},
-       {QMessageBox::No, nullptr, MBID_NO},
-       {QMessageBox::Cancel, nullptr, MBID_CANCEL}}}},
-    {MB_CANCEL, {{{QMessageBox::Cancel, nullptr, MBID_CANCEL}}}},
-    {MB_ENTER, {{{QMessageBox::NoButton, "Enter", MBID_ENTER}}}},
-    {MB_ENTERCANCEL,
-     {{{QMessageBox::NoButton, "Enter", MBID_ENTER}, {QMessageBox::Cancel, nullptr, MBID_CANCEL}}}},
+    {MB_OK, {{Ok}}},
+    {MB_OKCANCEL, {{Ok, Cancel}}},
+    {MB_RETRYCANCEL, {{Retry, Cancel}}},
+    {MB_ABORTRETRYIGNORE, {{Abort, Retry, Ignore}}},
+    {MB_YESNO, {{Yes, No}}},
+    {MB_YESNOCANCEL, {{Yes, No, Cancel}}},
+    {MB_CANCEL, {{Cancel}}},
+    {MB_ENTER, {{Enter}}},
+    {MB_ENTERCANCEL, {{Enter, Cancel}}},
 };
 
 struct IconRow {
@@ -105,10 +105,11 @@ ULONG WinMessageBox(HWND /*hwndParent*/, HWND hwndOwner, PCSZ pszText, PCSZ pszC
     std::vector<std::pair<QAbstractButton*, ULONG>> buttons;
     for (const BoxButton& b : set->buttons) {
         if (b.mbid == 0) continue;
-        QAbstractButton* button =
-            b.standard != QMessageBox::NoButton
-                ? box.addButton(b.standard)
-                : box.addButton(QString::fromLatin1(b.caption), QMessageBox::AcceptRole);
+        QAbstractButton* button = b.standard != QMessageBox::NoButton
+                                      ? box.addButton(b.standard)
+                                      : box.addButton(QString(), QMessageBox::AcceptRole);
+        // The host's role and place in the box, with the layer's caption.
+        button->setText(HostLayerText(b.caption));
         buttons.emplace_back(button, b.mbid);
     }
     std::size_t defaultIndex = (flStyle & DefaultButtonMask) >> 8;

@@ -202,6 +202,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
         ps->painter->setClipRegion(region);
         ps->region = region;
         it->second.open = ps;
+        BeginDrawnTexts(*w, region);
     } else if (auto p = Pending().find(hwnd); p != Pending().end()) {
         region = p->second;
     }
@@ -220,7 +221,10 @@ BOOL WinEndPaint(HPS hps) {
         it->second.open = nullptr;
         it->second.region = QRegion();
     }
-    if (ps->painter) ps->painter->end();
+    if (ps->painter) {
+        ps->painter->end();
+        if (Window* w = WindowOf(ps)) EndDrawnTexts(*w);
+    }
     delete ps;
     return TRUE;
 }
@@ -319,6 +323,15 @@ BOOL GpiErase(HPS hps) {
     return TRUE;
 }
 
+LONG GpiRectVisible(HPS hps, const RECTL* prclRectangle) {
+    PresSpace* ps = Space(hps);
+    Window* w = WindowOf(ps);
+    if (!w || !prclRectangle) return RVIS_ERROR;
+    const QRect r = ToHost(*w, *prclRectangle);
+    if (!ps->painter || r.isEmpty() || !ps->region.intersects(r)) return RVIS_INVISIBLE;
+    return QRegion(r).subtracted(ps->region).isEmpty() ? RVIS_VISIBLE : RVIS_PARTIAL;
+}
+
 LONG GpiCharStringAt(HPS hps, const POINTL* pptl, LONG lCount, PCSZ pchString) {
     PresSpace* ps = Space(hps);
     if (!ps || !pptl) return GPI_ERROR;
@@ -349,6 +362,11 @@ LONG GpiCharString(HPS hps, LONG lCount, PCSZ pchString) {
                     at.back() + 2 * margin,
                     static_cast<int>(std::ceil(fm.ascent() + fm.descent())) + 2 * margin);
     if (!ps->region.intersects(ink)) return GPI_OK;
+    // What a screen reader reads of the paint; kept as the text stands, so that
+    // a later paint of the same place replaces it.
+    const QRect box(base.x(), base.y() - static_cast<int>(std::ceil(fm.ascent())), at.back(),
+                    static_cast<int>(std::ceil(fm.ascent() + fm.descent())));
+    if (ps->region.intersects(box)) NoteDrawnText(*w, text, box);
     if (!DrawAsGlyphRun(*ps->painter, font, text, at, base)) {
         for (qsizetype i = 0; i < text.size(); ++i)
             ps->painter->drawText(QPoint(base.x() + at[i], base.y()), QString(text.at(i)));

@@ -79,6 +79,12 @@ inline constexpr LONG DRO_FILL = 1;
 inline constexpr LONG DRO_OUTLINE = 2;
 inline constexpr LONG DRO_OUTLINEFILL = 3;
 
+// ---- GpiRectVisible: how much of a rectangle a paint may change.
+inline constexpr LONG RVIS_ERROR = 0;
+inline constexpr LONG RVIS_INVISIBLE = 1;
+inline constexpr LONG RVIS_PARTIAL = 2;
+inline constexpr LONG RVIS_VISIBLE = 3;
+
 // GpiQueryCharStringPosAt option: alXincrements gives the advance of each character.
 inline constexpr ULONG CHS_VECTOR = 0x0080;
 
@@ -94,6 +100,10 @@ LONG GpiLine(HPS hps, const POINTL* pptl);
 // provided: lHRound and lVRound must be 0).
 LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptl, LONG lHRound, LONG lVRound);
 BOOL GpiErase(HPS hps);
+// Whether a rectangle (top and right edges excluded) lies inside what the space may draw on: for
+// a space from WinBeginPaint the update region, which may be less than its bounding rectangle.
+// A space that only measures draws nowhere.
+LONG GpiRectVisible(HPS hps, const RECTL* prclRectangle);
 // Text with its baseline at the point; the current position moves to the end of the text.
 LONG GpiCharStringAt(HPS hps, const POINTL* pptl, LONG lCount, PCSZ pchString);
 LONG GpiCharString(HPS hps, LONG lCount, PCSZ pchString);

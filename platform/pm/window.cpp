@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -114,6 +116,21 @@ void SetStyleVisible(Window& w, bool visible) {
 }
 
 void DestroyTree(Window& w);
+
+// Only a window manager minimises: without one the window stays on the screen, and after a
+// while it is taken as not minimised again, so that it keeps being laid out and activated.
+void KeepUnlessMinimized(HWND hwnd) {
+    constexpr int MinimizeGraceMs = 1000;
+    QTimer::singleShot(MinimizeGraceMs, qApp, [hwnd] {
+        Window* w = FromHandle(hwnd);
+        if (!w || !w->minimized || !w->widget || !w->widget->windowHandle() ||
+            !w->widget->windowHandle()->isExposed())
+            return;
+        w->minimized = false;
+        w->style &= ~WS_MINIMIZED;
+        w->widget->setWindowState(w->widget->windowState() & ~Qt::WindowMinimized);
+    });
+}
 
 } // namespace
 
@@ -295,6 +312,7 @@ void DestroyTree(Window& w) {
     if (self->parent) std::erase(self->parent->children, self);
     if (FocusWindow == h) FocusWindow = nullptr;
     DropPostedMessages(h);
+    ForgetDrawnTexts(h);
     if (QWidget* widget = self->widget.data()) {
         widget->setProperty(HwndProperty, QVariant());
         widget->hide();
@@ -684,7 +702,10 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
         if (!w->minimized) {
             w->minimized = true;
             w->style |= WS_MINIMIZED;
-            if (w->widget && w->widget->isVisible()) w->widget->showMinimized();
+            if (w->widget && w->widget->isVisible()) {
+                w->widget->showMinimized();
+                KeepUnlessMinimized(hwnd);
+            }
         }
         return TRUE;
     }
@@ -835,7 +856,11 @@ ActivationReturn NoteActivation() {
 
 void ReturnActivation(const ActivationReturn& to) {
     QWidget* window = to.window.data();
-    if (!window || !window->isVisible() || window->isMinimized()) return;
+    // A minimised window stays where it is; without a window manager a window asked to
+    // minimise is still on the screen, and it is the one to go back to.
+    if (!window || !window->isVisible() || !window->windowHandle() ||
+        !window->windowHandle()->isExposed())
+        return;
     // The host gives an activated window back the focus it had; only a lost one is set here.
     if (QWidget* focus = to.focus.data(); !window->focusWidget() && focus &&
                                           focus->window() == window && focus->isVisible() &&

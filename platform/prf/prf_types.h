@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The base types that the profile calls need, without the window layer.
-// Identical typedefs may be repeated in C++, so these agree word for word with
-// the declarations of platform/os and platform/pm, and any of the headers can
-// be included together. TRUE and FALSE come from the window layer's headers.
+// The base types that the profile calls need, without the window layer: those
+// of the process services, and the anchor block. TRUE and FALSE come from the
+// window layer's headers.
 
-#include <cstdint>
+#include "platform/os/os_types.h"
 
-typedef std::uint32_t ULONG;
-typedef ULONG* PULONG;
-typedef std::uint32_t BOOL;
-typedef void* PVOID;
-typedef const char* PCSZ;
-
-// The anchor block belongs to the window layer; the profile calls only pass it on.
+// The anchor block belongs to the window layer; the profile calls only pass it
+// on. The window layer declares it word for word alike.
 typedef struct HAB_* HAB;

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
@@ -17,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/support/scratch_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -61,13 +64,13 @@ constexpr std::string_view RussianMessages =
 
 class CliTest : public ::testing::Test {
   protected:
-    static inline fs::path root;   // temporary tree
+    static inline std::optional<ScratchTree> scratch;
+    static inline fs::path root;   // the scratch tree
     static inline fs::path binary; // the copy beside our lang/ folder
 
     static void SetUpTestSuite() {
-        char pattern[] = "/tmp/numora-cli-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        scratch.emplace();
+        root = scratch->Root();
         binary = root / "app" / "numora-cli";
         fs::create_directories(binary.parent_path());
         fs::copy_file(NUMORA_CLI, binary);
@@ -75,7 +78,7 @@ class CliTest : public ::testing::Test {
         WriteFile(root / "app/lang/de_DE/numora.msg", GermanMessages);
         WriteFile(root / "app/lang/ru/numora.msg", RussianMessages);
     }
-    static void TearDownTestSuite() { fs::remove_all(root); }
+    static void TearDownTestSuite() { scratch.reset(); }
 
     // Runs exe with args, input on standard input and only the given environment.
     static Outcome RunExe(const fs::path& exe, std::vector<std::string> args,
@@ -127,92 +130,38 @@ std::string OkLine(std::string_view texts, long double value) {
     return "ok\t" + std::string(texts) + "\t" + HexValue(value) + "\n";
 }
 
-TEST_F(CliTest, TsvAnswersGoodExpressions) {
-    struct Case {
-        const char* expression;
-        const char* texts; // Dec Hex Bin Oct Exp Time
-        long double value;
-    } cases[] = {
-        {"1:30:15", "5415\t1527\t1010100100111\t12447\t5.41500000000000000E+0003\t1:30:15", 5415},
-        {"2+3*4", "14\tE\t1110\t16\t1.40000000000000000E+0001\t0:00:14", 14},
-        {"-1",
-         "-1\tFFFFFFFF\t11111111111111111111111111111111\t37777777777\t"
-         "-1.00000000000000000E+0000\t-0:00:01",
-         -1},
-        {"-2.5",
-         "-2.5\tFFFFFFFD\t11111111111111111111111111111101\t37777777775\t"
-         "-2.50000000000000000E+0000\t-0:00:02.5",
-         -2.5L},
-        {"2/3", "0.666666666666666667\t1\t1\t1\t6.66666666666666667E-0001\t0:00:00.66666667",
-         2.0L / 3},
-        {"3661.5", "3661.5\tE4E\t111001001110\t7116\t3.66150000000000000E+0003\t1:01:01.5",
-         3661.5L},
-        {"1E10", "Overflow\tOverflow\tOverflow\tOverflow\t1.00000000000000000E+0010\tOverflow",
-         1e10L},
-        {"-0", "0\t0\t0\t0\t0.00000000000000000E+0000\t0:00:00", 0},
-        {"0xFF", "255\tFF\t11111111\t377\t2.55000000000000000E+0002\t0:04:15", 255},
-    };
-    for (const Case& c : cases) {
-        Outcome o = Run({"--tsv", c.expression});
-        EXPECT_EQ(o.out, OkLine(c.texts, c.value)) << c.expression;
-        EXPECT_EQ(o.status, 0) << c.expression;
+// The golden cases of tests/cli/cases/ (README.md there): NAME.in holds one
+// expression a line, NAME.out what numora-cli answers.
+std::vector<std::string> CaseLines(const char* name) {
+    std::ifstream in(fs::path(NUMORA_SOURCE_DIR) / "tests/cli/cases" / name, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Each expression on its own: one line, and the status that goes with it.
+TEST_F(CliTest, TsvAnswersAsTheGoldenCasesSay) {
+    const std::vector<std::string> inputs = CaseLines("tsv.in");
+    const std::vector<std::string> answers = CaseLines("tsv.out");
+    ASSERT_FALSE(inputs.empty());
+    ASSERT_EQ(inputs.size(), answers.size()) << "tsv.in and tsv.out differ in length";
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        Outcome o = Run({"--tsv", inputs[i]});
+        EXPECT_EQ(o.out, answers[i] + "\n") << "tsv.in line " << i + 1 << ": " << inputs[i];
+        EXPECT_EQ(o.status, answers[i].rfind("ok\t", 0) == 0 ? 0 : 1) << inputs[i];
+        EXPECT_EQ(o.err, "") << inputs[i];
     }
 }
 
-TEST_F(CliTest, TsvReportsErrorsWithIndexPositionAndOperation) {
-    struct Case {
-        const char* expression;
-        const char* line;
-    } cases[] = {
-        {"1)", "error\t0\t1\t\tMissing left bracket"},
-        {"(1", "error\t1\t3\t\tMissing right bracket"},
-        {"2 3x", "error\t2\t3\t\tNot understood"},
-        {"", "error\t3\t0\t\tOperand expected"},
-        {"1+", "error\t3\t2\t\tOperand expected"},
-        {"2 PI", "error\t4\t3\t\tOperator expected"},
-        {"1,2", "error\t5\t1\t\tMisplaced comma"},
-        {"1/0", "error\t6\t1\t /\tCannot compute"},
-        {"SQRT(-1)", "error\t6\t3\t SQRT\tCannot compute"},
-        {"5 DIV 0", "error\t6\t4\t #\tCannot compute"},
-        // A prefix operator has an empty name: the operation field is one blank.
-        {"~2147483648", "error\t6\t0\t \tCannot compute"},
-    };
-    for (const Case& c : cases) {
-        Outcome o = Run({"--tsv", c.expression});
-        EXPECT_EQ(o.out, std::string(c.line) + "\n") << c.expression;
-        EXPECT_EQ(o.status, 1) << c.expression;
-    }
-}
-
-TEST_F(CliTest, RowsShowSixAlignedLabels) {
-    Outcome o = Run({"1:30:15"});
-    EXPECT_EQ(o.out, "Dec  5415\n"
-                     "Hex  1527\n"
-                     "Bin  1010100100111\n"
-                     "Oct  12447\n"
-                     "Exp  5.41500000000000000E+0003\n"
-                     "Time 1:30:15\n");
-    EXPECT_EQ(o.status, 0);
+// All expressions at once: the answers in rows, a blank line between two.
+TEST_F(CliTest, RowsAnswerAsTheGoldenCasesSay) {
+    const std::vector<std::string> inputs = CaseLines("rows.in");
+    ASSERT_FALSE(inputs.empty());
+    Outcome o = Run(inputs);
+    EXPECT_EQ(o.out, ReadAll(fs::path(NUMORA_SOURCE_DIR) / "tests/cli/cases/rows.out"));
+    EXPECT_EQ(o.status, 1); // some of them are faulty
     EXPECT_EQ(o.err, "");
-}
-
-TEST_F(CliTest, RowsShowTheFaultWithACaret) {
-    EXPECT_EQ(Run({"1/0"}).out, "1/0\n ^\nCannot compute /\n");
-    EXPECT_EQ(Run({"SQRT(-1) + 2"}).out, "SQRT(-1) + 2\n   ^\nCannot compute SQRT\n");
-    // The end of the text: the caret stands just past it.
-    EXPECT_EQ(Run({"1+"}).out, "1+\n  ^\nOperand expected\n");
-    // A tab before the fault is copied, so the caret stays under its character.
-    EXPECT_EQ(Run({"1 +\t2x"}).out, "1 +\t2x\n   \t ^\nNot understood\n");
-}
-
-TEST_F(CliTest, SeveralExpressionsAreSeparatedByABlankLine) {
-    Outcome o = Run({"1", "1)", "2"});
-    EXPECT_EQ(o.out, "Dec  1\nHex  1\nBin  1\nOct  1\nExp  1.00000000000000000E+0000\n"
-                     "Time 0:00:01\n"
-                     "\n1)\n ^\nMissing left bracket\n"
-                     "\nDec  2\nHex  2\nBin  10\nOct  2\nExp  2.00000000000000000E+0000\n"
-                     "Time 0:00:02\n");
-    EXPECT_EQ(o.status, 1);
 }
 
 TEST_F(CliTest, ExitStatusAndOptions) {
@@ -241,6 +190,26 @@ TEST_F(CliTest, ExitStatusAndOptions) {
               OkLine("-30\tFFFFFFE2\t11111111111111111111111111100010\t37777777742\t"
                      "-3.00000000000000000E+0001\t-0:00:30",
                      -30));
+}
+
+TEST_F(CliTest, LiveModeNeedsATerminalAndNoExpressions) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* complaint;
+    } cases[] = {
+        {{"--live"}, "--live needs a terminal"},
+        {{"--live", "1+1"}, "--live takes no expressions"},
+        {{"--live", "--tsv"}, "--live and --tsv exclude each other"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = Run(c.args, "1+1\n");
+        EXPECT_EQ(o.status, 2) << c.complaint;
+        EXPECT_EQ(o.out, "") << c.complaint;
+        EXPECT_NE(o.err.find(c.complaint), std::string::npos) << o.err;
+    }
+    // A pipe is answered as always; --no-live and --no-hint change nothing there.
+    EXPECT_EQ(Run({"--no-live", "--no-hint", "--tsv"}, "2\n").out,
+              OkLine("2\t2\t10\t2\t2.00000000000000000E+0000\t0:00:02", 2));
 }
 
 TEST_F(CliTest, AFailedWriteIsNoSuccess) {
@@ -375,21 +344,21 @@ TEST_F(CliTest, CheckMessagesReportsEveryBadLine) {
     EXPECT_NE(missing.err.find("none.msg"), std::string::npos);
 }
 
+// Every language folder ships both message files, and the translators' check
+// accepts each of them.
 TEST_F(CliTest, ShippedMessageFilesPassTheCheck) {
-    int checked = 0;
-    fs::path lang = fs::path(NUMORA_SOURCE_DIR) / "lang";
-    if (fs::exists(lang)) {
-        for (const fs::directory_entry& d : fs::directory_iterator(lang)) {
-            for (const char* name : {"numora.msg", "window.msg"}) {
-                fs::path file = d.path() / name;
-                if (!fs::exists(file)) continue;
-                Outcome o = Run({"--check-messages", file.string()});
-                EXPECT_EQ(o.status, 0) << file << "\n" << o.out;
-                ++checked;
-            }
+    int folders = 0;
+    for (const fs::directory_entry& d :
+         fs::directory_iterator(fs::path(NUMORA_SOURCE_DIR) / "lang")) {
+        if (!d.is_directory()) continue;
+        ++folders;
+        for (const char* name : {"numora.msg", "window.msg"}) {
+            fs::path file = d.path() / name;
+            Outcome o = Run({"--check-messages", file.string()});
+            EXPECT_EQ(o.status, 0) << file << "\n" << o.out << o.err;
         }
     }
-    if (checked == 0) GTEST_SKIP() << "no message files in " << lang;
+    EXPECT_GE(folders, 5);
 }
 
 TEST_F(CliTest, BadLinesAreReportedOnlyWhenAsked) {
@@ -453,7 +422,7 @@ TEST_F(CliTest, ALinkedExecutableFindsItsLanguageFolder) {
 // The build tree itself: the executable with the shipped lang/ folder beside it.
 TEST_F(CliTest, BuildTreeExecutableUsesTheShippedTexts) {
     fs::path shipped = fs::path(NUMORA_CLI).parent_path() / "lang/en/numora.msg";
-    if (!fs::exists(shipped)) GTEST_SKIP() << "no " << shipped;
+    ASSERT_TRUE(fs::exists(shipped)) << shipped;
     Outcome o = RunExe(NUMORA_CLI, {"--tsv", "1/0"});
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out.rfind("error\t6\t1\t /\t", 0), 0u) << o.out;

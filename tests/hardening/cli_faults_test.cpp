@@ -18,7 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/hardening/scratch_tree.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
 

@@ -17,61 +17,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/hardening/scratch_tree.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1; // exit status, or -signal
-    std::string out, err;
-};
+using numora::test::Outcome;
 
 // Runs exe with args and exactly the environment env, for at most 10 seconds.
 Outcome RunProgram(const fs::path& exe, const std::vector<std::string>& args,
                    const std::vector<std::string>& env) {
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return {};
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        close(out[0]), close(err[0]), close(out[1]), close(err[1]);
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& e : env)
-            envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-        alarm(10);
-        execve(exe.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-    close(out[1]), close(err[1]);
-    Outcome o;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* sinks[2] = {&o.out, &o.err};
-    int open = 2;
-    while (open > 0 && poll(fds, 2, 15000) > 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            char buffer[4096];
-            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    if (open > 0) kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    return o;
+    return numora::test::RunProgram(exe, args, env);
 }
 
 // Each folder's MsgError text says which folder was read.
@@ -220,21 +176,23 @@ TEST_F(Environment, MissingOrUnreadableLanguageFoldersStopCleanly) {
     }
 }
 
-// Without root, permission bits bind: folders and files that cannot be read.
+// Folders and files that cannot be read. Permission bits bind only an
+// unprivileged user: this runs as nobody, on the fixture handed over to it.
 TEST_F(Environment, PermissionsThatForbidReadingStopCleanly) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads whatever the permission bits say";
-    fs::path lang = tree / "app/lang";
-    fs::permissions(lang / "en/numora.msg", fs::perms::none);
-    fs::permissions(lang / "de_DE", fs::perms::none);
-    Outcome o = RunProgram(exe, {"--tsv", "1/0"}, {"LANG=de_DE"});
-    fs::permissions(lang / "de_DE", fs::perms::owner_all);
-    fs::permissions(lang / "en/numora.msg", fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_TRUE(o.status == 1 || o.status == 2) << o.err;
-    EXPECT_EQ(o.out.find("from de_DE"), std::string::npos);
-    fs::permissions(lang, fs::perms::none);
-    o = RunProgram(exe, {"--tsv", "1/0"}, {"LANG=en"});
-    fs::permissions(lang, fs::perms::owner_all);
-    EXPECT_EQ(o.status, 2) << o.out << o.err;
+    numora::test::RunAsUnprivileged({tree.Root()}, [&] {
+        fs::path lang = tree / "app/lang";
+        fs::permissions(lang / "en/numora.msg", fs::perms::none);
+        fs::permissions(lang / "de_DE", fs::perms::none);
+        Outcome o = RunProgram(exe, {"--tsv", "1/0"}, {"LANG=de_DE"});
+        fs::permissions(lang / "de_DE", fs::perms::owner_all);
+        fs::permissions(lang / "en/numora.msg", fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(o.status == 1 || o.status == 2) << o.err;
+        EXPECT_EQ(o.out.find("from de_DE"), std::string::npos);
+        fs::permissions(lang, fs::perms::none);
+        o = RunProgram(exe, {"--tsv", "1/0"}, {"LANG=en"});
+        fs::permissions(lang, fs::perms::owner_all);
+        EXPECT_EQ(o.status, 2) << o.out << o.err;
+    });
 }
 
 } // namespace

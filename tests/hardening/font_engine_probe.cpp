@@ -17,8 +17,9 @@ int main() {
         return 0;
     }
     PFN pfn = nullptr;
-    DosQueryProcAddr(module, 0, "Ft2EnableFontEngine", &pfn);
-    auto entry = reinterpret_cast<Entry>(pfn);
+    Entry entry = nullptr;
+    if (DosQueryProcAddr(module, 0, "Ft2EnableFontEngine", &pfn) == NO_ERROR)
+        entry = reinterpret_cast<Entry>(pfn);
     std::printf(entry ? "loaded entry\n" : "loaded no-entry\n");
     if (entry) entry(1);
     // ... the program runs ...

@@ -9,27 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/hardening/scratch_tree.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
-
-struct ProbeRun {
-    int status;
-    std::string out;
-};
-
-ProbeRun Probe(const fs::path& dir, const fs::path& log) {
-    std::string command =
-        "NUMORA_FONT_ENGINE_LOG='" + log.string() + "' '" + (dir / "probe").string() + "' 2>&1";
-    ProbeRun r{-1, {}};
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p))
-            r.out += buffer;
-        r.status = pclose(p);
-    }
-    return r;
-}
 
 struct Variant {
     const char* name;
@@ -59,9 +42,12 @@ TEST(FontEngine, EveryVariantStartsAndStopsCleanly) {
         fs::copy_file(NUMORA_FONT_ENGINE_PROBE, tree / "probe");
         if (v.library) fs::copy_file(v.library, tree / v.fileName);
         if (v.garbage) tree.Write(v.fileName, v.garbage);
-        ProbeRun r = Probe(tree.Root(), tree / "log");
+        const numora::test::Outcome r = numora::test::RunProgram(
+            tree / "probe", {},
+            std::vector<std::string>{"NUMORA_FONT_ENGINE_LOG=" + (tree / "log").string()});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, v.out);
+        EXPECT_EQ(r.err, "");
         EXPECT_EQ(ReadBytes(tree / "log"), v.log);
     }
 }

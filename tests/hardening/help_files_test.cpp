@@ -15,10 +15,12 @@
 #include "platform/os/codepage.h"
 #include "platform/pm/help_html.h"
 #include "platform/pm/help_library.h"
-#include "tests/hardening/child_process.h"
-#include "tests/hardening/scratch_tree.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
+
+using numora::test::RunInChild;
 
 using numora::pm::LoadHelpLibrary;
 

@@ -12,10 +12,12 @@
 #include "fuzz/catalogue_check.h"
 #include "l10n/message_file.h"
 #include "platform/os/codepage.h"
-#include "tests/hardening/child_process.h"
-#include "tests/hardening/scratch_tree.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
+
+using numora::test::RunInChild;
 
 std::string Text(MessageKey key) {
     return std::string(MessageText(key).view());

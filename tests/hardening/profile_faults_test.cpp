@@ -20,9 +20,12 @@
 
 #include "platform/prf/prf.h"
 #include "platform/prf/prf_testing.h"
-#include "tests/hardening/scratch_tree.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
+
+using numora::test::RunInChild;
 
 constexpr const char* App = "Abax";
 constexpr const char* DefaultFont = "12.System VIO";
@@ -185,22 +188,17 @@ TEST_F(ProfileFaults, UnreadableProfilesGiveDefaultsAndSurvive) {
 // stopping it.
 TEST_F(ProfileFaults, PipeWhereTheProfileShouldBeDoesNotHang) {
     ASSERT_EQ(mkfifo(ini.c_str(), 0600), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        alarm(5);
-        HINI hini = PrfOpenProfile(nullptr, ini.c_str());
-        char font[64];
-        PrfQueryProfileString(hini, App, "WinFont", DefaultFont, font, sizeof font);
-        bool saved = PrfWriteProfileString(hini, App, "WinFont", "9.Courier");
-        _exit(std::strcmp(font, DefaultFont) == 0 && !saved ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status)) << "the open hung (killed by signal " << WTERMSIG(status) << ")";
-    if (WIFEXITED(status)) {
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-    }
+    const int outcome = RunInChild(
+        [&] {
+            HINI hini = PrfOpenProfile(nullptr, ini.c_str());
+            char font[64];
+            PrfQueryProfileString(hini, App, "WinFont", DefaultFont, font, sizeof font);
+            bool saved = PrfWriteProfileString(hini, App, "WinFont", "9.Courier");
+            return std::strcmp(font, DefaultFont) == 0 && !saved ? 0 : 1;
+        },
+        5);
+    EXPECT_NE(outcome, -SIGALRM) << "the open hung";
+    EXPECT_EQ(outcome, 0);
     EXPECT_TRUE(fs::is_fifo(ini));
 }
 
@@ -224,9 +222,7 @@ TEST_F(ProfileFaults, UnwritableFoldersFailQuietly) {
 // limit stays there.
 TEST_F(ProfileFaults, DiskFailingOnWriteKeepsTheOldProfile) {
     tree.Write("numora.ini", GoodProfile);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int outcome = RunInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{200, 200};
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -235,12 +231,9 @@ TEST_F(ProfileFaults, DiskFailingOnWriteKeepsTheOldProfile) {
         bool saved = PrfWriteProfileString(hini, App, "WinFont", big.c_str());
         char font[64];
         PrfQueryProfileString(hini, App, "WinFont", DefaultFont, font, sizeof font);
-        _exit(!saved && std::strcmp(font, "10.Helv") == 0 ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save was answered as done";
+        return !saved && std::strcmp(font, "10.Helv") == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(outcome, 0) << "the failed save was answered as done";
     EXPECT_EQ(ReadBytes(ini), GoodProfile);
     EXPECT_TRUE(Leftovers().empty()) << Leftovers().front();
 }
@@ -249,20 +242,16 @@ TEST_F(ProfileFaults, DiskFailingOnWriteKeepsTheOldProfile) {
 // the old profile is whole, and the next run reads and saves as usual.
 TEST_F(ProfileFaults, CrashBeforeTheRenameKeepsTheOldProfile) {
     tree.Write("numora.ini", GoodProfile);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        numora::prf::SetBeforeRenameHook([](const char*) -> bool {
-            kill(getpid(), SIGKILL);
-            return true;
-        });
-        HINI hini = PrfOpenProfile(nullptr, ini.c_str());
-        SaveLikeTheWindow(hini, "9.Courier", 2);
-        _exit(3);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(RunInChild([&] {
+                  numora::prf::SetBeforeRenameHook([](const char*) -> bool {
+                      kill(getpid(), SIGKILL);
+                      return true;
+                  });
+                  HINI hini = PrfOpenProfile(nullptr, ini.c_str());
+                  SaveLikeTheWindow(hini, "9.Courier", 2);
+                  return 3;
+              }),
+              -SIGKILL);
     EXPECT_EQ(ReadBytes(ini), GoodProfile);
     ASSERT_EQ(Leftovers().size(), 1u) << "the killed save left no temporary file";
 

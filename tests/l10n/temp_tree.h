@@ -1,37 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A temporary folder for one test, removed afterwards.
+// A fixture with a scratch folder (tests/support) for each test.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "tests/support/scratch_tree.h"
+
+// A fresh folder at each SetUp (a test may call TearDown and SetUp to start over).
 class TempTree : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                (std::string("numora_l10n_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void SetUp() override { scratch_.emplace(); }
+    void TearDown() override { scratch_.reset(); }
 
     // The root as the lookup wants it: ending in "/".
-    std::string Root() const { return root_.string() + "/"; }
+    std::string Root() const { return scratch_->Dir(); }
 
     void MakeDir(std::string_view relative) const {
-        std::filesystem::create_directories(root_ / relative);
+        std::filesystem::create_directories(*scratch_ / relative);
     }
     void WriteFile(std::string_view relative, std::string_view contents) const {
-        auto path = root_ / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << contents;
+        scratch_->Write(relative, contents);
     }
 
   private:
-    std::filesystem::path root_;
+    std::optional<ScratchTree> scratch_;
 };

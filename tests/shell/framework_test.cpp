@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class TestWindow : public WindowObject {
             Events.push_back("WM_CREATE");
             createdClient = hwnd;
         }
+        if (msg == WM_CLOSE) Events.push_back("WM_CLOSE");
         if (msg == WM_USER) Events.push_back("WM_USER " + std::to_string(LONGFROMMP(mp1)));
         if (msg == WM_USER + 1) return MRFROMLONG(42);
         return WindowObject::HandleMessage(hwnd, msg, mp1, mp2);
@@ -105,28 +107,43 @@ TEST(Framework, RunDispatchesUntilQuitAndNotBeyond) {
 TEST(Framework, CloseOfTheFrameEndsRun) {
     Application app;
     auto window = NewWindowObject<TestWindow>("Numora", "NumoraClose", Flags);
+    Events.clear();
     WinPostMsg(window->Frame(), WM_CLOSE, nullptr, nullptr);
     app.Run(); // returns: the client's default processing of the close posts WM_QUIT
-    SUCCEED();
+    EXPECT_EQ(Events, (std::vector<std::string>{"WM_CLOSE"}));
+    EXPECT_TRUE(WinIsWindow(AnchorBlock(), window->Frame())); // closing is the program's to do
     app.MainWindow = std::move(window);
 }
 
-TEST(FrameworkDeathTest, NoDisplayEndsWithExitCode254) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            Application app;
-        },
-        ::testing::ExitedWithCode(ExitNoMessageQueue), "");
+// Sets an environment variable for one scope; null unsets it.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Framework, NoDisplayThrowsNoMessageQueueAndLeavesNothingBehind) {
+    {
+        ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
+        ScopedEnv display("DISPLAY", nullptr);
+        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        EXPECT_THROW(Application app, NoMessageQueue);
+    }
+    // The anchor block was released: the next application connects.
+    Application app;
+    EXPECT_NE(MessageQueue(), nullptr);
 }
 
 // A display that is named but where no X server listens: the queue is refused at once, with
 // or without QT_QPA_PLATFORM naming the X11 plugin.
-TEST(FrameworkDeathTest, DisplayWithoutAServerEndsWithExitCode254) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST(Framework, DisplayWithoutAServerThrowsNoMessageQueue) {
     int number = 4097;
     char socket[64], display[16];
     for (;; ++number) {
@@ -135,15 +152,10 @@ TEST(FrameworkDeathTest, DisplayWithoutAServerEndsWithExitCode254) {
     }
     std::snprintf(display, sizeof display, ":%d", number);
     for (const char* platform : {"xcb", ""}) {
-        EXPECT_EXIT(
-            {
-                setenv("QT_QPA_PLATFORM", platform, 1);
-                setenv("DISPLAY", display, 1);
-                unsetenv("WAYLAND_DISPLAY");
-                Application app;
-            },
-            ::testing::ExitedWithCode(ExitNoMessageQueue), "")
-            << platform;
+        ScopedEnv qpa("QT_QPA_PLATFORM", platform);
+        ScopedEnv x("DISPLAY", display);
+        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        EXPECT_THROW(Application app, NoMessageQueue) << platform;
     }
 }
 

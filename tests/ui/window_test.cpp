@@ -6,14 +6,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
+#include "platform/pm/layer_texts.h"
 #include "platform/prf/prf.h"
-#include "shell/startup.h"
-#include "tests/ui/ui_driver.h"
+#include "platform/prf/prf_testing.h"
+#include "tests/support/scratch_tree.h"
+#include "tests/support/ui_driver.h"
 #include "ui/main_window.h"
 
 namespace fs = std::filesystem;
@@ -30,23 +35,21 @@ fs::path BuildBin() {
 class ExeFolder {
   public:
     ExeFolder() {
-        dir_ = fs::temp_directory_path() /
-               ("numora-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "lang" / "en");
         for (const char* file : {"numora.msg", "numora.hlp"})
             fs::copy_file(BuildBin() / "lang" / "en" / file, dir_ / "lang" / "en" / file);
         // A portable copy, like the build tree: its profile stays beside it.
         fs::copy_file(BuildBin() / PortableMarker, dir_ / PortableMarker);
     }
-    ~ExeFolder() { fs::remove_all(dir_); }
     std::string Dir() const { return dir_.string() + "/"; }
     fs::path Profile() const { return dir_ / "numora.ini"; }
     void RemoveLanguages() const { fs::remove_all(dir_ / "lang"); }
+    // For a death test's child, which ends without destroying the folder.
+    void RemoveAll() const { fs::remove_all(dir_); }
 
   private:
-    fs::path dir_;
-    static inline int counter_ = 0;
+    ScratchTree scratch_;
+    const fs::path dir_ = scratch_.Root();
 };
 
 // One application for the suite, as a process has one.
@@ -268,6 +271,25 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
     EXPECT_EQ(W().WindowPlacement.FrameHeight, height); // the rows decide it again
 }
 
+TEST_F(WindowTest, AFailedSaveIsReportedOnStandardError) {
+    const std::string profile = ProfilePath(exe_.Dir(), "numora");
+    numora::prf::SetBeforeRenameHook([](const char*) { return false; });
+    ::testing::internal::CaptureStderr();
+    Close();
+    const std::string failed = ::testing::internal::GetCapturedStderr();
+    numora::prf::SetBeforeRenameHook(nullptr);
+    EXPECT_NE(failed.find("numora: the settings could not be saved to " + profile + "\n"),
+              std::string::npos)
+        << failed;
+
+    Open();
+    ::testing::internal::CaptureStderr();
+    Close();
+    const std::string saved = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(saved.find("could not be saved"), std::string::npos) << saved;
+    EXPECT_TRUE(fs::exists(profile));
+}
+
 TEST_F(WindowTest, DamagedProfileGivesTheDefaults) {
     Close();
     std::ofstream(exe_.Profile(), std::ios::binary) << "\x01\x02garbage[[[\n=\xff\xfe";
@@ -293,7 +315,7 @@ TEST_F(WindowTest, StoredButtonsThatHideEveryRowAreMended) {
     for (const Case& c : cases) {
         HINI ini = PrfOpenProfile(nullptr, exe_.Profile().c_str());
         unsigned char byte = c.stored;
-        PrfWriteProfileData(ini, "Abax", "Buttons", &byte, 1);
+        ASSERT_TRUE(PrfWriteProfileData(ini, "Abax", "Buttons", &byte, 1));
         PrfCloseProfile(ini);
         Open();
         EXPECT_EQ(W().HiddenButtons, c.hidden) << int(c.stored);
@@ -376,7 +398,7 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
     // Carriage returns break the lines: the text, the version, the second
     // text, an empty line and the makers.
     EXPECT_EQ(about, "Numora, the live expression calculator\nVersion 1.00 RC4\n" +
-                         Text(MessageKey::AboutText2) + "\n\nNumora developers");
+                         Text(MessageKey::AboutText2) + "\n\nMade by the Numora developers");
 
     // Without a help file every help request says so.
     ASSERT_NE(W().HelpInstance, nullptr);
@@ -395,11 +417,161 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
     EXPECT_EQ(boxes[0], Text(MessageKey::HelpNotFound));
 }
 
+// The window's own texts come from the language folder that the lookup finds
+// for them, and go back to English when no folder has them.
+TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
+    Close();
+    const fs::path german = fs::path(exe_.Dir()) / "lang" / "de";
+    fs::create_directories(german);
+    for (const char* file : {"numora.msg", "window.msg"})
+        fs::copy_file(BuildBin() / "lang" / "de" / file, german / file);
+    setenv("LANG", "de_DE.UTF-8", 1);
+    Open();
+    EXPECT_EQ(LayerText(WindowText::SysClose), "~Schlie\xe1"
+                                               "en");
+    std::vector<std::string> boxes;
+    uitest::AnswerBoxes([] { Command(IdAbout); },
+                        [&](std::string text) { boxes.push_back(std::move(text)); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].ends_with("\n\nErstellt von den Numora-Entwicklern")) << boxes[0];
+
+    Close();
+    setenv("LANG", "en_GB.UTF-8", 1);
+    Open();
+    EXPECT_EQ(LayerText(WindowText::SysClose), "~Close");
+}
+
 TEST_F(WindowTest, DoubleClickOnTheEmptyAreaMinimises) {
     uitest::DoubleClick(W().ClientWindow, POINTL{20, W().LayoutMetrics.ButtonY[Time] + 5});
     SWP swp{};
     WinQueryWindowPos(W().MainFrame, &swp);
     EXPECT_TRUE(swp.fl & SWP_MINIMIZE);
+}
+
+// The keyboard stays with the input line whatever the mouse does in the
+// client, after minimising and restoring, after switching to another program
+// and back, and after the About box.
+TEST_F(WindowTest, TypingKeepsReachingTheInputLine) {
+    const LayoutMetricsState& m = W().LayoutMetrics;
+    const POINTL empty{20, m.ButtonY[Time] + 5};
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"click on the rows", [&] { uitest::Click(W().ClientWindow, empty); }},
+        {"drag in a row",
+         [&] {
+             uitest::Drag(W().ClientWindow, RowPoint(Dec, 0), POINTL{20, RowPoint(Dec, 0).y});
+         }},
+        {"double click, restore",
+         [&] {
+             uitest::DoubleClick(W().ClientWindow, empty);
+             SWP swp{};
+             WinQueryWindowPos(W().MainFrame, &swp);
+             EXPECT_TRUE(swp.fl & SWP_MINIMIZE);
+             uitest::RestoreFromTaskbar(W().MainFrame);
+         }},
+        {"another window", [&] { uitest::SwitchAwayAndBack(W().MainFrame); }},
+        {"About box", [&] { uitest::AnswerBoxes([] { Command(IdAbout); }, [](std::string) {}); }},
+    };
+    uitest::TypeText("5");
+    std::string typed = "5";
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        uitest::TypeText("6");
+        typed += "6";
+        EXPECT_EQ(Row(Dec), typed);
+    }
+}
+
+TEST_F(WindowTest, CtrlWithKeypadPlusMinusAndCtrlZeroSizeTheFont) {
+    auto font = [] {
+        char value[64]{};
+        WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof value, value, 0);
+        return std::string(value);
+    };
+    uitest::TypeText("7");
+    const LONG lineHeight = W().LayoutMetrics.LineHeight;
+    uitest::PressCtrlKeypad('+');
+    uitest::PressCtrlKeypad('+');
+    EXPECT_EQ(font(), "14.System VIO");
+    EXPECT_GT(W().LayoutMetrics.LineHeight, lineHeight);
+    uitest::PressCtrlKeypad('-');
+    EXPECT_EQ(font(), "13.System VIO");
+    uitest::PressCtrl('0');
+    EXPECT_EQ(font(), "12.System VIO");
+    EXPECT_EQ(W().LayoutMetrics.LineHeight, lineHeight);
+    // The default size keeps the face and style the user chose.
+    WinSetPresParam(W().ClientWindow, PP_FONTNAMESIZE, 13, const_cast<char*>("20.Helv.Bold"));
+    uitest::Settle();
+    uitest::PressCtrlKeypad('0');
+    EXPECT_EQ(font(), "12.Helv.Bold");
+    EXPECT_EQ(Row(Dec), "7"); // nothing was typed into the expression
+}
+
+TEST_F(WindowTest, UpAndDownStepThroughTheHistoryAndEvaluate) {
+    for (const char* line : {"1+1", "2*3"}) {
+        uitest::PressCtrl('a');
+        uitest::TypeText(line);
+        W().AddToHistory(); // what opening the list does
+    }
+    uitest::PressCtrl('a');
+    uitest::TypeText("40");
+    uitest::PressDown();
+    EXPECT_EQ(Row(Dec), "6"); // the newest entry first
+    uitest::PressDown();
+    EXPECT_EQ(Row(Dec), "2");
+    uitest::PressDown();
+    EXPECT_EQ(Row(Dec), "2"); // the oldest stays
+    uitest::PressUp();
+    EXPECT_EQ(Row(Dec), "6");
+    uitest::TypeText("9"); // the taken entry is selected: typing replaces it
+    EXPECT_EQ(Row(Dec), "9");
+}
+
+// OK in the font dialog without a change leaves the profile as it was, byte
+// for byte; a bold italic choice is the font after a restart.
+TEST_F(WindowTest, FontDialogRoundTripKeepsTheProfile) {
+    Close();
+    auto profile = [&] {
+        std::ifstream in(exe_.Profile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = profile();
+    ASSERT_NE(before.find("WinFont=\"12.System VIO\""), std::string::npos) << before;
+    auto openDialog = [] {
+        WinSendMsg(W().MainFrame, WM_SYSCOMMAND, MPFROMSHORT(SC_FONT),
+                   MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        uitest::Settle();
+    };
+    auto expectStyle = [](bool bold, bool italic) {
+        return [=](bool shownBold, bool shownItalic) {
+            EXPECT_EQ(shownBold, bold);
+            EXPECT_EQ(shownItalic, italic);
+        };
+    };
+
+    Open();
+    uitest::AnswerFontDialog(openDialog, false, expectStyle(false, false));
+    Close();
+    EXPECT_EQ(profile(), before);
+
+    Open();
+    uitest::AnswerFontDialog(openDialog, true, expectStyle(false, false));
+    Close();
+    EXPECT_NE(profile().find("WinFont=\"12.System VIO.Bold.Italic\""), std::string::npos);
+
+    Open();
+    char font[64]{};
+    WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
+    EXPECT_STREQ(font, "12.System VIO.Bold.Italic");
+    const std::string bolder = profile();
+    uitest::AnswerFontDialog(openDialog, false, expectStyle(true, true));
+    Close();
+    EXPECT_EQ(profile(), bolder);
+    Open();
 }
 
 TEST(ProfilePathTest, BesideTheExecutableOrInTheConfigurationFolder) {
@@ -444,10 +616,29 @@ TEST(WindowStartTest, NoLanguageFolderShowsTheBoxAndEndsWithZero) {
             setenv("LANG", "de_DE", 1);
             uitest::AnswerBoxes(
                 [&] { RunNumora(exe.Dir(), "numora", nullptr); },
-                [](std::string text) { std::fprintf(stderr, "box: %s\n", text.c_str()); });
+                [&](std::string text) {
+                    std::fprintf(stderr, "box: %s\n", text.c_str());
+                    exe.RemoveAll(); // the box ends this process: nothing else would
+                });
             std::exit(99); // not reached: the box ends the process
         },
         ::testing::ExitedWithCode(0), "box: Language directory not found");
+}
+
+TEST(WindowStartTest, NoDisplaySaysSoAndEndsWith254) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ExeFolder exe;
+    EXPECT_EXIT(
+        {
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            const int status = RunNumora(exe.Dir(), "numora", nullptr);
+            exe.RemoveAll(); // exit runs no destructor of this scope
+            std::exit(status);
+        },
+        ::testing::ExitedWithCode(ExitNoMessageQueue),
+        "numora: cannot open the display \\(is DISPLAY or WAYLAND_DISPLAY set\\?\\)");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_tree.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -15,16 +17,11 @@ namespace {
 class FindFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("numora_find_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         for (const char* d : {"b", "a", "a2", ".hidden", "[x]"})
             fs::create_directories(root / d);
         for (const char* f : {"a.txt", "c.msg", ".dot.msg"})
             std::ofstream(root / f) << "12345";
     }
-    void TearDown() override { fs::remove_all(root); }
 
     // Every name a search returns, following DosFindNext to the end.
     std::vector<std::string> Names(const std::string& pattern, ULONG attributes,
@@ -50,7 +47,9 @@ class FindFile : public ::testing::Test {
         return names;
     }
 
-    fs::path root;
+    ScratchTree scratch;
+
+    const fs::path root = scratch.Root();
 };
 
 using NameList = std::vector<std::string>;

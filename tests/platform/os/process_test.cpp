@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_tree.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -19,30 +19,16 @@ TEST(Process, ExecutablePathIsAbsoluteAndReal) {
     EXPECT_EQ(QueryExecutableDir(), path.substr(0, path.rfind('/') + 1));
 }
 
-// Run by the next test through a link: writes the path the program sees.
-TEST(Process, WritesItsPathWhenAsked) {
-    const char* out = std::getenv("NUMORA_TEST_EXE_PATH_OUT");
-    if (!out) GTEST_SKIP() << "only run through a link by ExecutablePathResolvesLinks";
-    std::string path;
-    ASSERT_TRUE(QueryExecutablePath(path));
-    std::ofstream(out) << path;
-}
-
 TEST(Process, ExecutablePathResolvesLinks) {
-    std::string real;
-    ASSERT_TRUE(QueryExecutablePath(real));
-    fs::path dir = fs::temp_directory_path() / "numora_exe_link_test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::create_symlink(real, dir / "numora-link");
-    std::string command = "NUMORA_TEST_EXE_PATH_OUT=" + (dir / "out").string() + " " +
-                          (dir / "numora-link").string() +
-                          " --gtest_filter=Process.WritesItsPathWhenAsked >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::string seen;
-    std::getline(std::ifstream(dir / "out"), seen);
-    EXPECT_EQ(seen, real);
-    fs::remove_all(dir);
+    const fs::path probe = fs::canonical(NUMORA_EXE_PATH_PROBE);
+    ScratchTree scratch;
+    fs::create_symlink(probe, scratch / "numora-link");
+    fs::create_symlink("numora-link", scratch / "link-to-link");
+    for (const char* name : {"numora-link", "link-to-link"}) {
+        const numora::test::Outcome o = numora::test::RunProgram(scratch / name, {});
+        EXPECT_EQ(o.status, 0) << name << o.err;
+        EXPECT_EQ(o.out, probe.string() + "\n") << name;
+    }
 }
 
 TEST(Process, EnvironmentNamesMatchInAnyCase) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/os/codepage.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ TEST(TextFile, Utf8IsConvertedOtherBytesAreKept) {
 }
 
 TEST(TextFile, ReadsWholeFileAndReportsMissingOne) {
-    auto path = std::filesystem::temp_directory_path() / "numora_textfile_test.txt";
+    ScratchTree scratch;
+    const fs::path path = scratch / "numora_textfile_test.txt";
     {
         std::ofstream out(path, std::ios::binary);
         out << "a\r\nb\x1A"

@@ -63,7 +63,7 @@ TEST(Clipboard, OpenTwiceFailsAndWrongDataIsRefused) {
     EXPECT_FALSE(
         WinSetClipbrdData(hab, reinterpret_cast<std::uintptr_t>(own), CF_TEXT, CFI_POINTER));
     void* block = nullptr;
-    DosAllocSharedMem(&block, nullptr, 4, PAG_COMMIT | PAG_WRITE);
+    ASSERT_EQ(DosAllocSharedMem(&block, nullptr, 4, PAG_COMMIT | PAG_WRITE), NO_ERROR);
     EXPECT_FALSE(WinSetClipbrdData(hab, reinterpret_cast<std::uintptr_t>(block), 2, CFI_POINTER));
     EXPECT_TRUE(WinCloseClipbrd(hab));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));

@@ -27,7 +27,9 @@ int main() {
     const char text[] = "Gr\x81\xE1"
                         "e 0xFF";
     void* block = nullptr;
-    DosAllocSharedMem(&block, nullptr, sizeof text, PAG_COMMIT | PAG_WRITE | OBJ_GIVEABLE);
+    if (DosAllocSharedMem(&block, nullptr, sizeof text, PAG_COMMIT | PAG_WRITE | OBJ_GIVEABLE) !=
+        NO_ERROR)
+        return 1;
     std::memcpy(block, text, sizeof text);
     if (!WinOpenClipbrd(hab) || !WinEmptyClipbrd(hab) ||
         !WinSetClipbrdData(hab, reinterpret_cast<std::uintptr_t>(block), CF_TEXT, CFI_POINTER) ||

@@ -5,29 +5,26 @@
 #include <cstdlib>
 #include <string>
 
-#include <sys/wait.h>
+#include "tests/support/child_process.h"
 
 namespace {
 
 bool Installed(const char* program) {
-    std::string probe = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(probe.c_str()) == 0;
+    return numora::test::RunShell(std::string("command -v ") + program).status == 0;
 }
 
 TEST(ClipboardOnX11, AnotherProgramReadsTheText) {
-    if (!Installed("xvfb-run") || !Installed("xclip") || !Installed("xauth"))
-        GTEST_SKIP() << "needs xvfb-run, xauth and xclip";
-    std::string command = std::string("xvfb-run -a ") + NUMORA_X11_PROBE;
+    for (const char* tool : {"xvfb-run", "xclip", "xauth"})
+        ASSERT_TRUE(Installed(tool)) << tool << " is not installed (scripts/deps test)";
     // xvfb-run -a can pick a display that a server started at the same moment
     // takes first (xvfb-run answers 1, or the probe finds no display: 12); the
     // server's start is retried, the check itself is not.
-    int status = 0;
+    numora::test::Outcome o;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        status = std::system(command.c_str());
-        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 1 && WEXITSTATUS(status) != 12)) break;
+        o = numora::test::RunShell(std::string("xvfb-run -a '") + NUMORA_X11_PROBE + "'", 60);
+        if (o.status != 1 && o.status != 12) break;
     }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
 }
 
 } // namespace

@@ -209,6 +209,32 @@ TEST_F(ComboBox, CtrlWithKeypadCharactersGoesToTheOwnerUntyped) {
     }
 }
 
+int ClientPaints = 0;
+MRESULT PaintCountingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_PAINT) ++ClientPaints;
+    return NoticeProc(hwnd, msg, mp1, mp2);
+}
+
+// The box is opaque: typing into it and its cursor's blinking repaint the box alone, never the
+// window below it.
+TEST_F(ComboBox, RepaintsOfTheEntryFieldLeaveTheWindowBelowUnpainted) {
+    WinSubclassWindow(client, PaintCountingProc);
+    QApplication::processEvents();
+    ClientPaints = 0;
+    for (const char* key : {"1", "+", "2"}) {
+        QTest::keyClicks(entry, key);
+        QApplication::processEvents();
+    }
+    entry->update();
+    widget->update();
+    QApplication::processEvents();
+    EXPECT_EQ(ClientPaints, 0);
+    // What the box does not cover is the window's to paint.
+    WinInvalidateRect(client, nullptr, FALSE);
+    QApplication::processEvents();
+    EXPECT_EQ(ClientPaints, 1);
+}
+
 TEST_F(ComboBox, ListEditsLeaveTheEntryTextAlone) {
     WinSetWindowText(box, "1+2");
     Take();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame's keys and system menu, and presentation parameters with their inheritance.
 
+#include "platform/pm/menu_item.h"
 #include "pm_test_support.h"
 
 #include "platform/pm/canvas.h"
@@ -72,11 +73,6 @@ HWND PullDown(HWND frame) {
     return top.hwndSubMenu;
 }
 
-void Append(HWND menu, USHORT style, USHORT attr, USHORT id, HWND sub, PCSZ text) {
-    MENUITEM mi{MIT_END, style, attr, id, sub, 0};
-    WinSendMsg(menu, MM_INSERTITEM, &mi, MPFROMP(text));
-}
-
 // Runs f on the host menu once it is open.
 void WhenMenuOpens(std::function<void(QMenu*)> f) {
     auto* timer = new QTimer;
@@ -124,12 +120,12 @@ TEST_F(FrameTest, SystemMenuItemsSendCommandsToTheClient) {
     EXPECT_GE(standard, 5);
     HWND buttons = WinCreateWindow(frame, WC_MENU, nullptr, 0, 0, 0, 1, 1, frame, HWND_TOP, 150,
                                    nullptr, nullptr);
-    Append(pull, MIS_SEPARATOR, 0, 0, nullptr, nullptr);
-    Append(pull, MIS_TEXT, 0, 120, nullptr, "~About");
-    Append(pull, MIS_HELP, 0, 0, nullptr, "~Help");
-    Append(pull, MIS_SUBMENU, 0, 150, buttons, "B~uttons");
-    Append(buttons, MIS_TEXT, MIA_CHECKED, 151, nullptr, "~Dec");
-    Append(buttons, MIS_TEXT, MIA_CHECKED, 152, nullptr, "~Hex");
+    AppendMenuItem(pull, MIS_SEPARATOR, 0, 0, nullptr, nullptr);
+    AppendMenuItem(pull, MIS_TEXT, 0, 120, nullptr, "~About");
+    AppendMenuItem(pull, MIS_HELP, 0, 0, nullptr, "~Help");
+    AppendMenuItem(pull, MIS_SUBMENU, 0, 150, buttons, "B~uttons");
+    AppendMenuItem(buttons, MIS_TEXT, MIA_CHECKED, 151, nullptr, "~Dec");
+    AppendMenuItem(buttons, MIS_TEXT, MIA_CHECKED, 152, nullptr, "~Hex");
 
     // The last item is the submenu, found from the top menu with submenus included.
     MENUITEM q{};

@@ -71,15 +71,29 @@ TEST(HelpLibrary, CodePageTextBecomesUtf8AndBinaryIsRefused) {
     EXPECT_FALSE(numora::pm::LoadHelpLibrary("/"));
 }
 
-// Every link of a shipped help file that names a section must reach one.
+// Every link of a shipped help file that names a section must reach one, and
+// a translated guide has the English guide's sections and subsections, in
+// its order: a translation that leaves a part out shows up here.
 TEST(HelpLibrary, ShippedLinksNameTheirSections) {
+    const std::filesystem::path langDir(NUMORA_LANG_SOURCE_DIR);
+    const auto english = numora::pm::LoadHelpLibrary((langDir / "en/numora.hlp").c_str());
+    ASSERT_TRUE(english);
+    std::vector<int> englishLevels;
+    for (const HelpHeading& h : english->headings)
+        englishLevels.push_back(h.level);
+    EXPECT_GT(englishLevels.size(), 10u);
+
     int files = 0;
-    for (const auto& dir : std::filesystem::directory_iterator(NUMORA_LANG_SOURCE_DIR)) {
+    for (const auto& dir : std::filesystem::directory_iterator(langDir)) {
+        if (!dir.is_directory()) continue;
         const std::filesystem::path file = dir.path() / "numora.hlp";
-        if (!std::filesystem::exists(file)) continue;
         ++files;
         const auto library = numora::pm::LoadHelpLibrary(file.c_str());
         ASSERT_TRUE(library) << file;
+        std::vector<int> levels;
+        for (const HelpHeading& h : library->headings)
+            levels.push_back(h.level);
+        EXPECT_EQ(levels, englishLevels) << file;
         std::set<std::string> anchors;
         for (const HelpHeading& h : library->headings)
             anchors.insert(h.anchor);
@@ -88,7 +102,7 @@ TEST(HelpLibrary, ShippedLinksNameTheirSections) {
              m != end; ++m)
             EXPECT_TRUE(anchors.count((*m)[1].str())) << file << ": #" << (*m)[1].str();
     }
-    EXPECT_GT(files, 0);
+    EXPECT_GE(files, 5);
 }
 
 } // namespace

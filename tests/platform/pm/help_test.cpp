@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/platform/pm/controls_fixture.h"
+#include "tests/support/scratch_tree.h"
 
 #include "platform/pm/help_library.h"
 
@@ -23,9 +24,6 @@ class Help : public ControlTest {
   protected:
     void SetUp() override {
         ControlTest::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "numora-help-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         library = (dir / "numora.hlp").string();
         std::ofstream out(library);
         out << "# Numora Help\n\nSee [the functions](#functions).\n\n";
@@ -35,7 +33,6 @@ class Help : public ControlTest {
     }
     void TearDown() override {
         if (instance) WinDestroyHelpInstance(instance);
-        fs::remove_all(dir);
         ControlTest::TearDown();
     }
 
@@ -52,7 +49,9 @@ class Help : public ControlTest {
 
     static QTextBrowser* BrowserOf(HWND h) { return Widget(h)->findChild<QTextBrowser*>(); }
 
-    fs::path dir;
+    ScratchTree scratch;
+
+    const fs::path dir = scratch.Root();
     std::string library;
     HWND instance = nullptr;
 };

@@ -185,7 +185,11 @@ TEST_F(PaintTest, UpdateRectangleIsWhatWasInvalidated) {
         seen.push_back(r);
     };
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FromHandle(w)->widget));
-    QTest::qWait(20);
+    // The first paint is done and nothing else waits to be painted.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        RECTL r{};
+        return !seen.empty() && !WinQueryUpdateRect(w, &r);
+    }));
     seen.clear();
     RECTL band{5, 4, 60, 30};
     WinInvalidateRect(w, &band, FALSE);
@@ -199,6 +203,39 @@ TEST_F(PaintTest, UpdateRectangleIsWhatWasInvalidated) {
     EXPECT_EQ(seen.back().xLeft, 5);
     EXPECT_EQ(seen.back().yTop, 30);
     EXPECT_FALSE(WinQueryUpdateRect(w, &pending));
+}
+
+// Two separate strips invalidated: a rectangle between them is not part of the paint, though
+// the update rectangle (their bounding box) covers it.
+TEST_F(PaintTest, RectVisibleAnswersForTheUpdateRegionNotItsBoundingBox) {
+    struct Probe {
+        RECTL r;
+        LONG expected;
+    };
+    const Probe probes[] = {
+        {{10, 2, 50, 8}, RVIS_VISIBLE},     // inside the lower strip
+        {{10, 5, 50, 15}, RVIS_PARTIAL},    // half in it
+        {{10, 20, 50, 40}, RVIS_INVISIBLE}, // between the strips
+        {{10, 50, 50, 55}, RVIS_VISIBLE},   // inside the upper strip
+    };
+    std::vector<LONG> seen;
+    Painter = [&](HWND, HPS hps) {
+        seen.clear();
+        for (const Probe& p : probes)
+            seen.push_back(GpiRectVisible(hps, &p.r));
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FromHandle(w)->widget));
+    QTest::qWait(20);
+    seen.clear();
+    RECTL low{0, 0, 120, 10}, high{0, 48, 120, 58};
+    WinInvalidateRect(w, &low, FALSE);
+    WinInvalidateRect(w, &high, FALSE);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }));
+    for (std::size_t i = 0; i < std::size(probes); ++i)
+        EXPECT_EQ(seen[i], probes[i].expected) << i;
+    HPS measuring = WinGetPS(w);
+    EXPECT_EQ(GpiRectVisible(measuring, &probes[0].r), RVIS_INVISIBLE);
+    WinReleasePS(measuring);
 }
 
 TEST_F(PaintTest, DarkPaletteKeepsBlackTextReadableOnTheWorkspace) {

@@ -9,6 +9,10 @@
 namespace {
 
 HAB Hab = nullptr;
+bool Painted = false;
+// Posted by the first paint: by the time it arrives the painted frame has gone
+// to the X server, and the test may look at it.
+constexpr ULONG WM_PAINTED = WM_USER;
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
@@ -23,8 +27,14 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         POINTL at{10, 10};
         GpiCharStringAt(hps, &at, 6, "Numora");
         WinEndPaint(hps);
+        if (!Painted) WinPostMsg(hwnd, WM_PAINTED, nullptr, nullptr);
+        Painted = true;
         return nullptr;
     }
+    case WM_PAINTED:
+        std::printf("PAINTED\n");
+        std::fflush(stdout);
+        return nullptr;
     case WM_CHAR:
         if ((SHORT1FROMMP(mp1) & KC_CHAR) && !(SHORT1FROMMP(mp1) & KC_KEYUP)) {
             std::printf("WM_CHAR %c\n", static_cast<char>(SHORT1FROMMP(mp2)));

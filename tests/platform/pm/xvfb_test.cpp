@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_tree.h"
+
 #ifndef NUMORA_XVFB_PROBE
 #error "NUMORA_XVFB_PROBE names the probe program"
 #endif
@@ -19,20 +22,7 @@
 namespace {
 
 bool Have(const char* tool) {
-    std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        out.append(buf.data(), n);
-    pclose(p);
-    return out;
+    return numora::test::RunShell(std::string("command -v ") + tool).status == 0;
 }
 
 std::uint32_t Be32(const std::vector<unsigned char>& d, size_t at) {
@@ -40,9 +30,10 @@ std::uint32_t Be32(const std::vector<unsigned char>& d, size_t at) {
 }
 
 TEST(Xvfb, ProbeWindowIsMappedDrawnAndGetsKeys) {
-    if (!Have("xvfb-run") || !Have("xdotool") || !Have("xwd") || !Have("xwininfo"))
-        GTEST_SKIP() << "xvfb-run, xdotool, xwd or xwininfo missing";
-    const std::string dir = ::testing::TempDir();
+    for (const char* tool : {"xvfb-run", "xdotool", "xwd", "xwininfo"})
+        ASSERT_TRUE(Have(tool)) << tool << " is not installed (scripts/deps test)";
+    ScratchTree scratch;
+    const std::string dir = scratch.Root().string();
     const std::string script = dir + "/xvfb_probe.sh", dump = dir + "/probe.xwd",
                       out = dir + "/probe.out";
     std::ofstream(script)
@@ -50,16 +41,20 @@ TEST(Xvfb, ProbeWindowIsMappedDrawnAndGetsKeys) {
         << "export QT_QPA_PLATFORM=xcb\n"
         << "'" NUMORA_XVFB_PROBE "' > '" << out << "' 2>/dev/null &\n"
         << "pid=$!\n"
-        << "win=$(timeout 15 xdotool search --sync --name 'Numora Probe' | head -1)\n"
-        << "sleep 1\n"
+        << "win=$(timeout 15 xdotool search --sync --onlyvisible --name 'Numora Probe' | head -1)\n"
+        // The picture is taken once the first paint is out; the keys wait for the focus.
+        << "for i in $(seq 200); do grep -q PAINTED '" << out << "' && break; sleep 0.05; done\n"
         << "xwininfo -id \"$win\" | grep 'Map State'\n"
         << "xwd -silent -id \"$win\" > '" << dump << "'\n"
-        << "xdotool windowfocus --sync \"$win\" 2>/dev/null; sleep 0.3\n"
+        << "xdotool windowfocus --sync \"$win\" 2>/dev/null\n"
+        << "for i in $(seq 200); do [ \"$(xdotool getwindowfocus)\" = \"$win\" ] && break; "
+           "sleep 0.05; done\n"
         << "xdotool type --delay 50 xq\n"
         << "timeout 10 tail --pid=$pid -f /dev/null\n"
         << "echo exit $?\n";
-    std::string result =
-        Shell("timeout 60 xvfb-run -a -s '-screen 0 800x600x24' sh '" + script + "' 2>&1");
+    const std::string result =
+        numora::test::RunShell("xvfb-run -a -s '-screen 0 800x600x24' sh '" + script + "' 2>&1", 60)
+            .out;
     EXPECT_NE(result.find("IsViewable"), std::string::npos) << result;
     EXPECT_NE(result.find("exit 0"), std::string::npos) << result;
 

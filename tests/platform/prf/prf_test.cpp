@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_tree.h"
+
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -32,17 +35,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
 
 class Profile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "numora-prf-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = dir / "numora.ini";
-    }
-    void TearDown() override {
-        numora::prf::SetBeforeRenameHook(nullptr);
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { numora::prf::SetBeforeRenameHook(nullptr); }
 
     // Writes the three settings entries the window keeps.
     static void WriteSettings(HINI ini, const char* font, unsigned char buttons) {
@@ -52,8 +45,9 @@ class Profile : public ::testing::Test {
         EXPECT_TRUE(PrfWriteProfileData(ini, "Abax", "Buttons", &buttons, 1));
     }
 
-    fs::path dir;
-    fs::path file;
+    ScratchTree scratch;
+    const fs::path dir = scratch.Root();
+    const fs::path file = scratch / "numora.ini";
 };
 
 TEST_F(Profile, EntriesSurviveClosingAndReopening) {
@@ -105,10 +99,10 @@ TEST_F(Profile, StringQueriesUseTheDefaultAndTheBufferSize) {
 TEST_F(Profile, DataQueriesReportTheStoredSize) {
     HINI ini = PrfOpenProfile(nullptr, file.c_str());
     const char twenty[] = "abcdefghijklmnopqrst";
-    PrfWriteProfileData(ini, "Abax", "Twelve", (void*)twenty, 12);
-    PrfWriteProfileData(ini, "Abax", "Sixteen", (void*)twenty, 16);
-    PrfWriteProfileData(ini, "Abax", "Twenty", (void*)twenty, 20);
-    PrfWriteProfileString(ini, "Abax", "Text", "abc");
+    ASSERT_TRUE(PrfWriteProfileData(ini, "Abax", "Twelve", (void*)twenty, 12));
+    ASSERT_TRUE(PrfWriteProfileData(ini, "Abax", "Sixteen", (void*)twenty, 16));
+    ASSERT_TRUE(PrfWriteProfileData(ini, "Abax", "Twenty", (void*)twenty, 20));
+    ASSERT_TRUE(PrfWriteProfileString(ini, "Abax", "Text", "abc"));
 
     struct Case {
         const char* key;
@@ -139,9 +133,9 @@ TEST_F(Profile, DataQueriesReportTheStoredSize) {
 
 TEST_F(Profile, NullValuesAndKeysRemoveEntries) {
     HINI ini = PrfOpenProfile(nullptr, file.c_str());
-    PrfWriteProfileString(ini, "A", "one", "1");
-    PrfWriteProfileString(ini, "A", "two", "2");
-    PrfWriteProfileString(ini, "B", "three", "3");
+    ASSERT_TRUE(PrfWriteProfileString(ini, "A", "one", "1"));
+    ASSERT_TRUE(PrfWriteProfileString(ini, "A", "two", "2"));
+    ASSERT_TRUE(PrfWriteProfileString(ini, "B", "three", "3"));
     EXPECT_TRUE(PrfWriteProfileString(ini, "A", "one", nullptr));
     EXPECT_TRUE(PrfWriteProfileData(ini, "B", nullptr, nullptr, 0));
     PrfCloseProfile(ini);
@@ -199,32 +193,39 @@ TEST_F(Profile, UnwritableLocationsFailQuietly) {
     }
 }
 
+// Permission bits bind only an unprivileged user: these run as nobody.
 TEST_F(Profile, ReadOnlyFolderKeepsItsFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    HINI ini = PrfOpenProfile(nullptr, file.c_str());
-    WriteSettings(ini, "10.Helv", 0);
-    PrfCloseProfile(ini);
-    const std::string before = ReadFile(file);
+    numora::test::RunAsUnprivileged([] {
+        ScratchTree own;
+        const fs::path file = own / "numora.ini";
+        HINI ini = PrfOpenProfile(nullptr, file.c_str());
+        WriteSettings(ini, "10.Helv", 0);
+        PrfCloseProfile(ini);
+        const std::string before = ReadFile(file);
 
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    ini = PrfOpenProfile(nullptr, file.c_str());
-    EXPECT_FALSE(PrfWriteProfileString(ini, "Abax", "WinFont", "20.Courier"));
-    char font[255];
-    PrfQueryProfileString(ini, "Abax", "WinFont", "", font, sizeof font);
-    EXPECT_STREQ(font, "10.Helv");
-    PrfCloseProfile(ini);
-    EXPECT_EQ(ReadFile(file), before);
+        fs::permissions(own.Root(), fs::perms::owner_read | fs::perms::owner_exec);
+        ini = PrfOpenProfile(nullptr, file.c_str());
+        EXPECT_FALSE(PrfWriteProfileString(ini, "Abax", "WinFont", "20.Courier"));
+        char font[255];
+        PrfQueryProfileString(ini, "Abax", "WinFont", "", font, sizeof font);
+        EXPECT_STREQ(font, "10.Helv");
+        PrfCloseProfile(ini);
+        EXPECT_EQ(ReadFile(file), before);
+    });
 }
 
 TEST_F(Profile, UnreadableFileIsNeverOverwritten) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    WriteFile(file, "[Abax]\nWinFont=\"10.Helv\"\n");
-    fs::permissions(file, fs::perms::none);
-    HINI ini = PrfOpenProfile(nullptr, file.c_str());
-    EXPECT_FALSE(PrfWriteProfileString(ini, "Abax", "Other", "x"));
-    PrfCloseProfile(ini);
-    fs::permissions(file, fs::perms::owner_read);
-    EXPECT_EQ(ReadFile(file), "[Abax]\nWinFont=\"10.Helv\"\n");
+    numora::test::RunAsUnprivileged([] {
+        ScratchTree own;
+        const fs::path file = own / "numora.ini";
+        WriteFile(file, "[Abax]\nWinFont=\"10.Helv\"\n");
+        fs::permissions(file, fs::perms::none);
+        HINI ini = PrfOpenProfile(nullptr, file.c_str());
+        EXPECT_FALSE(PrfWriteProfileString(ini, "Abax", "Other", "x"));
+        PrfCloseProfile(ini);
+        fs::permissions(file, fs::perms::owner_read);
+        EXPECT_EQ(ReadFile(file), "[Abax]\nWinFont=\"10.Helv\"\n");
+    });
 }
 
 TEST_F(Profile, SaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
@@ -242,18 +243,12 @@ TEST_F(Profile, SaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
     // A process that dies in the middle of a save.
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        numora::prf::SetBeforeRenameHook([](const char*) -> bool { _exit(3); });
-        HINI doomed = PrfOpenProfile(nullptr, file.c_str());
-        PrfWriteProfileString(doomed, "Abax", "WinFont", "30.System VIO");
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(numora::test::RunInChild([&] {
+                  numora::prf::SetBeforeRenameHook([](const char*) -> bool { _exit(3); });
+                  HINI doomed = PrfOpenProfile(nullptr, file.c_str());
+                  return PrfWriteProfileString(doomed, "Abax", "WinFont", "30.System VIO") ? 0 : 1;
+              }),
+              3);
     EXPECT_EQ(ReadFile(file), before);
 
     // The leftover temporary file does not disturb the next run.

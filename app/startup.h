@@ -10,7 +10,7 @@
 class MainWindow;
 
 // The calculator's application: the framework's connection to the window
-// system (its constructor; without a display the process ends with 254), the
+// system (its constructor, which throws NoMessageQueue without a display), the
 // start-up work and the ownership of the main window.
 class NumoraApplication : public Application {
   public:
@@ -28,7 +28,8 @@ class NumoraApplication : public Application {
     ::MainWindow* Window() const;
 };
 
-// The whole program; answers the process exit code.
+// The whole program; answers the process exit code: ExitNoMessageQueue with a
+// line on standard error when there is no display, else ExitNormal.
 int NumoraMain(int argc, char** argv);
 
 // The same with the executable's folder (ending in "/") and name given, as a
@@ -36,3 +37,5 @@ int NumoraMain(int argc, char** argv);
 int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument);
 
 inline constexpr int ExitNormal = 0;
+// Exit code of a process that obtained no message queue (no display).
+inline constexpr int ExitNoMessageQueue = 254;

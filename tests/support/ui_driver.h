@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/pm/pm.h"
 
@@ -21,11 +22,28 @@ void PressEnter();
 void PressBackspace(int times = 1);
 void PressAlt(char letter); // Alt with a letter, as a user presses it
 void PressCtrl(char letter);
+// Ctrl with a key of the numeric keypad: '+', '-' or a digit.
+void PressCtrlKeypad(char key);
+void PressUp();
+void PressDown();
+
+// Another program's window takes the keyboard (a key typed there goes there),
+// then the frame is activated again, as Alt+Tab away and back does.
+void SwitchAwayAndBack(HWND frame);
+// The frame comes back from the taskbar after being minimised.
+void RestoreFromTaskbar(HWND frame);
+
+// Runs fn, answering the font dialog that it opens: change (when given) edits
+// the dialog's font as a user would pick it, then OK is pressed. seen gets
+// whether the dialog opened on a bold and an italic font.
+void AnswerFontDialog(const std::function<void()>& fn, bool makeBoldItalic,
+                      const std::function<void(bool bold, bool italic)>& seen);
 
 // A left-button drag in ClientWindow's coordinates (y upwards), from one point
 // to another through a few moves.
 void Drag(HWND client, POINTL from, POINTL to);
 void DoubleClick(HWND client, POINTL at);
+void Click(HWND client, POINTL at);
 
 // The host clipboard's text (UTF-8).
 std::string ClipboardText();
@@ -42,6 +60,10 @@ void AnswerBoxes(const std::function<void()>& fn, const std::function<void(std::
 // Pixels darker than mid-grey in a rectangle of a window (y upwards), as the
 // window is drawn on the screen.
 int DarkPixels(HWND hwnd, RECTL r);
+
+// Calls seen with the rectangles of every paint of a window (its y-up
+// coordinates) before the window paints them; one watcher at a time.
+void WatchPaints(HWND hwnd, std::function<void(const std::vector<RECTL>&)> seen);
 
 // The frame as it is drawn, saved as a PNG.
 bool SaveFrameImage(HWND frame, const std::string& path);

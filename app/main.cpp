@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // numora: the calculator window.
 
-#include "shell/startup.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
     return NumoraMain(argc, argv);

@@ -2,7 +2,9 @@
 // Start-up and shut-down of the calculator, in their fixed order, and the one
 // handler for every error that escapes them or the message loop.
 
-#include "shell/startup.h"
+#include "app/startup.h"
+
+#include "app/font_engine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,35 +19,14 @@
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 #include "l10n/upper_case.h"
-#include "platform/os/module.h"
+#include "l10n/window_texts.h"
+#include "platform/pm/layer_texts.h"
 #include "platform/pm/pm.h"
 #include "ui/main_window.h"
 
 namespace {
 
-constexpr PCSZ FontEngineModule = "ft2lib.dll";
-constexpr PCSZ FontEngineEntryName = "Ft2EnableFontEngine";
 constexpr std::size_t BoxTextLimit = 255;
-
-HMODULE FontEngineLibrary = nullptr;
-using FontEngineEntry = ULONG (*)(ULONG enable);
-FontEngineEntry EnableFontEngine = nullptr;
-
-void FontEngineOn() {
-    // An optional system library: its absence is not an error.
-    if (DosLoadModule(nullptr, 0, FontEngineModule, &FontEngineLibrary) != NO_ERROR) return;
-    PFN entry = nullptr;
-    DosQueryProcAddr(FontEngineLibrary, 0, FontEngineEntryName, &entry);
-    EnableFontEngine = reinterpret_cast<FontEngineEntry>(entry);
-    if (EnableFontEngine) EnableFontEngine(TRUE);
-}
-
-void FontEngineOff() {
-    if (EnableFontEngine) EnableFontEngine(FALSE);
-    if (FontEngineLibrary) DosFreeModule(FontEngineLibrary);
-    EnableFontEngine = nullptr;
-    FontEngineLibrary = nullptr;
-}
 
 void ReportBadMessageLine(std::string_view text) {
     std::string box(text);
@@ -53,18 +34,8 @@ void ReportBadMessageLine(std::string_view text) {
                   MB_OK | MB_ERROR | MB_MOVEABLE);
 }
 
-// Set while the framework connects: its only way out without a queue is the
-// process exit with 254, and the user should learn why.
-bool Connecting = false;
-
-void ReportNoDisplay() {
-    if (Connecting)
-        std::fputs("numora: cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)\n",
-                   stderr);
-}
-
 [[noreturn]] void ErrorBox(const char* what) {
-    std::string text = what && what[0] ? what : "Unexpected error";
+    std::string text = what && what[0] ? what : LayerText(WindowText::UnexpectedError);
     if (text.size() > BoxTextLimit) text.resize(BoxTextLimit);
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(), BoxTitle, 0,
                   MB_OK | MB_ERROR | MB_MOVEABLE | MB_APPLMODAL);
@@ -92,6 +63,14 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     if (!FindLanguageDir(startup.ExeDir, startup.LangEnv, MessageFileName, startup.LanguageDir))
         throw std::runtime_error(std::string(LanguageDirNotFound));
     LoadMessageFile(startup.LanguageDir, firstArgument, ReportBadMessageLine);
+    // The window's own texts, found the same way; English when no folder has them.
+    std::string windowTextDir;
+    if (FindLanguageDir(startup.ExeDir, startup.LangEnv, WindowTextFileName, windowTextDir))
+        SetLayerTexts(LoadWindowTexts(windowTextDir,
+                                      ReportFileErrors ? ReportBadMessageLine : MessageReport()),
+                      LanguageCodeOf(windowTextDir));
+    else
+        SetLayerTexts(EnglishWindowTexts(), {});
 
     // Class name and title are both the catalogue's title.
     const char* title = MessageText(MessageKey::Title).c_str();
@@ -109,21 +88,22 @@ void NumoraApplication::CloseMainWindow() {
 }
 
 int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument) {
-    FontEngineOn();
+    FontEngine fontEngine;
     try {
-        std::atexit(ReportNoDisplay);
-        Connecting = true;
         App.emplace();
-        Connecting = false;
         App->OpenMainWindow(exeDir, exeName, firstArgument);
         App->Run();
         App.reset();
+    } catch (const NoMessageQueue&) {
+        // Nothing can show a box: the terminal is the only place to say why.
+        std::fputs("numora: cannot open the display (is DISPLAY or WAYLAND_DISPLAY set?)\n",
+                   stderr);
+        return ExitNoMessageQueue;
     } catch (const std::exception& e) {
         ErrorBox(e.what());
     } catch (...) {
         ErrorBox(nullptr);
     }
-    FontEngineOff();
     return ExitNormal;
 }
 

@@ -3,15 +3,19 @@
 // tests that sees Qt: it finds the widgets the layer shows and sends them the
 // events a user's keyboard and mouse would.
 
-#include "tests/ui/ui_driver.h"
+#include "tests/support/ui_driver.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -125,6 +129,85 @@ void PressCtrl(char letter) {
     Settle();
 }
 
+void PressCtrlKeypad(char key) {
+    const Qt::Key k = key == '+'   ? Qt::Key_Plus
+                      : key == '-' ? Qt::Key_Minus
+                                   : static_cast<Qt::Key>(Qt::Key_0 + (key - '0'));
+    QTest::keyClick(Focused(), k, Qt::ControlModifier | Qt::KeypadModifier);
+    Settle();
+}
+
+void PressUp() {
+    QTest::keyClick(Focused(), Qt::Key_Up);
+    Settle();
+}
+
+void PressDown() {
+    QTest::keyClick(Focused(), Qt::Key_Down);
+    Settle();
+}
+
+namespace {
+
+QWidget* FrameWidgetOf(HWND frame) {
+    QPoint local;
+    QWidget* w = HostAt(frame, POINTL{2, 2}, local);
+    return w ? w->window() : nullptr;
+}
+
+} // namespace
+
+void SwitchAwayAndBack(HWND frame) {
+    QWidget* own = FrameWidgetOf(frame);
+    QLineEdit other;
+    other.setWindowTitle(QStringLiteral("another program"));
+    other.show();
+    other.activateWindow();
+    (void)QTest::qWaitForWindowActive(&other);
+    Settle();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+    Settle();
+    if (own) {
+        own->activateWindow();
+        (void)QTest::qWaitForWindowActive(own);
+    }
+    Settle();
+}
+
+void RestoreFromTaskbar(HWND frame) {
+    if (QWidget* own = FrameWidgetOf(frame)) {
+        own->showNormal();
+        own->activateWindow();
+        (void)QTest::qWaitForWindowActive(own);
+    }
+    Settle();
+}
+
+void AnswerFontDialog(const std::function<void()>& fn, bool makeBoldItalic,
+                      const std::function<void(bool bold, bool italic)>& seen) {
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        QFont font = dialog->currentFont();
+        seen(font.bold(), font.italic());
+        if (makeBoldItalic) {
+            // As a user picks it: the family's bold italic style in the list.
+            for (const QString& style : QFontDatabase::styles(font.family())) {
+                QFont candidate = QFontDatabase::font(font.family(), style, font.pointSize());
+                if (candidate.bold() && candidate.italic()) {
+                    dialog->setCurrentFont(candidate);
+                    break;
+                }
+            }
+        }
+        dialog->accept();
+    });
+    timer.start(20);
+    fn();
+    timer.stop();
+}
+
 void Drag(HWND client, POINTL from, POINTL to) {
     QPoint local;
     QWidget* w = HostAt(client, from, local);
@@ -138,6 +221,14 @@ void Drag(HWND client, POINTL from, POINTL to) {
         Settle();
     }
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, LocalIn(w, client, to));
+    Settle();
+}
+
+void Click(HWND client, POINTL at) {
+    QPoint local;
+    QWidget* w = HostAt(client, at, local);
+    if (!w) return;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, local);
     Settle();
 }
 
@@ -198,6 +289,46 @@ int DarkPixels(HWND hwnd, RECTL r) {
         return dark;
     }
     return -1;
+}
+
+namespace {
+
+class PaintWatcher : public QObject {
+  public:
+    PaintWatcher(HWND hwnd, std::function<void(const std::vector<RECTL>&)> seen)
+        : hwnd_(hwnd), seen_(std::move(seen)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const int height = static_cast<QWidget*>(watched)->height();
+            std::vector<RECTL> rects;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                rects.push_back(RECTL{r.left(), height - (r.top() + r.height()),
+                                      r.left() + r.width(), height - r.top()});
+            seen_(rects);
+        }
+        return false;
+    }
+
+  private:
+    HWND hwnd_;
+    std::function<void(const std::vector<RECTL>&)> seen_;
+};
+
+} // namespace
+
+void WatchPaints(HWND hwnd, std::function<void(const std::vector<RECTL>&)> seen) {
+    static QPointer<PaintWatcher> watcher;
+    delete watcher.data();
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    // The window's own widget is the one at its lower-left corner, or one that holds it there.
+    QPoint local;
+    QWidget* widget = HostAt(hwnd, POINTL{1, 1}, local);
+    while (widget && widget->parentWidget() && widget->height() != swp.cy)
+        widget = widget->parentWidget();
+    if (!widget) return;
+    watcher = new PaintWatcher(hwnd, std::move(seen));
+    widget->installEventFilter(watcher);
 }
 
 bool SaveFrameImage(HWND frame, const std::string& path) {

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's geometry from font, rows, screen and placement, without a window.
+
+#include <gtest/gtest.h>
+
+#include "ui/geometry.h"
+
+namespace {
+
+// The default font on the offscreen platform: 19 pixels a line, "Time" 39 wide.
+constexpr FontMetrics DefaultFont{19, 39};
+constexpr ScreenSize Screen{800, 800};
+constexpr LONG Decor = 28;
+
+GeometryInput Input(WindowPlacementState placement, std::uint8_t hidden = 0, bool stored = false,
+                    FontMetrics font = DefaultFont, int history = 0) {
+    return {font, hidden, Screen, placement, stored, Decor, placement.FrameWidth - 8, history};
+}
+
+TEST(GeometryTest, PlacementAndHeight) {
+    struct Case {
+        const char* what;
+        GeometryInput in;
+        WindowPlacementState expected;
+    };
+    const Case cases[] = {
+        {"six rows, where the user put it", Input({100, 100, 500, 0}), {100, 100, 500, 225}},
+        {"the height is never the stored one",
+         Input({100, 100, 500, 400}, 0, true),
+         {100, 100, 500, 225}},
+        {"two rows fewer, two pitches lower",
+         Input({100, 100, 500, 0}, 0x06),
+         {100, 100, 500, 171}},
+        {"one row left", Input({100, 100, 500, 0}, 0x3E), {100, 100, 500, 90}},
+        {"a larger font", Input({100, 100, 500, 0}, 0, false, {30, 60}), {100, 100, 500, 302}},
+        {"the top edge comes back onto the screen",
+         Input({100, 700, 500, 0}),
+         {100, 575, 500, 225}},
+        {"off the left and bottom edges it stays", Input({-70, -50, 300, 0}), {-70, -50, 300, 225}},
+        {"moved off the right edge it stays", Input({700, 100, 500, 0}), {700, 100, 500, 225}},
+        {"stored off the right edge comes back",
+         Input({700, 100, 500, 221}, 0, true),
+         {300, 100, 500, 225}},
+        {"stored wider than the screen", Input({100, 100, 5000, 221}, 0, true), {0, 100, 800, 225}},
+        // The stored height first keeps the top on the screen, then the rows'
+        // height replaces it: the frame stands lower than it had to.
+        {"stored taller than the screen",
+         Input({100, 500, 500, 5000}, 0, true),
+         {100, 0, 500, 225}},
+        {"first start: the defaults", Input(WindowPlacementState{}, 0, true), {300, 575, 500, 225}},
+        {"stored off the left and bottom edges stays",
+         Input({-70, -50, 300, 117}, 0, true),
+         {-70, -50, 300, 225}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlacementState p = ComputeGeometry(c.in).Placement;
+        EXPECT_EQ(p.FrameX, c.expected.FrameX) << c.what;
+        EXPECT_EQ(p.FrameY, c.expected.FrameY) << c.what;
+        EXPECT_EQ(p.FrameWidth, c.expected.FrameWidth) << c.what;
+        EXPECT_EQ(p.FrameHeight, c.expected.FrameHeight) << c.what;
+    }
+}
+
+TEST(GeometryTest, ButtonsStackFromTheBottomBesideTheRightEdge) {
+    const LayoutMetricsState m = ComputeGeometry(Input({100, 100, 500, 0}, 0x24)).Metrics;
+    EXPECT_EQ(m.LineHeight, 19);
+    EXPECT_EQ(m.ButtonWidth, 54);
+    EXPECT_EQ(m.ButtonLeft, 500 - 54 - 8);
+    EXPECT_EQ(m.ButtonHeight, 26);
+    // Hex and Exp hidden: Time, Oct, Bin, Dec from the bottom, 27 apart.
+    const LONG expectedY[] = {0, 85, 0, 58, 31, 0, 4};
+    for (int mode = Dec; mode <= Time; ++mode)
+        EXPECT_EQ(m.ButtonY[mode], expectedY[mode]) << mode;
+    EXPECT_EQ(m.FirstVisibleButton, Dec);
+    EXPECT_EQ(m.InputBase, 85 + 27 + 6);
+
+    EXPECT_EQ(ComputeGeometry(Input({0, 0, 500, 0}, 0x0E)).Metrics.FirstVisibleButton, Oct);
+}
+
+TEST(GeometryTest, TheInputLineListGrowsWithTheHistoryUntilTheClientBottom) {
+    struct Case {
+        std::uint8_t hidden;
+        int history;
+        ControlRect expected;
+    };
+    const Case cases[] = {
+        {0, 0, {5, 153, 487, 38}}, // the line and one line of list
+        {0, 3, {5, 96, 487, 95}},  // a line more per entry
+        {0, 8, {5, 1, 487, 190}},  // the last that fits above the client's bottom
+        // Past it the list keeps as many lines as the space below the line holds.
+        {0, 9, {5, -18, 487, 209}},
+        {0, 12, {5, -18, 487, 209}},
+        {0x3E, 1, {5, -1, 487, 57}},
+        {0x3E, 12, {5, -1, 487, 57}},
+    };
+    for (const Case& c : cases) {
+        const ControlRect r =
+            ComputeGeometry(Input({0, 0, 500, 0}, c.hidden, false, DefaultFont, c.history))
+                .InputLine;
+        EXPECT_EQ(r.x, c.expected.x) << c.history;
+        EXPECT_EQ(r.y, c.expected.y) << c.history;
+        EXPECT_EQ(r.cx, c.expected.cx) << c.history;
+        EXPECT_EQ(r.cy, c.expected.cy) << c.history;
+    }
+}
+
+} // namespace

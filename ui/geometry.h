@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The window's geometry as one pure function: the font decides the height of
+// every line, the visible rows the height of the window; only its width and
+// where it stands are the user's. Pixels, y upwards.
+
+#include <array>
+#include <cstdint>
+
+#include "numfmt/result_format.h"
+#include "platform/pm/pmdef.h"
+
+// Bits 1..6 of HiddenButtons name the hidden rows; bits 0 and 7 mean nothing.
+inline constexpr std::uint8_t AllRowsHidden = 0x7E;
+constexpr bool RowVisible(std::uint8_t hidden, int mode) {
+    return (hidden & (1u << mode)) == 0;
+}
+
+// Where the frame stands and how big it is.
+struct WindowPlacementState {
+    LONG FrameX = 99999;
+    LONG FrameY = 99999;
+    LONG FrameWidth = 500;
+    LONG FrameHeight = 221;
+};
+
+// The rows and buttons inside the client.
+struct LayoutMetricsState {
+    LONG LineHeight = 0;
+    LONG ButtonWidth = 0;
+    LONG ButtonLeft = 0;
+    LONG ButtonHeight = 0;
+    std::array<LONG, DisplayModeCount + 1> ButtonY{}; // 0 for a hidden button
+    LONG InputBase = 0;
+    int FirstVisibleButton = 0; // the top visible row; 0: none is visible
+};
+
+// What the client's font measures.
+struct FontMetrics {
+    LONG LineHeight = 0;   // from the bottom to the top of a line of text
+    LONG CaptionWidth = 0; // the widest caption, "~Time", as its first four characters
+};
+
+struct ScreenSize {
+    LONG Width = 0;
+    LONG Height = 0;
+};
+
+// A control's rectangle in its parent.
+struct ControlRect {
+    LONG x = 0;
+    LONG y = 0;
+    LONG cx = 0;
+    LONG cy = 0;
+};
+
+struct GeometryInput {
+    FontMetrics Font;
+    std::uint8_t HiddenButtons = 0; // bits 1..6
+    ScreenSize Screen;
+    WindowPlacementState Placement; // where the frame stands, or stood when it was saved
+    // Placement comes from the profile: it is first brought onto the screen
+    // (positions off its left or bottom edge stay). A placement the user gave
+    // by moving the frame is kept as it is, but for the top edge.
+    bool StoredPlacement = false;
+    LONG DecorHeight = 0; // frame height minus client height
+    LONG ClientWidth = 0;
+    int HistoryCount = 0; // entries in the input line's list
+};
+
+struct WindowGeometry {
+    WindowPlacementState Placement; // its height is what the rows need
+    LayoutMetricsState Metrics;
+    // The combination box's rectangle, which includes its list.
+    ControlRect InputLine;
+};
+
+WindowGeometry ComputeGeometry(const GeometryInput& in);
