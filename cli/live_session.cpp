@@ -214,14 +214,14 @@ void LiveSession::Evaluate() {
         ok_ = false;
         errorPosition_ = static_cast<long>(MaxExpressionLength);
     } else {
-        Extended value = ::Evaluate(expression);
-        ok_ = !ErrorFlag;
+        const EvaluateResult result = ::Evaluate(expression, settings_.language.National);
+        ok_ = !result.ErrorFlag;
         if (ok_) {
-            FormatResults(value, texts_);
+            FormatResults(result.Value, texts_, settings_.language.OverflowText);
         } else {
-            errorIndex_ = ErrorIndex & 7;
-            errorPosition_ = ErrorPosition;
-            operation_ = OperationName();
+            errorIndex_ = result.ErrorIndex & 7;
+            errorPosition_ = result.ErrorPosition;
+            operation_ = result.OperationName();
         }
     }
     for (int mode = Dec; mode <= Time; ++mode)
@@ -301,7 +301,7 @@ int LiveSession::OnCopy(int key) {
         return 0;
     }
     // The clipboard gets the text itself; the note shows its controls visibly.
-    ShortString form = ClipboardForm(row->mode, texts_[row->mode]);
+    ShortString form = ClipboardForm(settings_.language, row->mode, texts_[row->mode]);
     buffer_ += ClipboardRequest(CodePageToUtf8(form.view()));
     std::string_view name = row->label.substr(0, row->label.find(' '));
     note_ = "Copied " + std::string(name) + ": " + VisibleText(form.view());

@@ -19,7 +19,6 @@
 #include "l10n/key_file.h"
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
-#include "l10n/upper_case.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ int CheckMessages(OutputBuffer& out, const std::string& path) {
 
 // The same start-up as the window's: the language folder beside the real
 // executable, chosen by LANG, then its message file.
-bool LoadLanguage(bool verbose) {
+[[nodiscard]] bool LoadLanguage(bool verbose, LanguageSettings& language) {
     std::string exeDir, exeName, languageDir;
     if (!QueryExeDirAndName(exeDir, exeName) ||
         !FindLanguageDir(exeDir, ReadLangEnv(), MessageFileName, languageDir)) {
@@ -84,15 +83,15 @@ bool LoadLanguage(bool verbose) {
     }
     // The loader reports bad lines only for the window's "/V" argument; the
     // terminal's spelling of that wish is --verbose-messages.
-    LoadMessageFile(languageDir, verbose ? "/V" : nullptr,
-                    [](std::string_view text) { Complain(text); });
+    language = LoadMessageFile(languageDir, verbose ? "/V" : nullptr,
+                               [](std::string_view text) { Complain(text); });
     return true;
 }
 
-int Run(OutputBuffer& out, const CommandLine& cl) {
+int Run(OutputBuffer& out, const CommandLine& cl, const LanguageSettings& language) {
     std::array<std::string, 8> errorTexts;
     for (std::size_t i = 0; i < errorTexts.size(); ++i)
-        errorTexts[i] = VisibleText(MessageCatalogue[i]);
+        errorTexts[i] = VisibleText(language.MessageCatalogue[i]);
 
     // A person at a terminal gets live mode; a pipe, a file or expressions on
     // the command line are answered as always.
@@ -101,12 +100,14 @@ int Run(OutputBuffer& out, const CommandLine& cl) {
         if (cl.live == LiveChoice::Yes && !terminal)
             return UsageError("--live needs a terminal on standard input and output");
         if (terminal) {
-            if (std::optional<int> status = RunLiveMode({errorTexts, cl.hint, HistoryPath()}))
+            if (std::optional<int> status =
+                    RunLiveMode({errorTexts, cl.hint, HistoryPath(), language}))
                 return *status;
         }
     }
 
-    AnswerWriter writer(out, cl.tsv ? AnswerStyle::Tsv : AnswerStyle::Rows, std::move(errorTexts));
+    AnswerWriter writer(out, cl.tsv ? AnswerStyle::Tsv : AnswerStyle::Rows, language,
+                        std::move(errorTexts));
     bool allGood = true;
     if (!cl.expressions.empty()) {
         for (std::string_view e : cl.expressions)
@@ -135,10 +136,10 @@ int Main(OutputBuffer& out, const CommandLine& cl) {
         out.Put('\n');
         return AllEvaluated;
     }
-    InitUpperCaseTable();
     if (cl.checkMessages) return CheckMessages(out, cl.messageFile);
-    if (!LoadLanguage(cl.verboseMessages)) return Trouble;
-    return Run(out, cl);
+    LanguageSettings language;
+    if (!LoadLanguage(cl.verboseMessages, language)) return Trouble;
+    return Run(out, cl, language);
 }
 
 } // namespace
