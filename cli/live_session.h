@@ -27,8 +27,9 @@ struct LiveSettings {
 };
 
 // The one-line key hint (English: the message file has no key for it).
+// Short enough for a 60-column terminal.
 inline constexpr std::string_view LiveHint =
-    "Ctrl+X then d h b o e t: copy a row   Ctrl+X ?: hide this line   Ctrl+D: quit";
+    "Ctrl+X d/h/b/o/e/t: copy  Ctrl+X ?: hide hint  Ctrl+D: quit";
 
 class LiveSession {
   public:
