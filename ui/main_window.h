@@ -134,7 +134,7 @@ class MainWindow : public WindowObject {
     void EndSelection();
     int NearestBoundary(int row, LONG offset) const;
 
-    // ---- Message handling (input.cpp).
+    // ---- Message handling (window_procedure.cpp).
     void AddToHistory();
 
     // ---- Clipboard, About and help (clipboard_about_help.cpp).
@@ -184,7 +184,7 @@ class MainWindow : public WindowObject {
     HPS PaintPS = nullptr; // the presentation space of the paint in progress
 
   private:
-    // input.cpp
+    // window_procedure.cpp
     void InvalidateRow(int mode);
     void EvaluateInputLine();
     void ModeButtonPressed(int mode);
