@@ -57,7 +57,7 @@ NumoraApplication::~NumoraApplication() {
 
 void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::string& exeName,
                                        const char* firstArgument) {
-    StartupValues startup{exeDir, exeName, {}, {}};
+    StartupValues startup{exeDir, exeName, {}, {}, ScreenWidth(), ScreenHeight()};
     if (startup.ExeDir.empty()) QueryExeDirAndName(startup.ExeDir, startup.ExeName);
     startup.LangEnv = ReadLangEnv();
     if (!FindLanguageDir(startup.ExeDir, startup.LangEnv, MessageFileName, startup.LanguageDir))

@@ -75,6 +75,8 @@ struct StartupValues {
     std::string ExeName; // without extension
     std::string LangEnv;
     std::string LanguageDir;
+    LONG ScreenWidth = 0; // when the application connected
+    LONG ScreenHeight = 0;
 };
 
 // ---- The mouse selection in the result rows.
