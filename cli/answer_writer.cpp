@@ -4,18 +4,12 @@
 #include <cstdio>
 
 #include "cli/hex_float.h"
+#include "cli/row_labels.h"
 #include "cli/terminal_text.h"
 #include "engine/evaluator.h"
 #include "numfmt/result_format.h"
 
 namespace {
-
-// Row labels in DisplayMode order, padded so that the texts line up.
-constexpr std::string_view RowLabels[DisplayModeCount + 1] = {
-    "", "Dec  ", "Hex  ", "Bin  ", "Oct  ", "Exp  ", "Time ",
-};
-
-constexpr std::string_view TooLongText = "Expression longer than 254 characters";
 
 void PutNumber(OutputBuffer& out, long n) {
     char digits[24];
@@ -69,7 +63,7 @@ void AnswerWriter::WriteRows(std::string_view expression, bool ok, long double v
     first_ = false;
     FormatResults(value, texts_);
     for (int mode = Dec; mode <= Time; ++mode) {
-        out_.Put(RowLabels[mode]);
+        out_.Put(RowLabelOf(mode).label);
         PutResultText(texts_[mode]);
         out_.Put('\n');
     }

@@ -16,6 +16,7 @@ enum class AnswerStyle { Rows, Tsv };
 // a longer line is refused rather than cut, since a cut expression would answer
 // a question nobody asked.
 inline constexpr std::size_t MaxExpressionLength = 254;
+inline constexpr std::string_view TooLongText = "Expression longer than 254 characters";
 
 class AnswerWriter {
   public:

@@ -5,11 +5,24 @@
 
 const std::string_view UsageText =
     R"(Usage: numora-cli [--tsv] [EXPRESSION]...
+       numora-cli [--live] [--no-hint]
        numora-cli --check-messages FILE
 Evaluates each EXPRESSION, or each line of standard input when none is given,
 and prints its value in decimal, hexadecimal, binary, octal, exponential and
 time (h:mm:ss) form.
 
+Without an EXPRESSION, on a terminal, it starts live mode: the six rows show
+the value of the line while it is typed. Enter keeps the line and its rows
+above and starts a new one (or shows why the line has no value), Up and Down
+walk the history, Ctrl+X then d, h, b, o, e or t copies a row to the
+terminal's clipboard, Ctrl+X ? hides the key hint, Ctrl+L redraws, Ctrl+D on
+an empty line or Ctrl+C leaves. The line is edited by GNU readline (Emacs or
+vi keys, ~/.inputrc with "$if numora-cli"); the history is kept in
+$XDG_STATE_HOME/numora/history (~/.local/state/numora/history).
+
+  --live                 live mode (standard input and output must be a terminal)
+  --no-live              answer each line of a terminal as a pipe is answered
+  --no-hint              live mode without the key hint line
   --tsv                  one tab-separated line per expression:
                            ok, Dec, Hex, Bin, Oct, Exp, Time, value (as %La)
                            error, index, position, operation, message
@@ -21,6 +34,8 @@ time (h:mm:ss) form.
 
 Expressions longer than 254 characters are refused. LANG chooses the language
 folder beside the executable (lang/<code>/numora.msg, English as fallback).
+NO_COLOR set to any text keeps live mode in the terminal's own colours; TERM
+unset or "dumb" answers line by line.
 
 Exit status: 0 when every expression evaluated, 1 when any failed, 2 for a
 usage error, a missing language folder or an input or output error.
@@ -39,6 +54,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             cl.expressions.push_back(arg);
         } else if (arg == "--tsv") {
             cl.tsv = true;
+        } else if (arg == "--live") {
+            cl.live = LiveChoice::Yes;
+        } else if (arg == "--no-live") {
+            cl.live = LiveChoice::No;
+        } else if (arg == "--no-hint") {
+            cl.hint = false;
         } else if (arg == "--help") {
             cl.help = true;
         } else if (arg == "--version") {
@@ -63,5 +84,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     }
     if (cl.checkMessages && !cl.expressions.empty())
         cl.error = "--check-messages takes no expressions";
+    else if (cl.live == LiveChoice::Yes && !cl.expressions.empty())
+        cl.error = "--live takes no expressions";
+    else if (cl.live == LiveChoice::Yes && cl.tsv)
+        cl.error = "--live and --tsv exclude each other";
     return cl;
 }

@@ -6,8 +6,13 @@
 #include <string_view>
 #include <vector>
 
+// Live mode: chosen by the terminal unless asked for or refused.
+enum class LiveChoice { Auto, Yes, No };
+
 struct CommandLine {
     bool tsv = false;
+    LiveChoice live = LiveChoice::Auto;
+    bool hint = true; // live mode's key hint
     bool help = false;
     bool version = false;
     bool verboseMessages = false;

@@ -3,12 +3,15 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "cli/answer_writer.h"
 #include "cli/command_line.h"
+#include "cli/history_file.h"
 #include "cli/line_reader.h"
+#include "cli/live_mode.h"
 #include "cli/output_buffer.h"
 #include "cli/terminal_text.h"
 #include "l10n/language_dir.h"
@@ -62,6 +65,18 @@ int Run(const CommandLine& cl) {
     std::array<std::string, 8> errorTexts;
     for (std::size_t i = 0; i < errorTexts.size(); ++i)
         errorTexts[i] = CodePageToTerminal(MessageCatalogue[i]);
+
+    // A person at a terminal gets live mode; a pipe, a file or expressions on
+    // the command line are answered as always.
+    if (cl.live != LiveChoice::No && cl.expressions.empty() && !cl.tsv) {
+        bool terminal = isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+        if (cl.live == LiveChoice::Yes && !terminal)
+            return UsageError("--live needs a terminal on standard input and output");
+        if (terminal) {
+            if (std::optional<int> status = RunLiveMode({errorTexts, cl.hint, HistoryPath()}))
+                return *status;
+        }
+    }
 
     OutputBuffer out(STDOUT_FILENO, isatty(STDOUT_FILENO) == 1);
     AnswerWriter writer(out, cl.tsv ? AnswerStyle::Tsv : AnswerStyle::Rows, std::move(errorTexts));

@@ -11,6 +11,7 @@ set(numora_dist_dir ${CMAKE_BINARY_DIR}/dist)
 # The man pages: a copy for this build's prefix now (the tests read it), and
 # the installed copy written again for the prefix of the install.
 set(NUMORA_MAN_SOURCE_DIR ${CMAKE_SOURCE_DIR}/docs/man)
+set(NUMORA_LANG_SOURCE_DIR ${CMAKE_SOURCE_DIR}/lang)
 set(NUMORA_MAN_OUTPUT_DIR ${numora_dist_dir})
 set(NUMORA_MAN_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(NUMORA_VERSION ${PROJECT_VERSION})
@@ -18,6 +19,7 @@ include(${CMAKE_SOURCE_DIR}/cmake/ManPages.cmake)
 set(NUMORA_MAN_PAGES ${numora_dist_dir}/numora.1 ${numora_dist_dir}/numora-cli.1)
 install(CODE "
   set(NUMORA_MAN_SOURCE_DIR \"${CMAKE_SOURCE_DIR}/docs/man\")
+  set(NUMORA_LANG_SOURCE_DIR \"${CMAKE_SOURCE_DIR}/lang\")
   set(NUMORA_MAN_OUTPUT_DIR \"${numora_dist_dir}/install\")
   set(NUMORA_MAN_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
   set(NUMORA_VERSION ${PROJECT_VERSION})
@@ -51,9 +53,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://numora.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# Found at run time, not at link time: the default monospace font, and the
-# platform plugin for a Wayland session (X11 comes with the Qt libraries).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-wayland")
+# Found at run time, not at link time: the default monospace font, the
+# platform plugin for a Wayland session (X11 comes with the Qt libraries), and
+# the translations of Qt's own dialogs and context menus.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-wayland, qt6-translations-l10n")
 # The body of the description; CPack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Numora is a small calculator window that evaluates an expression while you

@@ -112,3 +112,11 @@ int CheckMessageFile(const std::string& path, const MessageReport& report) {
     });
     return read ? bad : -1;
 }
+
+ShortString ClipboardForm(int mode, const ShortString& text) {
+    if (mode < Hex || mode > Oct) return text;
+    ShortString form = ClipPrefix[mode];
+    form.append(text);
+    form.append(ClipSuffix[mode]);
+    return form;
+}

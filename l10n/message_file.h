@@ -106,6 +106,11 @@ inline constexpr std::size_t ClipDecorationLimit = 7;
 extern ShortString ClipPrefix[Oct + 1];
 extern ShortString ClipSuffix[Oct + 1];
 
+// A result text as a mode's copy gives it: Hex, Bin and Oct between their
+// prefix and suffix (cut to 255 characters), the other modes unchanged. The
+// window's buttons and the terminal's copy keys both use it.
+ShortString ClipboardForm(int mode, const ShortString& text);
+
 // True when the first argument given to LoadMessageFile was "/V" in any case.
 extern bool ReportFileErrors;
 

@@ -9,14 +9,6 @@
 #include "platform/pm/layer_texts.h"
 #include "ui/main_window.h"
 
-ShortString ClipboardForm(int mode, const ShortString& text) {
-    if (mode < Hex || mode > Oct) return text;
-    ShortString form = ClipPrefix[mode];
-    form.append(text);
-    form.append(ClipSuffix[mode]);
-    return form;
-}
-
 void MainWindow::CopyToClipboard(const ShortString& text) {
     HAB hab = AnchorBlock();
     if (!WinOpenClipbrd(hab)) return; // another program holds it: nothing changes

@@ -212,5 +212,4 @@ class MainWindow : public WindowObject {
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName);
 // A stored "Buttons" byte as the window can use it.
 std::uint8_t MendHiddenButtons(std::uint8_t stored);
-ShortString ClipboardForm(int mode, const ShortString& text);
 void ShowAbout();

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "platform/os/user_dirs.h"
 #include "platform/prf/prf.h"
 #include "ui/main_window.h"
 
@@ -44,16 +45,10 @@ bool DirectoryWritable(const std::string& dir) {
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName) {
     if (DirectoryWritable(exeDir)) return exeDir + exeName + ".ini";
     // An installed copy: the user's configuration folder.
-    std::filesystem::path base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    if (xdg && xdg[0] == '/')
-        base = xdg;
-    else if (home && home[0] != '\0')
-        base = std::filesystem::path(home) / ".config";
-    else
+    std::string base = XdgBaseDir("XDG_CONFIG_HOME", ".config");
+    if (base.empty())
         return exeDir + exeName + ".ini"; // nowhere better; the writes will fail quietly
-    std::filesystem::path dir = base / "numora";
+    std::filesystem::path dir = std::filesystem::path(base) / "numora";
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     return (dir / "numora.ini").string();

@@ -300,6 +300,7 @@ void Canvas::Key(QKeyEvent* e, bool release) {
         e->ignore();
         return;
     }
+    UseLatinMnemonic(hwnd_, *e, k);
     // The window's default processing hands unused keys on to its owner; the host must not
     // hand them on a second time.
     SendFromHost(hwnd_, WM_CHAR, KeyMp1(k), KeyMp2(k));

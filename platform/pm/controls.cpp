@@ -2,6 +2,7 @@
 #include "platform/pm/controls.h"
 
 #include "platform/pm/canvas.h"
+#include "platform/pm/layer.h"
 
 #include <QKeyEvent>
 
@@ -14,6 +15,7 @@ void ForwardKey(HWND hwnd, QKeyEvent* event, bool release) {
     if (!TranslateKey(event->key(), event->modifiers(), event->text(), release,
                       event->isAutoRepeat(), event->nativeScanCode(), key))
         return;
+    UseLatinMnemonic(hwnd, *event, key);
     SendFromHost(hwnd, WM_CHAR, KeyMp1(key), KeyMp2(key));
 }
 

@@ -246,14 +246,21 @@ void FrameWidget::SyncFromHost() {
     Window* w = FromHandle(hwnd_);
     if (!w) return;
     QRect g = geometry();
+    // A host that places top-level windows itself (Wayland) neither honours the position the
+    // layer asks for nor tells where the window is: what it reports is no position, so the
+    // layer's own stays, and only the size is the host's.
+    const bool positions = HostReportsTopLevelPositions();
+    const auto granted = [&] {
+        return positions ? g == requested_ : g.size() == requested_.size();
+    };
     if (awaiting_) {
         // The host reports geometry we asked for only after a while; until it does, what it
         // reports is older than the layer's rectangle.
-        if (g == requested_ || requestClock_.elapsed() > 500) awaiting_ = false;
-        if (g == requested_) return;
+        if (granted() || requestClock_.elapsed() > 500) awaiting_ = false;
+        if (granted()) return;
         if (awaiting_) return;
     }
-    POINTL p = FromHost(*Desktop(), g.bottomLeft());
+    POINTL p = positions ? FromHost(*Desktop(), g.bottomLeft()) : POINTL{w->x, w->y};
     HostMovedOrSized(*w, p.x, p.y, g.width(), g.height());
 }
 
@@ -606,7 +613,8 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                        MPFROM2SHORT(MIA_DISABLED, on ? 0 : MIA_DISABLED));
         };
         enable(SC_RESTORE, w->minimized);
-        enable(SC_MOVE, !w->minimized);
+        // A host that places windows itself takes no position from the layer.
+        enable(SC_MOVE, !w->minimized && HostReportsTopLevelPositions());
         enable(SC_SIZE, !w->minimized && (fcf & FCF_SIZEBORDER));
         enable(SC_MINIMIZE, !w->minimized && (fcf & FCF_MINBUTTON));
         enable(SC_FONT, ClientOf(*w) != nullptr);
@@ -625,6 +633,9 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             break;
         case SC_MOVE:
         case SC_SIZE:
+            // Where the host places windows itself, a move by keys would only change the
+            // layer's idea of the position, never the window's.
+            if (SHORT1FROMMP(mp1) == SC_MOVE && !HostReportsTopLevelPositions()) break;
             if (auto* f = dynamic_cast<FrameWidget*>(w->widget.data()))
                 f->StartKeyTracking(SHORT1FROMMP(mp1) == SC_SIZE);
             break;

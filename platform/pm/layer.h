@@ -2,11 +2,14 @@
 // Numora window layer, inside: what the core's files share beyond window.h.
 #pragma once
 
+#include "platform/pm/canvas.h"
 #include "platform/pm/layer_texts.h"
 #include "platform/pm/window.h"
 
 #include <exception>
+#include <optional>
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace numora::pm {
@@ -18,6 +21,12 @@ void RaiseKeptException();
 int ModalDepth();
 // Drops the messages posted to a window that is being destroyed.
 void DropPostedMessages(HWND hwnd);
+// Whether the host window system places top-level windows where the layer asks and reports
+// where they are (X11), or places them itself and keeps their position to itself (Wayland).
+bool HostReportsTopLevelPositions();
+// Tests on a host that does report positions act as one that does not (false), or as the host
+// is (nullopt).
+void OverrideHostReportsTopLevelPositions(std::optional<bool> reports);
 
 // ---- window.cpp
 // Every live window (the desktop excluded), in creation order.
@@ -88,6 +97,11 @@ void NoteDrawnText(Window& w, const QString& text, const QRect& rect);
 // The paint is over: changed rows are announced.
 void EndDrawnTexts(Window& w);
 void ForgetDrawnTexts(HWND hwnd);
+
+// ---- latin_keys.cpp
+// Alt with a key whose character is none of the buttons' mnemonics in hwnd's
+// frame: key gets the key's Latin letter from another layout, if it has one.
+void UseLatinMnemonic(HWND hwnd, const QKeyEvent& event, KeyMessage& key);
 
 // ---- edit_menu.cpp
 // Runs an entry field's context menu (inside a modal scope) at a screen position.

@@ -45,6 +45,7 @@ MessageQueue* TheQueue = nullptr;
 ERRORID LastError = PMERR_OK;
 int Modal = 0;
 std::exception_ptr KeptException;
+std::optional<bool> TopLevelPositionsOverride; // set by tests only
 
 const QEvent::Type DrainEvent = static_cast<QEvent::Type>(QEvent::User + 0x504D);
 
@@ -190,6 +191,16 @@ bool Take(PQMSG pqmsg, HWND filter, ULONG first, ULONG last, bool remove) {
 void SetLastError(ERRORID error) {
     LastError = error;
 }
+
+bool HostReportsTopLevelPositions() {
+    if (TopLevelPositionsOverride) return *TopLevelPositionsOverride;
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void OverrideHostReportsTopLevelPositions(std::optional<bool> reports) {
+    TopLevelPositionsOverride = reports;
+}
+
 bool InApplication() {
     return TheQueue != nullptr;
 }

@@ -192,6 +192,26 @@ TEST_F(CliTest, ExitStatusAndOptions) {
                      -30));
 }
 
+TEST_F(CliTest, LiveModeNeedsATerminalAndNoExpressions) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* complaint;
+    } cases[] = {
+        {{"--live"}, "--live needs a terminal"},
+        {{"--live", "1+1"}, "--live takes no expressions"},
+        {{"--live", "--tsv"}, "--live and --tsv exclude each other"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = Run(c.args, "1+1\n");
+        EXPECT_EQ(o.status, 2) << c.complaint;
+        EXPECT_EQ(o.out, "") << c.complaint;
+        EXPECT_NE(o.err.find(c.complaint), std::string::npos) << o.err;
+    }
+    // A pipe is answered as always; --no-live and --no-hint change nothing there.
+    EXPECT_EQ(Run({"--no-live", "--no-hint", "--tsv"}, "2\n").out,
+              OkLine("2\t2\t10\t2\t2.00000000000000000E+0000\t0:00:02", 2));
+}
+
 TEST_F(CliTest, AFailedWriteIsNoSuccess) {
     Outcome o = RunExe(binary, {"--tsv", "1"}, {}, {"LANG=en_US.UTF-8"}, "/dev/full");
     EXPECT_EQ(o.status, 2);

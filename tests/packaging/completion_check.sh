@@ -34,7 +34,7 @@ expect() {
 
 expect "numora-cli --t -> --tsv"
 expect "numora-cli --l -> --live"
-expect "numora-cli --no -> --no-live"
+expect "numora-cli --no -> --no-hint --no-live"
 expect "numora-cli --ch -> --check-messages"
 expect "numora-cli --check-messages lang/ -> lang/de.msg lang/ru.msg"
 expect "numora-cli --check-messages = no -> notes.txt"

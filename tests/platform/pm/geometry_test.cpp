@@ -4,9 +4,14 @@
 
 #include "pm_test_support.h"
 
+#include "platform/pm/layer.h"
 #include "platform/pm/window.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWidget>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +159,85 @@ TEST(TrackLimits, SubclassAnswerBecomesTheHostLimits) {
     EXPECT_EQ(swp.cx, 420);
     EXPECT_EQ(swp.cy, 180);
     WinDestroyWindow(frame);
+}
+
+// Wayland: the compositor places the window and reports sizes but no position. The layer keeps
+// the position the program gave (which the program stores in its settings), takes the host's
+// size, and sends no WM_MOVE for the host's idea of where the window is.
+TEST(Frame, HostWithoutPositionsKeepsTheLayersPositionAndTakesItsSize) {
+    RegisterRecordingClass("PlacedClient");
+    struct Case {
+        std::optional<bool> reports;
+        QRect hostAfter;   // the host's geometry after the program's request
+        LONG x, y, cx, cy; // what WinQueryWindowPos answers then
+        bool moved;        // whether WM_MOVE reached the frame
+    };
+    const LONG screenH = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    const Case cases[] = {
+        // A compositor that put the window at its own place and widened it.
+        {false, QRect(0, 0, 460, 200), 40, 100, 460, 200, false},
+        // Just a report of the position, as Qt gives one under Wayland.
+        {false, QRect(0, 0, 400, 200), 40, 100, 400, 200, false},
+        // X11 (the host as it is here): a host move is the window's move.
+        {std::nullopt, QRect(10, screenH - 220, 400, 200), 10, 20, 400, 200, true},
+    };
+    for (const Case& c : cases) {
+        OverrideHostReportsTopLevelPositions(c.reports);
+        ULONG flags = MainFlags;
+        HWND client = nullptr;
+        HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "PlacedClient", "t", 0, nullptr, 1,
+                                        &client);
+        FrameRecorded = WinSubclassWindow(frame, RecordFrame);
+        WinSetWindowPos(frame, nullptr, 40, 100, 400, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+        Log().clear();
+        FromHandle(frame)->widget->setGeometry(c.hostAfter);
+        SWP swp{};
+        WinQueryWindowPos(frame, &swp);
+        EXPECT_EQ(swp.x, c.x) << c.hostAfter.x();
+        EXPECT_EQ(swp.y, c.y) << c.hostAfter.x();
+        EXPECT_EQ(swp.cx, c.cx);
+        EXPECT_EQ(swp.cy, c.cy);
+        EXPECT_EQ(!Messages(frame, {WM_MOVE}).empty(), c.moved);
+        WinDestroyWindow(frame);
+    }
+    OverrideHostReportsTopLevelPositions(std::nullopt);
+}
+
+// The system menu's Move with the arrow keys moves the window where the host lets the layer
+// place it; elsewhere the item is disabled, the command starts nothing, and the position stays
+// the program's.
+TEST(Frame, KeyboardMoveOnlyWhereTheHostTakesPositions) {
+    RegisterRecordingClass("KeyMoveClient");
+    for (std::optional<bool> reports : {std::optional<bool>(false), std::optional<bool>()}) {
+        OverrideHostReportsTopLevelPositions(reports);
+        ULONG flags = MainFlags;
+        HWND client = nullptr;
+        HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "KeyMoveClient", "t", 0, nullptr,
+                                        1, &client);
+        WinSetWindowPos(frame, nullptr, 40, 100, 400, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+        // The item as the menu shows it when it opens.
+        HWND sysmenu = WinWindowFromID(frame, FID_SYSMENU);
+        MENUITEM top{};
+        WinSendMsg(sysmenu, MM_QUERYITEM, MPFROM2SHORT(SC_SYSMENU, FALSE), &top);
+        ASSERT_NE(top.hwndSubMenu, nullptr);
+        WinSendMsg(frame, WM_INITMENU, MPFROMSHORT(SC_SYSMENU), top.hwndSubMenu);
+        const USHORT attr =
+            SHORT1FROMMR(WinSendMsg(top.hwndSubMenu, MM_QUERYITEMATTR, MPFROM2SHORT(SC_MOVE, TRUE),
+                                    MPFROMSHORT(MIA_DISABLED)));
+        EXPECT_EQ(attr == MIA_DISABLED, reports.has_value());
+        WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_MOVE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        QWidget* host = FromHandle(frame)->widget;
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Return}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(host, &press);
+        }
+        SWP swp{};
+        WinQueryWindowPos(frame, &swp);
+        EXPECT_EQ(swp.x, reports ? 40 : 48);
+        EXPECT_EQ(swp.y, 100);
+        WinDestroyWindow(frame);
+    }
+    OverrideHostReportsTopLevelPositions(std::nullopt);
 }
 
 TEST(Frame, MinimiseIsReportedInThePositionRecord) {

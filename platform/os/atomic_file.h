@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Replacing a file so that a crash or a kill never leaves half of it: the new
+// contents go to a temporary file beside it, which is renamed over the old one
+// once it is complete and on disk.
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+// Writes contents to path (host bytes). A new file gets mode (less the umask);
+// an existing one keeps its mode. The temporary file is named
+// path + ".tmp<pid>.<n>" and removed again on failure. False when anything
+// failed; path is then unchanged.
+[[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view contents,
+                                       mode_t mode);

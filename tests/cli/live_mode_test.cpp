@@ -1,0 +1,359 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Live mode as a person meets it: numora-cli in a tmux pane, typed into key by
+// key with send-keys and read back with capture-pane. Every wait is for a
+// condition on the screen, with a deadline.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+// Runs argv (found on PATH) and gives its standard output. A command that
+// starts the tmux server gets none: the server would hold the pipe open.
+std::string Output(std::vector<std::string> argv, int* status = nullptr, bool capture = true) {
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (capture) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
+    std::vector<char*> args;
+    for (std::string& a : argv)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t pid;
+    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string out;
+    char block[4096];
+    ssize_t n;
+    while (rc == 0 && (n = read(pipeFds[0], block, sizeof block)) > 0)
+        out.append(block, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int st = -1;
+    if (rc == 0) waitpid(pid, &st, 0);
+    if (status) *status = rc == 0 && WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return out;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A row as live mode draws it: label at the left, text ending at the last column.
+std::string Row(std::string_view label, std::string_view text, std::size_t width) {
+    std::string row(label);
+    if (text.empty()) return row.substr(0, row.find(' ')); // capture-pane drops trailing blanks
+    row.append(width - row.size() - text.size(), ' ');
+    return row + std::string(text);
+}
+
+class LiveModeTest : public ::testing::Test {
+  protected:
+    static constexpr int Width = 80, Height = 24;
+    fs::path dir;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/numora-live-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        fs::create_directories(dir / "home");
+    }
+    void TearDown() override {
+        Tmux({"kill-server"});
+        fs::remove_all(dir);
+    }
+
+    // tmux on a server of our own, without any configuration file; each pane
+    // gets a new one, so that a server on its way out is never reused.
+    int server = 0;
+    std::string Tmux(std::vector<std::string> args, int* status = nullptr, bool capture = true) {
+        std::string socket = (dir / ("tmux" + std::to_string(server))).string();
+        args.insert(args.begin(), {"tmux", "-S", socket, "-f", "/dev/null"});
+        return Output(std::move(args), status, capture);
+    }
+
+    // A pane running a shell command line, with the environment of a fresh user.
+    void StartPane(const std::string& command, int width = Width) {
+        std::string env = "env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=" + (dir / "home").string() +
+                          " XDG_STATE_HOME=" + (dir / "state").string() +
+                          " INPUTRC=/dev/null TERM=tmux-256color ";
+        int status = -1;
+        ++server;
+        Tmux({"new-session", "-d", "-s", "live", "-x", std::to_string(width), "-y",
+              std::to_string(Height), env + "sh -c '" + command + "; sleep 600'"},
+             &status, false);
+        ASSERT_EQ(status, 0);
+        Tmux({"set-option", "-g", "set-clipboard", "on"});
+    }
+    void StartLive(const std::string& options = {}) {
+        StartPane(std::string(NUMORA_CLI) + " " + options);
+        WaitForScreen([](const std::vector<std::string>& s) { return s[0] == ">"; }, "the prompt");
+    }
+
+    std::vector<std::string> Screen() {
+        std::vector<std::string> lines = Lines(Tmux({"capture-pane", "-p", "-t", "live"}));
+        lines.resize(Height);
+        return lines;
+    }
+    std::string ScreenText() {
+        std::string text;
+        for (const std::string& line : Screen())
+            text += line + "\n";
+        return text;
+    }
+
+    // Waits until the screen satisfies done, at most 10 s (a slow CI machine).
+    void WaitForScreen(const std::function<bool(const std::vector<std::string>&)>& done,
+                       const std::string& what) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done(Screen())) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "screen never showed " << what << ":\n" << ScreenText();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    void WaitForFile(const fs::path& p) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!fs::exists(p) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(fs::exists(p)) << p << "\n" << ScreenText();
+    }
+
+    void Keys(std::vector<std::string> keys) {
+        keys.insert(keys.begin(), {"send-keys", "-t", "live"});
+        Tmux(std::move(keys));
+    }
+    // Types text key by key, literally.
+    void Type(std::string_view text) {
+        for (char c : text)
+            Keys({"-l", std::string(1, c)});
+    }
+
+    // The screen with the input line at top and these six rows (empty text:
+    // blank) right below its status line.
+    void WaitForRows(const std::string& input, const std::vector<std::string>& texts,
+                     std::size_t top = 0, std::size_t width = Width) {
+        const char* labels[] = {"Dec  ", "Hex  ", "Bin  ", "Oct  ", "Exp  ", "Time "};
+        WaitForScreen(
+            [&](const std::vector<std::string>& s) {
+                if (s[top] != (input.empty() ? ">" : "> " + input)) return false;
+                for (std::size_t i = 0; i < 6; ++i)
+                    if (s[top + 2 + i] != Row(labels[i], texts[i], width)) return false;
+                return true;
+            },
+            "'" + input + "' with its rows");
+    }
+};
+
+TEST_F(LiveModeTest, RowsFollowEveryPrefixOfTheLine) {
+    StartLive();
+    struct Prefix {
+        std::string text;
+        std::vector<std::string> rows;
+    } prefixes[] = {
+        {"1", {"1", "1", "1", "1", "1.00000000000000000E+0000", "0:00:01"}},
+        {"1:", {"", "", "", "", "", ""}}, // no value: the rows are blank
+        {"1:3", {"63", "3F", "111111", "77", "6.30000000000000000E+0001", "0:01:03"}},
+        {"1:30", {"90", "5A", "1011010", "132", "9.00000000000000000E+0001", "0:01:30"}},
+        {"1:30:", {"", "", "", "", "", ""}},
+        {"1:30:1",
+         {"5401", "1519", "1010100011001", "12431", "5.40100000000000000E+0003", "1:30:01"}},
+        {"1:30:15",
+         {"5415", "1527", "1010100100111", "12447", "5.41500000000000000E+0003", "1:30:15"}},
+    };
+    for (const Prefix& p : prefixes) {
+        Type(p.text.substr(p.text.size() - 1));
+        WaitForRows(p.text, p.rows);
+    }
+    // readline's editing changes the line as typing does.
+    Keys({"BSpace", "BSpace", "BSpace"});
+    WaitForRows("1:30", {"90", "5A", "1011010", "132", "9.00000000000000000E+0001", "0:01:30"});
+}
+
+TEST_F(LiveModeTest, EnterShowsWhyTheLineHasNoValue) {
+    StartLive();
+    Type("12/0+1");
+    WaitForRows("12/0+1", {"", "", "", "", "", ""});
+    EXPECT_EQ(Screen()[1], "") << "no message before Enter";
+    Keys({"Enter"});
+    // The caret under the "/", the engine's message and operation beside it.
+    WaitForScreen([](const auto& s) { return s[1] == "    ^ Cannot compute /"; }, "the error");
+    // The line stays for mending, the cursor after the offending character:
+    // typing there changes the line, and the message goes.
+    Type("2");
+    WaitForRows("12/20+1", {"1.6", "2", "10", "2", "1.60000000000000000E+0000", "0:00:01.6"});
+    EXPECT_EQ(Screen()[1], "");
+}
+
+TEST_F(LiveModeTest, EnterKeepsTheLineAndItsRowsInTheScrollback) {
+    StartLive();
+    Type("255");
+    WaitForRows("255", {"255", "FF", "11111111", "377", "2.55000000000000000E+0002", "0:04:15"});
+    Keys({"Enter"});
+    WaitForScreen(
+        [](const auto& s) {
+            return s[0] == "> 255" && s[1] == "Dec  255" && s[2] == "Hex  FF" &&
+                   s[3] == "Bin  11111111" && s[4] == "Oct  377" &&
+                   s[5] == "Exp  2.55000000000000000E+0002" && s[6] == "Time 0:04:15" &&
+                   s[7] == "" && s[8] == ">";
+        },
+        "the kept answer and a new prompt");
+    WaitForRows("", {"", "", "", "", "", ""}, 8);
+}
+
+TEST_F(LiveModeTest, HistoryIsKeptBetweenRuns) {
+    fs::path done = dir / "first-run-done", history = dir / "state/numora/history";
+    StartPane(std::string(NUMORA_CLI) + "; touch " + done.string() + "; clear; " + NUMORA_CLI);
+    WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
+    for (std::string_view line : {"2+3", "7*6", "2+3"}) {
+        Type(line);
+        Keys({"Enter"});
+    }
+    // Each Enter writes the file; the repeated line is kept once, as the newest.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ReadFile(history) != "7*6\n2+3\n" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ReadFile(history), "7*6\n2+3\n");
+    Keys({"C-d"});
+    WaitForFile(done);
+    WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the second run's prompt");
+    // Up brings back the newest line, then the one before.
+    Keys({"Up"});
+    WaitForScreen([](const auto& s) { return s[0] == "> 2+3" && s[2] == Row("Dec  ", "5", Width); },
+                  "the newest line from the history");
+    Keys({"Up"});
+    WaitForScreen(
+        [](const auto& s) { return s[0] == "> 7*6" && s[2] == Row("Dec  ", "42", Width); },
+        "the older line");
+}
+
+TEST_F(LiveModeTest, AResizeRedrawsToTheNewWidth) {
+    StartLive();
+    Type("1:30:15");
+    WaitForRows("1:30:15",
+                {"5415", "1527", "1010100100111", "12447", "5.41500000000000000E+0003", "1:30:15"});
+    Tmux({"resize-window", "-t", "live", "-x", "50", "-y", std::to_string(Height)});
+    WaitForRows("1:30:15",
+                {"5415", "1527", "1010100100111", "12447", "5.41500000000000000E+0003", "1:30:15"},
+                0, 50);
+}
+
+TEST_F(LiveModeTest, CtrlXCopiesARowInItsClipboardFormThroughTheTerminal) {
+    StartLive();
+    Type("1:30:15");
+    WaitForRows("1:30:15",
+                {"5415", "1527", "1010100100111", "12447", "5.41500000000000000E+0003", "1:30:15"});
+    Keys({"C-x", "h"});
+    WaitForScreen([](const auto& s) { return s[1] == "Copied Hex: 0x1527"; }, "the confirmation");
+    EXPECT_EQ(Tmux({"show-buffer"}), "0x1527");
+    Keys({"C-x", "b"});
+    WaitForScreen([](const auto& s) { return s[1] == "Copied Bin: 01010100100111b"; },
+                  "the Bin confirmation");
+    EXPECT_EQ(Tmux({"show-buffer"}), "01010100100111b");
+    Keys({"C-x", "t"});
+    WaitForScreen([](const auto& s) { return s[1] == "Copied Time: 1:30:15"; }, "Time");
+    EXPECT_EQ(Tmux({"show-buffer"}), "1:30:15");
+}
+
+TEST_F(LiveModeTest, LeavingRestoresTheTerminal) {
+    for (const char* key : {"C-c", "C-d"}) {
+        SCOPED_TRACE(key);
+        fs::path before = dir / "before", after = dir / "after";
+        fs::remove(before), fs::remove(after);
+        // The shell outlives Ctrl+C, as an interactive one does; the settings
+        // after are complete once the file has its name.
+        StartPane("trap : INT; stty -g > " + before.string() + "; " + NUMORA_CLI + "; stty -g > " +
+                  after.string() + ".part; mv " + after.string() + ".part " + after.string());
+        WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
+        Type("1+");
+        WaitForRows("1+", {"", "", "", "", "", ""});
+        if (std::string(key) == "C-d") Keys({"C-u"}); // Ctrl+D leaves on an empty line
+        Keys({key});
+        WaitForFile(after);
+        EXPECT_EQ(ReadFile(before), ReadFile(after));
+        EXPECT_NE(ReadFile(before), "");
+        // The rows are gone; the line stays.
+        std::vector<std::string> s = Screen();
+        EXPECT_EQ(s[0], std::string(key) == "C-d" ? ">" : "> 1+");
+        EXPECT_EQ(s[2], "");
+        Tmux({"kill-server"});
+    }
+}
+
+TEST_F(LiveModeTest, TheHintHidesOnAKeyAndWithAnOption) {
+    StartLive();
+    auto hintShown = [](const auto& s) { return s[8].starts_with("Ctrl+X then d h b o e t"); };
+    WaitForScreen(hintShown, "the hint");
+    Keys({"C-x", "?"});
+    WaitForScreen([&](const auto& s) { return s[8].empty() && s[7] == "Time"; }, "no hint");
+    Keys({"C-x", "?"});
+    WaitForScreen(hintShown, "the hint again");
+    Tmux({"kill-server"});
+    StartLive("--no-hint");
+    WaitForRows("", {"", "", "", "", "", ""});
+    EXPECT_EQ(Screen()[8], "");
+}
+
+TEST_F(LiveModeTest, ColoursOnlyWhereTheyAreWanted) {
+    StartLive();
+    std::string coloured = Tmux({"capture-pane", "-e", "-p", "-t", "live"});
+    EXPECT_NE(coloured.find("\x1b[36mDec"), std::string::npos) << coloured;
+    Tmux({"kill-server"});
+    StartPane(std::string("NO_COLOR=1 ") + NUMORA_CLI);
+    WaitForScreen([](const auto& s) { return s[2] == "Dec"; }, "the rows");
+    std::string plain = Tmux({"capture-pane", "-e", "-p", "-t", "live"});
+    EXPECT_EQ(plain.find("\x1b[3"), std::string::npos) << plain;
+}
+
+TEST_F(LiveModeTest, ADumbTerminalAndNoLiveAnswerLineByLine) {
+    for (std::string command :
+         {std::string("TERM=dumb ") + NUMORA_CLI, std::string(NUMORA_CLI) + " --no-live"}) {
+        SCOPED_TRACE(command);
+        StartPane(command);
+        Type("2+2\n");
+        WaitForScreen(
+            [](const auto& s) {
+                return s[0] == "2+2" && s[1] == "Dec  4" && s[6] == "Time 0:00:04";
+            },
+            "row mode's answer");
+        Tmux({"kill-server"});
+    }
+}
+
+} // namespace
