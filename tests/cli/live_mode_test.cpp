@@ -318,7 +318,9 @@ TEST_F(LiveModeTest, LeavingRestoresTheTerminal) {
 
 TEST_F(LiveModeTest, TheHintHidesOnAKeyAndWithAnOption) {
     StartLive();
-    auto hintShown = [](const auto& s) { return s[8].starts_with("Ctrl+X then d h b o e t"); };
+    auto hintShown = [](const auto& s) {
+        return s[8] == "Ctrl+X d/h/b/o/e/t: copy  Ctrl+X ?: hide hint  Ctrl+D: quit";
+    };
     WaitForScreen(hintShown, "the hint");
     Keys({"C-x", "?"});
     WaitForScreen([&](const auto& s) { return s[8].empty() && s[7] == "Time"; }, "no hint");
