@@ -78,7 +78,7 @@ struct StartupValues {
     std::string LangEnv;
     std::string LanguageDir;
     LanguageSettings Language; // the message file of LanguageDir
-    LONG ScreenWidth = 0; // when the application connected
+    LONG ScreenWidth = 0;      // when the application connected
     LONG ScreenHeight = 0;
 };
 
