@@ -206,6 +206,28 @@ TEST_F(LiveModeTest, RowsFollowEveryPrefixOfTheLine) {
     WaitForRows("1:30", {"90", "5A", "1011010", "132", "9.00000000000000000E+0001", "0:01:30"});
 }
 
+TEST_F(LiveModeTest, ReadlineKeysAndTheUsersInputrcApply) {
+    // Emacs keys by default: Alt+B goes back a word, Alt+D deletes the next one.
+    StartLive();
+    Type("1+22");
+    WaitForRows("1+22", {"23", "17", "10111", "27", "2.30000000000000000E+0001", "0:00:23"});
+    Keys({"M-b", "M-d"});
+    WaitForRows("1+", {"", "", "", "", "", ""});
+    Type("5");
+    WaitForRows("1+5", {"6", "6", "110", "6", "6.00000000000000000E+0000", "0:00:06"});
+    Tmux({"kill-server"});
+
+    // vi keys from ~/.inputrc: Escape, 0 to the start, x deletes a character.
+    std::ofstream(dir / "inputrc") << "set editing-mode vi\n";
+    StartPane("INPUTRC=" + (dir / "inputrc").string() + " " + NUMORA_CLI);
+    WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
+    Type("12+3");
+    WaitForRows("12+3", {"15", "F", "1111", "17", "1.50000000000000000E+0001", "0:00:15"});
+    Keys({"Escape"});
+    Type("0x");
+    WaitForRows("2+3", {"5", "5", "101", "5", "5.00000000000000000E+0000", "0:00:05"});
+}
+
 TEST_F(LiveModeTest, EnterShowsWhyTheLineHasNoValue) {
     StartLive();
     Type("12/0+1");
@@ -298,8 +320,9 @@ TEST_F(LiveModeTest, LeavingRestoresTheTerminal) {
         fs::remove(before), fs::remove(after);
         // The shell outlives Ctrl+C, as an interactive one does; the settings
         // after are complete once the file has its name.
-        StartPane("trap : INT; stty -g > " + before.string() + "; " + NUMORA_CLI + "; stty -g > " +
-                  after.string() + ".part; mv " + after.string() + ".part " + after.string());
+        StartPane("trap : INT; stty -g > " + before.string() + "; " + NUMORA_CLI + "; echo $? > " +
+                  (dir / "status").string() + "; stty -g > " + after.string() + ".part; mv " +
+                  after.string() + ".part " + after.string());
         WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
         Type("1+");
         WaitForRows("1+", {"", "", "", "", "", ""});
@@ -308,6 +331,7 @@ TEST_F(LiveModeTest, LeavingRestoresTheTerminal) {
         WaitForFile(after);
         EXPECT_EQ(ReadFile(before), ReadFile(after));
         EXPECT_NE(ReadFile(before), "");
+        EXPECT_EQ(ReadFile(dir / "status"), "0\n");
         // The rows are gone; the line stays.
         std::vector<std::string> s = Screen();
         EXPECT_EQ(s[0], std::string(key) == "C-d" ? ">" : "> 1+");
