@@ -144,7 +144,10 @@ void LiveSession::ReadInput() {
 }
 
 void LiveSession::Resized() {
+    // readline redraws its line at once; the rows wait for the new size.
+    resizing_ = true;
     rl_resize_terminal();
+    resizing_ = false;
     int lines = 24, columns = 80;
     rl_get_screen_size(&lines, &columns);
     render_.SetSize(columns, lines);
@@ -191,6 +194,7 @@ void LiveSession::Leave() {
 }
 
 void LiveSession::AfterRedisplay() {
+    if (resizing_) return;
     std::string_view line(rl_line_buffer, static_cast<std::size_t>(rl_end));
     if (!evaluated_ || line != text_) {
         text_ = line;

@@ -285,15 +285,23 @@ TEST_F(LiveModeTest, HistoryIsKeptBetweenRuns) {
         "the older line");
 }
 
-TEST_F(LiveModeTest, AResizeRedrawsToTheNewWidth) {
+TEST_F(LiveModeTest, AResizeAndCtrlLRedraw) {
     StartLive();
+    const std::vector<std::string> rows = {
+        "5415", "1527", "1010100100111", "12447", "5.41500000000000000E+0003", "1:30:15"};
     Type("1:30:15");
-    WaitForRows("1:30:15",
-                {"5415", "1527", "1010100100111", "12447", "5.41500000000000000E+0003", "1:30:15"});
+    WaitForRows("1:30:15", rows);
     Tmux({"resize-window", "-t", "live", "-x", "50", "-y", std::to_string(Height)});
-    WaitForRows("1:30:15",
-                {"5415", "1527", "1010100100111", "12447", "5.41500000000000000E+0003", "1:30:15"},
-                0, 50);
+    WaitForRows("1:30:15", rows, 0, 50);
+    // After Enter the line stands lower; Ctrl+L clears the screen and draws
+    // the new line and its rows at the top.
+    Keys({"Enter"});
+    Type("255");
+    WaitForRows("255", {"255", "FF", "11111111", "377", "2.55000000000000000E+0002", "0:04:15"}, 8,
+                50);
+    Keys({"C-l"});
+    WaitForRows("255", {"255", "FF", "11111111", "377", "2.55000000000000000E+0002", "0:04:15"}, 0,
+                50);
 }
 
 TEST_F(LiveModeTest, CtrlXCopiesARowInItsClipboardFormThroughTheTerminal) {
