@@ -33,7 +33,8 @@ void SyncDirectoryOf(const std::string& path) {
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents, mode_t mode) {
+bool WriteFileAtomically(const std::string& path, std::string_view contents, mode_t mode,
+                         BeforeRename beforeRename) {
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -48,6 +49,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, mod
 
     bool written = WriteAll(fd, contents) && fsync(fd) == 0;
     written = close(fd) == 0 && written;
+    if (written && beforeRename) written = beforeRename(temporary.c_str());
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;

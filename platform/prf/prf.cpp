@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/prf/prf.h"
 
+#include "platform/os/atomic_file.h"
 #include "platform/prf/prf_testing.h"
 #include "platform/prf/profile_text.h"
 
@@ -85,54 +86,11 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     return true;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void SyncDirectoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// A temporary file beside the profile, renamed over it only once it is complete
-// and on disk, so that the profile is always either the old or the new file.
+// The profile is always either the old or the new file (platform/os/atomic_file.h).
 bool SaveProfile(const PrfProfile& profile) {
     if (profile.readOnly) return false;
-    std::string text = FormatProfileText(profile.data);
-
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary =
-            profile.path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(attempt);
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-
-    struct stat old;
-    if (stat(profile.path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-
-    bool written = WriteAll(fd, text) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (written && beforeRenameHook) written = beforeRenameHook(temporary.c_str());
-    if (!written || rename(temporary.c_str(), profile.path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    SyncDirectoryOf(profile.path);
-    return true;
+    return WriteFileAtomically(profile.path, FormatProfileText(profile.data), 0666,
+                               beforeRenameHook);
 }
 
 // Applies a change and saves it; a failed save undoes the change, so that
