@@ -243,6 +243,36 @@ TEST_F(LiveModeTest, EnterShowsWhyTheLineHasNoValue) {
     EXPECT_EQ(Screen()[1], "");
 }
 
+TEST_F(LiveModeTest, TextsAndSuffixesOfTheChosenLanguage) {
+    // Russian: a local suffix typed in Cyrillic, the overflow text right-aligned
+    // by its characters (not its bytes), the message on Enter.
+    StartPane(std::string("LANG=ru_RU.UTF-8 ") + NUMORA_CLI);
+    WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
+    Type("2");
+    Keys({"-l", "\xd0\xba"}); // к, kilo
+    WaitForRows("2\xd0\xba",
+                {"2000", "7D0", "11111010000", "3720", "2.00000000000000000E+0003", "0:33:20"});
+    Keys({"C-u"});
+    const std::string overflow = "\xd0\x9f\xd0\xb5\xd1\x80\xd0\xb5\xd0\xbf\xd0\xbe\xd0\xbb"
+                                 "\xd0\xbd\xd0\xb5\xd0\xbd\xd0\xb8\xd0\xb5"; // Переполнение
+    Type("1E10");
+    WaitForScreen(
+        [&](const auto& s) {
+            return s[0] == "> 1E10" && s[2] == "Dec" + std::string(Width - 3 - 12, ' ') + overflow;
+        },
+        "the overflow text");
+    Keys({"C-u"});
+    Type("1/0");
+    Keys({"Enter"});
+    WaitForScreen(
+        [](const auto& s) {
+            return s[1] == "   ^ \xd0\x9d\xd0\xb5\xd0\xb2\xd0\xbe\xd0\xb7\xd0\xbc\xd0\xbe"
+                           "\xd0\xb6\xd0\xbd\xd0\xbe \xd0\xb2\xd1\x8b\xd1\x87\xd0\xb8"
+                           "\xd1\x81\xd0\xbb\xd0\xb8\xd1\x82\xd1\x8c /"; // Невозможно вычислить /
+        },
+        "the Russian message");
+}
+
 TEST_F(LiveModeTest, EnterKeepsTheLineAndItsRowsInTheScrollback) {
     StartLive();
     Type("255");
