@@ -161,8 +161,9 @@ class LiveModeTest : public ::testing::Test {
     }
     // Types text key by key, literally.
     void Type(std::string_view text) {
+        // A lone ";" would end tmux's command.
         for (char c : text)
-            Keys({"-l", std::string(1, c)});
+            Keys({"-l", c == ';' ? std::string("\\;") : std::string(1, c)});
     }
 
     // The screen with the input line at top and these six rows (empty text:
@@ -376,6 +377,31 @@ TEST_F(LiveModeTest, LeavingRestoresTheTerminal) {
         EXPECT_EQ(s[2], "");
         Tmux({"kill-server"});
     }
+}
+
+TEST_F(LiveModeTest, CtrlZStopsAndFgComesBack) {
+    // An interactive shell with job control, as a user has.
+    StartPane("PS1=\\$\\  exec bash --norc --noprofile -i");
+    WaitForScreen([](const auto& s) { return s[0] == "$"; }, "the shell");
+    Type("stty -g > " + (dir / "before").string() + "; clear; " + NUMORA_CLI + "\n");
+    WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
+    Type("6*7");
+    WaitForRows("6*7", {"42", "2A", "101010", "52", "4.20000000000000000E+0001", "0:00:42"});
+    Keys({"C-z"});
+    auto stopped = [](const auto& s) {
+        for (const std::string& line : s)
+            if (line.find("Stopped") != std::string::npos) return true;
+        return false;
+    };
+    WaitForScreen(stopped, "the stopped job");
+    // The shell has the terminal as it was.
+    Type("stty -g > " + (dir / "stopped").string() + "; clear; fg\n");
+    // Below the command line that fg echoes.
+    WaitForRows("6*7", {"42", "2A", "101010", "52", "4.20000000000000000E+0001", "0:00:42"}, 1);
+    EXPECT_EQ(ReadFile(dir / "stopped"), ReadFile(dir / "before"));
+    Type("1");
+    WaitForRows("6*71", {"426", "1AA", "110101010", "652", "4.26000000000000000E+0002", "0:07:06"},
+                1);
 }
 
 TEST_F(LiveModeTest, TheHintHidesOnAKeyAndWithAnOption) {
