@@ -18,7 +18,6 @@
 
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
-#include "l10n/upper_case.h"
 #include "l10n/window_texts.h"
 #include "platform/pm/layer_texts.h"
 #include "platform/pm/pm.h"
@@ -57,24 +56,27 @@ NumoraApplication::~NumoraApplication() {
 
 void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::string& exeName,
                                        const char* firstArgument) {
-    StartupValues startup{exeDir, exeName, {}, {}};
-    if (startup.ExeDir.empty()) QueryExeDirAndName(startup.ExeDir, startup.ExeName);
+    StartupValues startup{exeDir, exeName, {}, {}, {}};
+    // Unknown, both stay empty: the language lookup below then fails and says so.
+    if (startup.ExeDir.empty()) (void)QueryExeDirAndName(startup.ExeDir, startup.ExeName);
     startup.LangEnv = ReadLangEnv();
     if (!FindLanguageDir(startup.ExeDir, startup.LangEnv, MessageFileName, startup.LanguageDir))
         throw std::runtime_error(std::string(LanguageDirNotFound));
-    LoadMessageFile(startup.LanguageDir, firstArgument, ReportBadMessageLine);
+    startup.Language = LoadMessageFile(startup.LanguageDir, firstArgument, ReportBadMessageLine);
     // The window's own texts, found the same way; English when no folder has them.
     std::string windowTextDir;
     if (FindLanguageDir(startup.ExeDir, startup.LangEnv, WindowTextFileName, windowTextDir))
-        SetLayerTexts(LoadWindowTexts(windowTextDir,
-                                      ReportFileErrors ? ReportBadMessageLine : MessageReport()),
+        SetLayerTexts(LoadWindowTexts(windowTextDir, startup.Language.ReportFileErrors
+                                                         ? ReportBadMessageLine
+                                                         : MessageReport()),
                       LanguageCodeOf(windowTextDir));
     else
         SetLayerTexts(EnglishWindowTexts(), {});
 
-    // Class name and title are both the catalogue's title.
-    const char* title = MessageText(MessageKey::Title).c_str();
-    auto window = NewWindowObject<::MainWindow>(title, title, MainFrameFlags, std::move(startup));
+    // Class name and title are both the catalogue's title (a copy: startup moves).
+    const ShortString title = startup.Language.Text(MessageKey::Title);
+    auto window = NewWindowObject<::MainWindow>(title.c_str(), title.c_str(), MainFrameFlags,
+                                                std::move(startup));
     window->CreateControls();
     MainWindow = std::move(window);
 }
@@ -108,6 +110,5 @@ int RunNumora(const std::string& exeDir, const std::string& exeName, const char*
 }
 
 int NumoraMain(int argc, char** argv) {
-    InitUpperCaseTable();
     return RunNumora({}, {}, argc > 1 ? argv[1] : nullptr);
 }

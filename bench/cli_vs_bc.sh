@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Feeds the same arithmetic lines (10,000 by default) to `numora-cli --tsv` and
+# Feeds the same arithmetic lines (100,000 by default) to `numora-cli --tsv` and
 # to `bc -l`, one process each so that start-up counts, and prints both times
-# and their ratio.
+# and their ratio; then the start-up alone of each (an empty input), against
+# that of /bin/true, the least any process costs to start here.
 # Usage: bench/cli_vs_bc.sh [NUMORA_CLI [LINES]]
-# Exit status 1 when numora-cli is not at least 3 times as fast as bc.
+# Exit status 1 when numora-cli is not at least 6 times as fast as bc, or its
+# start-up takes more than half of bc's.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cli=${1:-$here/../build/bin/numora-cli}
-lines=${2:-10000}
-target=3
+lines=${2:-100000}
+target=6
 command -v bc >/dev/null || { echo "cli_vs_bc: bc is not installed (apt-get install bc)" >&2; exit 2; }
 [ -x "$cli" ] || { echo "cli_vs_bc: no executable $cli (build first)" >&2; exit 2; }
 
@@ -54,9 +56,36 @@ for _ in 1 2 3 4 5 6 7; do
     if [ "$bc_ns" -eq 0 ] || [ "$t" -lt "$bc_ns" ]; then bc_ns=$t; fi
 done
 
+status=0
 awk -v c="$cli_ns" -v b="$bc_ns" -v n="$lines" -v t="$target" 'BEGIN {
     r = b / c
     printf "%d lines: numora-cli --tsv %.1f ms, bc -l %.1f ms, ratio %.1f (target >= %d: %s)\n",
            n, c / 1e6, b / 1e6, r, t, (r >= t ? "met" : "MISSED")
     exit (r >= t ? 0 : 1)
-}'
+}' || status=1
+
+starts=200
+start_ns() { # mean wall time of one start of "$@" with an empty input, best of five rounds
+    local best=0 start end t
+    for _ in 1 2 3 4 5; do
+        start=$(date +%s%N)
+        for ((i = 0; i < starts; i++)); do "$@" </dev/null >/dev/null; done
+        end=$(date +%s%N)
+        t=$(((end - start) / starts))
+        if [ "$best" -eq 0 ] || [ "$t" -lt "$best" ]; then best=$t; fi
+    done
+    echo "$best"
+}
+cli_start=$(start_ns "$cli" --tsv)
+bc_start=$(start_ns bc -l)
+true_start=$(start_ns /bin/true)
+awk -v c="$cli_start" -v b="$bc_start" -v z="$true_start" 'BEGIN {
+    r = c / b
+    printf "start-up: numora-cli %.2f ms, bc -l %.2f ms, ratio %.2f (target <= 0.5: %s)\n",
+           c / 1e6, b / 1e6, r, (r <= 0.5 ? "met" : "MISSED")
+    if (r > 0.5)
+        printf "    because starting any process takes %.2f ms here (/bin/true), %.2f of bc'"'"'s start-up\n",
+               z / 1e6, z / b
+    exit (r <= 0.5 ? 0 : 1)
+}' || status=1
+exit $status

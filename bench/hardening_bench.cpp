@@ -29,8 +29,8 @@ void Keystroke(benchmark::State& state, std::string text) {
     ResultTextArray texts;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        Extended v = Evaluate(text);
-        if (!ErrorFlag) FormatResults(v, texts);
+        const EvaluateResult r = Evaluate(text);
+        if (!r.ErrorFlag) FormatResults(r.Value, texts);
         benchmark::DoNotOptimize(texts);
     }
     std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;

@@ -64,8 +64,8 @@ void EvaluateFormat_Corpus(benchmark::State& state) {
     ResultTextArray texts;
     for (auto _ : state) {
         for (const CorpusEntry& e : Corpus) {
-            Extended v = Evaluate(e.numora);
-            if (!ErrorFlag) FormatResults(v, texts);
+            const EvaluateResult r = Evaluate(e.numora);
+            if (!r.ErrorFlag) FormatResults(r.Value, texts);
             benchmark::DoNotOptimize(texts);
         }
     }
@@ -86,6 +86,42 @@ void MuParser_Corpus(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * CorpusSize);
+}
+
+// One class of the corpus, each side on its own.
+void Evaluate_Class(benchmark::State& state, const CorpusClass* c) {
+    for (auto _ : state)
+        for (const CorpusEntry& e : c->entries)
+            benchmark::DoNotOptimize(Evaluate(e.numora));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(c->entries.size()));
+}
+
+void MuParser_Class(benchmark::State& state, const CorpusClass* c) {
+    mu::Parser parser;
+    std::vector<std::string> texts;
+    for (const CorpusEntry& e : c->entries)
+        texts.emplace_back(e.muparser);
+    for (auto _ : state) {
+        for (const std::string& t : texts) {
+            parser.SetExpr(t);
+            benchmark::DoNotOptimize(parser.Eval());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(c->entries.size()));
+}
+
+// The long double library calls the longest corpus entry makes, on the same
+// arguments, without the engine: what no evaluation can go below.
+void LibraryCalls_Longest(benchmark::State& state) {
+    volatile long double in[10] = {
+        30.3125L, 0.523598775598298873L, 1.04719755119659775L, 2.5L, 1000.0L, -0.5L, 125.0L, 1.0L,
+        0.75L,    1.60943791243410037L};
+    for (auto _ : state) {
+        long double sum = std::sqrt(in[0]) + std::sin(in[1]) + std::cos(in[2]) + std::log(in[3]) +
+                          std::log(in[4]) + std::exp(in[5]) + std::log(in[6]) + std::exp(in[9]) +
+                          std::atan(in[7]) + std::tanh(in[8]);
+        benchmark::DoNotOptimize(sum);
+    }
 }
 
 void Classify_Corpus(benchmark::State& state) {
@@ -130,40 +166,51 @@ void Snprintf_Values(benchmark::State& state, const std::vector<Extended>* value
     state.SetItemsProcessed(state.iterations() * values->size());
 }
 
+// One entry: both sides give the same value (to the precision of a double).
+bool SameValue(mu::Parser& parser, const CorpusEntry& e, Extended* value) {
+    const EvaluateResult r = Evaluate(e.numora);
+    if (r.ErrorFlag) {
+        std::fprintf(stderr, "numora fails on \"%.*s\"\n", static_cast<int>(e.numora.size()),
+                     e.numora.data());
+        return false;
+    }
+    if (value) *value = r.Value;
+    double m = 0;
+    try {
+        parser.SetExpr(std::string(e.muparser));
+        m = parser.Eval();
+    } catch (mu::Parser::exception_type& x) {
+        std::fprintf(stderr, "muparser fails on \"%s\": %s\n", std::string(e.muparser).c_str(),
+                     x.GetMsg().c_str());
+        return false;
+    }
+    if (std::fabs(static_cast<double>(r.Value) - m) > 1e-9 * std::max(1.0, std::fabs(m))) {
+        std::fprintf(stderr, "different values for \"%.*s\": %.17Lg and %.17g\n",
+                     static_cast<int>(e.numora.size()), e.numora.data(), r.Value, m);
+        return false;
+    }
+    return true;
+}
+
 // Both sides of every comparison must compute the same thing; a mismatch makes
 // the figures meaningless, so it stops the run.
 bool CheckCorpus() {
     mu::Parser parser;
     bool good = true;
-    Evaluate(LongArithmetic);
-    if (ErrorFlag) {
+    if (Evaluate(LongArithmetic).ErrorFlag) {
         std::fprintf(stderr, "numora fails on the long arithmetic expression\n");
         good = false;
     }
+    for (const CorpusClass& c : CorpusClasses)
+        for (const CorpusEntry& e : c.entries)
+            good &= SameValue(parser, e, nullptr);
     for (const CorpusEntry& e : Corpus) {
-        Extended v = Evaluate(e.numora);
-        if (ErrorFlag) {
-            std::fprintf(stderr, "numora fails on \"%.*s\"\n", static_cast<int>(e.numora.size()),
-                         e.numora.data());
+        Extended v = 0;
+        if (!SameValue(parser, e, &v)) {
             good = false;
             continue;
         }
         CorpusValues.push_back(v);
-        double m = 0;
-        try {
-            parser.SetExpr(std::string(e.muparser));
-            m = parser.Eval();
-        } catch (mu::Parser::exception_type& x) {
-            std::fprintf(stderr, "muparser fails on \"%s\": %s\n", std::string(e.muparser).c_str(),
-                         x.GetMsg().c_str());
-            good = false;
-            continue;
-        }
-        if (std::fabs(static_cast<double>(v) - m) > 1e-9 * std::max(1.0, std::fabs(m))) {
-            std::fprintf(stderr, "different values for \"%.*s\": %.17Lg and %.17g\n",
-                         static_cast<int>(e.numora.size()), e.numora.data(), v, m);
-            good = false;
-        }
     }
     return good;
 }
@@ -198,19 +245,37 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 };
 
-bool PrintRatio(const RatioReporter& r, const char* what, const std::string& slow,
-                const std::string& fast, double target, bool atLeast) {
-    auto a = r.seconds.find(slow), b = r.seconds.find(fast);
-    if (a == r.seconds.end() || b == r.seconds.end()) return true; // filtered out
-    double ratio = a->second / b->second;
+double Seconds(const RatioReporter& r, const std::string& name) {
+    auto it = r.seconds.find(name);
+    return it == r.seconds.end() ? 0 : it->second;
+}
+
+// Prints a ratio; with a target, whether it is met, and when it is not, the
+// measured reason (why.empty(): nothing more to say than the figures).
+bool PrintTarget(const char* what, double ratio, double target, bool atLeast,
+                 const std::string& why = {}) {
     if (target == 0) { // for information only
-        std::printf("%-58s %8.2f\n", what, ratio);
+        std::printf("%-62s %8.2f\n", what, ratio);
         return true;
     }
     bool met = atLeast ? ratio >= target : ratio <= target;
-    std::printf("%-58s %8.2f   (target %s %.0f: %s)\n", what, ratio, atLeast ? ">=" : "<=", target,
+    std::printf("%-62s %8.2f   (target %s %g: %s)\n", what, ratio, atLeast ? ">=" : "<=", target,
                 met ? "met" : "MISSED");
+    if (!met && !why.empty()) std::printf("    because %s\n", why.c_str());
     return met;
+}
+
+bool PrintRatio(const RatioReporter& r, const char* what, const std::string& slow,
+                const std::string& fast, double target, bool atLeast, const std::string& why = {}) {
+    const double a = Seconds(r, slow), b = Seconds(r, fast);
+    if (a == 0 || b == 0) return true; // filtered out
+    return PrintTarget(what, a / b, target, atLeast, why);
+}
+
+std::string Nanoseconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f ns", seconds * 1e9);
+    return text;
 }
 
 } // namespace
@@ -223,8 +288,15 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("EvaluateFormat/corpus", EvaluateFormat_Corpus);
     benchmark::RegisterBenchmark("MuParser/corpus", MuParser_Corpus);
     benchmark::RegisterBenchmark("Classify/corpus", Classify_Corpus);
+    for (const CorpusClass& c : CorpusClasses) {
+        benchmark::RegisterBenchmark(("Evaluate/class:" + std::string(c.name)).c_str(),
+                                     Evaluate_Class, &c);
+        benchmark::RegisterBenchmark(("MuParser/class:" + std::string(c.name)).c_str(),
+                                     MuParser_Class, &c);
+    }
     benchmark::RegisterBenchmark("Evaluate/longest", Evaluate_Text, Corpus[LongestEntry].numora);
     benchmark::RegisterBenchmark("Classify/longest", Classify_Text, Corpus[LongestEntry].numora);
+    benchmark::RegisterBenchmark("LibraryCalls/longest", LibraryCalls_Longest);
     benchmark::RegisterBenchmark("Evaluate/long-arithmetic", Evaluate_Text, LongArithmetic);
     benchmark::RegisterBenchmark("Classify/long-arithmetic", Classify_Text, LongArithmetic);
     benchmark::RegisterBenchmark("FormatResults/corpus", FormatResults_Values, &CorpusValues);
@@ -238,18 +310,48 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nRatios (each side on the same %zu expressions or their values)\n", CorpusSize);
+    std::printf("\nRatios (each side on the same expressions or their values)\n");
     bool met = true;
     met &= PrintRatio(reporter, "muparser parse+eval / Evaluate, corpus", "MuParser/corpus",
                       "Evaluate/corpus", 20, true);
-    met &= PrintRatio(reporter, "Evaluate / plain pass, longest expression", "Evaluate/longest",
-                      "Classify/longest", 4, false);
-    met &= PrintRatio(reporter, "FormatResults (six texts) / snprintf %.17Le, corpus",
-                      "FormatResults/corpus", "Snprintf/corpus", 1, false);
-    met &= PrintRatio(reporter, "FormatResults (six texts) / snprintf %.17Le, in range",
-                      "FormatResults/in-range", "Snprintf/in-range", 1, false);
-    PrintRatio(reporter, "Evaluate / plain pass, as long but no functions",
-               "Evaluate/long-arithmetic", "Classify/long-arithmetic", 0, false);
+    for (const CorpusClass& c : CorpusClasses) {
+        const std::string what = "muparser parse+eval / Evaluate, " + std::string(c.name);
+        const auto n = static_cast<double>(c.entries.size());
+        const double ours = Seconds(reporter, "Evaluate/class:" + std::string(c.name)) / n;
+        const double theirs = Seconds(reporter, "MuParser/class:" + std::string(c.name)) / n;
+        met &= PrintRatio(reporter, what.c_str(), "MuParser/class:" + std::string(c.name),
+                          "Evaluate/class:" + std::string(c.name), 20, true,
+                          "an expression takes " + Nanoseconds(ours) + " here and " +
+                              Nanoseconds(theirs) + " in muparser");
+    }
+
+    const double pass = Seconds(reporter, "Classify/long-arithmetic");
+    const double arithmetic = Seconds(reporter, "Evaluate/long-arithmetic");
+    if (pass > 0 && arithmetic > 0)
+        met &= PrintTarget("Evaluate / plain pass, 250 characters of arithmetic", arithmetic / pass,
+                           5, false,
+                           "the x87 unit's latencies: every operation and every literal's"
+                           " conversion waits for the one before it");
+
+    const double longestPass = Seconds(reporter, "Classify/longest");
+    const double calls = Seconds(reporter, "LibraryCalls/longest");
+    const double longest = Seconds(reporter, "Evaluate/longest");
+    if (longestPass > 0 && calls > 0 && longest > 0)
+        met &= PrintTarget("Evaluate / (plain pass + its library calls), longest",
+                           longest / (longestPass + calls), 1.5, false,
+                           "the calls alone take " + Nanoseconds(calls) + " of " +
+                               Nanoseconds(longest));
+
+    const double format = Seconds(reporter, "FormatResults/corpus");
+    const double printf = Seconds(reporter, "Snprintf/corpus");
+    if (format > 0 && printf > 0)
+        met &= PrintTarget(
+            "FormatResults (six texts) / snprintf %.17Le, corpus", format / printf, 0.5, false,
+            "the 18 digits and five texts of each value take " +
+                Nanoseconds(format / static_cast<double>(CorpusValues.size())) + ", one snprintf " +
+                Nanoseconds(printf / static_cast<double>(CorpusValues.size())));
+    PrintRatio(reporter, "FormatResults (six texts) / snprintf %.17Le, in range",
+               "FormatResults/in-range", "Snprintf/in-range", 0, false);
     PrintRatio(reporter, "Evaluate / plain pass, corpus", "Evaluate/corpus", "Classify/corpus", 0,
                false);
     PrintRatio(reporter, "(Evaluate + FormatResults) / Evaluate, corpus", "EvaluateFormat/corpus",

@@ -19,10 +19,10 @@ void PutNumber(OutputBuffer& out, long n) {
 
 } // namespace
 
-AnswerWriter::AnswerWriter(OutputBuffer& out, AnswerStyle style,
+AnswerWriter::AnswerWriter(OutputBuffer& out, AnswerStyle style, const LanguageSettings& language,
                            std::array<std::string, 8> errorTexts)
-    : out_(out), style_(style), errorTexts_(std::move(errorTexts)),
-      asciiResults_(CodePageToTerminal(OverflowText) == OverflowText.view()) {}
+    : out_(out), style_(style), language_(language), errorTexts_(std::move(errorTexts)),
+      asciiResults_(CodePageToTerminal(language.OverflowText) == language.OverflowText.view()) {}
 
 // Result texts are digits, letters, signs and points, or the overflow text.
 void AnswerWriter::PutResultText(const ShortString& text) {
@@ -37,31 +37,34 @@ void AnswerWriter::PutResultText(const ShortString& text) {
 bool AnswerWriter::Answer(std::string_view terminalText) {
     std::string_view expression = TerminalToCodePage(terminalText, converted_);
     bool ok = false;
+    // A longer line is refused rather than cut, since a cut expression would
+    // answer a question nobody asked.
     if (expression.size() > MaxExpressionLength) {
         WriteError(expression, -1, static_cast<long>(MaxExpressionLength), "", TooLongText);
     } else {
-        Extended value = Evaluate(expression);
-        ok = !ErrorFlag;
+        const EvaluateResult result = Evaluate(expression, language_.National);
+        ok = !result.ErrorFlag;
         if (style_ == AnswerStyle::Rows) {
-            WriteRows(expression, ok, value);
+            WriteRows(expression, result);
         } else {
-            WriteTsv(ok, value);
+            WriteTsv(result);
         }
     }
     out_.EndAnswer();
     return ok;
 }
 
-void AnswerWriter::WriteRows(std::string_view expression, bool ok, long double value) {
-    if (!ok) {
-        ShortString name = OperationName();
-        WriteError(expression, ErrorIndex, ErrorPosition, name, errorTexts_[ErrorIndex & 7]);
+void AnswerWriter::WriteRows(std::string_view expression, const EvaluateResult& result) {
+    if (result.ErrorFlag) {
+        ShortString name = result.OperationName();
+        WriteError(expression, result.ErrorIndex, result.ErrorPosition, name,
+                   errorTexts_[result.ErrorIndex & 7]);
         return;
     }
     // A blank line keeps the answers of several expressions apart.
     if (!first_) out_.Put('\n');
     first_ = false;
-    FormatResults(value, texts_);
+    FormatResults(result.Value, texts_, language_.OverflowText);
     for (int mode = Dec; mode <= Time; ++mode) {
         out_.Put(RowLabelOf(mode).label);
         PutResultText(texts_[mode]);
@@ -69,13 +72,15 @@ void AnswerWriter::WriteRows(std::string_view expression, bool ok, long double v
     }
 }
 
-void AnswerWriter::WriteTsv(bool ok, long double value) {
-    if (!ok) {
-        ShortString name = OperationName();
-        WriteError({}, ErrorIndex, ErrorPosition, name, errorTexts_[ErrorIndex & 7]);
+void AnswerWriter::WriteTsv(const EvaluateResult& result) {
+    if (result.ErrorFlag) {
+        ShortString name = result.OperationName();
+        WriteError({}, result.ErrorIndex, result.ErrorPosition, name,
+                   errorTexts_[result.ErrorIndex & 7]);
         return;
     }
-    FormatResults(value, texts_);
+    const Extended value = result.Value;
+    FormatResults(value, texts_, language_.OverflowText);
     out_.Put("ok");
     for (int mode = Dec; mode <= Time; ++mode) {
         out_.Put('\t');

@@ -8,35 +8,39 @@
 #include <string_view>
 
 #include "cli/output_buffer.h"
+#include "engine/evaluator.h"
+#include "l10n/message_file.h"
 #include "numfmt/result_format.h"
 
 enum class AnswerStyle { Rows, Tsv };
 
-// The window reads at most 254 characters, so that the engine's end mark fits;
-// a longer line is refused rather than cut, since a cut expression would answer
-// a question nobody asked.
-inline constexpr std::size_t MaxExpressionLength = 254;
+// A longer line is refused rather than cut, since a cut expression would
+// answer a question nobody asked.
 inline constexpr std::string_view TooLongText = "Expression longer than 254 characters";
+static_assert(MaxExpressionLength == 254, "TooLongText names the limit");
 
 class AnswerWriter {
   public:
-    // errorTexts: the catalogue texts of the engine's error indexes 0..7, in the
-    // terminal's encoding. Construct it after the message file has set OverflowText.
-    AnswerWriter(OutputBuffer& out, AnswerStyle style, std::array<std::string, 8> errorTexts);
+    // language: the loaded message file, kept by the caller for the writer's
+    // life; errorTexts: its texts of the engine's error indexes 0..7, in the
+    // terminal's encoding.
+    AnswerWriter(OutputBuffer& out, AnswerStyle style, const LanguageSettings& language,
+                 std::array<std::string, 8> errorTexts);
 
     // One expression as the terminal gave it (UTF-8, or code-page bytes when it
     // is not valid UTF-8). False when it could not be evaluated.
     bool Answer(std::string_view terminalText);
 
   private:
-    void WriteRows(std::string_view expression, bool ok, long double value);
-    void WriteTsv(bool ok, long double value);
+    void WriteRows(std::string_view expression, const EvaluateResult& result);
+    void WriteTsv(const EvaluateResult& result);
     void PutResultText(const ShortString& text);
     void WriteError(std::string_view expression, int index, long position,
                     std::string_view operation, std::string_view message);
 
     OutputBuffer& out_;
     AnswerStyle style_;
+    const LanguageSettings& language_;
     std::array<std::string, 8> errorTexts_;
     // Kept from answer to answer: a fresh array would be 1.8 kB to clear per line.
     ResultTextArray texts_;

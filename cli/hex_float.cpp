@@ -3,26 +3,24 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+
+#include "engine/x87_layout.h"
 
 // printf is a general formatter and costs as much as evaluating a line, so a
 // stream of answers writes the common case here: every value with a non-zero
 // exponent field. Zero and denormals, whose exponent printf writes by a rule of
 // its own, still go to printf.
 std::size_t FormatHexFloat(long double v, char* out) {
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &v, sizeof bytes);
-    std::uint64_t significand;
-    std::memcpy(&significand, bytes, sizeof significand);
-    unsigned signAndExponent = bytes[8] | (bytes[9] << 8);
-    unsigned biased = signAndExponent & 0x7FFF;
-    if (biased == 0 || biased == 0x7FFF) {
+    const Engine::ExtendedBits bits = Engine::BitsOf(v);
+    const std::uint64_t significand = bits.Significand;
+    const int biased = bits.BiasedExponent();
+    if (biased == 0 || biased == Engine::MaxBiasedExponent) {
         int n = std::snprintf(out, HexFloatSize, "%La", v);
         return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
     static constexpr char Digits[] = "0123456789abcdef";
     char* p = out;
-    if (signAndExponent & 0x8000) *p++ = '-';
+    if (bits.Negative()) *p++ = '-';
     *p++ = '0';
     *p++ = 'x';
     *p++ = Digits[significand >> 60];
@@ -36,7 +34,7 @@ std::size_t FormatHexFloat(long double v, char* out) {
     }
     // The leading digit holds four bits, so the exponent is that of the
     // integer bit less three.
-    int exponent = static_cast<int>(biased) - 16383 - 3;
+    int exponent = biased - Engine::ExponentBias - 3;
     *p++ = 'p';
     *p++ = exponent < 0 ? '-' : '+';
     unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);

@@ -217,14 +217,14 @@ void LiveSession::Evaluate() {
         ok_ = false;
         errorPosition_ = static_cast<long>(MaxExpressionLength);
     } else {
-        Extended value = ::Evaluate(expression);
-        ok_ = !ErrorFlag;
+        const EvaluateResult result = ::Evaluate(expression, settings_.language.National);
+        ok_ = !result.ErrorFlag;
         if (ok_) {
-            FormatResults(value, texts_);
+            FormatResults(result.Value, texts_, settings_.language.OverflowText);
         } else {
-            errorIndex_ = ErrorIndex & 7;
-            errorPosition_ = ErrorPosition;
-            operation_ = OperationName();
+            errorIndex_ = result.ErrorIndex & 7;
+            errorPosition_ = result.ErrorPosition;
+            operation_ = result.OperationName();
         }
     }
     for (int mode = Dec; mode <= Time; ++mode)
@@ -303,7 +303,7 @@ int LiveSession::OnCopy(int key) {
         rl_point = static_cast<int>(CursorAfterError());
         return 0;
     }
-    std::string form = CodePageToTerminal(ClipboardForm(row->mode, texts_[row->mode]).view());
+    std::string form = CodePageToTerminal(ClipboardForm(settings_.language, row->mode, texts_[row->mode]).view());
     buffer_ += ClipboardRequest(form);
     std::string_view name = row->label.substr(0, row->label.find(' '));
     note_ = "Copied " + std::string(name) + ": " + form;

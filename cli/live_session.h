@@ -13,6 +13,7 @@
 #include "cli/live_render.h"
 #include "cli/terminal_caps.h"
 #include "engine/short_string.h"
+#include "l10n/message_file.h"
 #include "numfmt/result_format.h"
 
 struct LiveSettings {
@@ -20,6 +21,9 @@ struct LiveSettings {
     std::array<std::string, 8> errorTexts;
     bool hint = true;
     std::string historyPath; // empty: no history file
+    // The loaded message file: the engine's locale, the overflow text, the
+    // clipboard forms.
+    LanguageSettings language;
 };
 
 // The one-line key hint (English: the message file has no key for it).

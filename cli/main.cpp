@@ -16,7 +16,6 @@
 #include "cli/terminal_text.h"
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
-#include "l10n/upper_case.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ int CheckMessages(const std::string& path) {
 
 // The same start-up as the window's: the language folder beside the real
 // executable, chosen by LANG, then its message file.
-bool LoadLanguage(bool verbose) {
+[[nodiscard]] bool LoadLanguage(bool verbose, LanguageSettings& language) {
     std::string exeDir, exeName, languageDir;
     if (!QueryExeDirAndName(exeDir, exeName) ||
         !FindLanguageDir(exeDir, ReadLangEnv(), MessageFileName, languageDir)) {
@@ -56,15 +55,15 @@ bool LoadLanguage(bool verbose) {
     }
     // The loader reports bad lines only for the window's "/V" argument; the
     // terminal's spelling of that wish is --verbose-messages.
-    LoadMessageFile(languageDir, verbose ? "/V" : nullptr,
-                    [](std::string_view text) { Complain(text); });
+    language = LoadMessageFile(languageDir, verbose ? "/V" : nullptr,
+                               [](std::string_view text) { Complain(text); });
     return true;
 }
 
-int Run(const CommandLine& cl) {
+int Run(const CommandLine& cl, const LanguageSettings& language) {
     std::array<std::string, 8> errorTexts;
     for (std::size_t i = 0; i < errorTexts.size(); ++i)
-        errorTexts[i] = CodePageToTerminal(MessageCatalogue[i]);
+        errorTexts[i] = CodePageToTerminal(language.MessageCatalogue[i]);
 
     // A person at a terminal gets live mode; a pipe, a file or expressions on
     // the command line are answered as always.
@@ -73,13 +72,14 @@ int Run(const CommandLine& cl) {
         if (cl.live == LiveChoice::Yes && !terminal)
             return UsageError("--live needs a terminal on standard input and output");
         if (terminal) {
-            if (std::optional<int> status = RunLiveMode({errorTexts, cl.hint, HistoryPath()}))
+            if (std::optional<int> status = RunLiveMode({errorTexts, cl.hint, HistoryPath(), language}))
                 return *status;
         }
     }
 
     OutputBuffer out(STDOUT_FILENO, isatty(STDOUT_FILENO) == 1);
-    AnswerWriter writer(out, cl.tsv ? AnswerStyle::Tsv : AnswerStyle::Rows, std::move(errorTexts));
+    AnswerWriter writer(out, cl.tsv ? AnswerStyle::Tsv : AnswerStyle::Rows, language,
+                        std::move(errorTexts));
     bool allGood = true;
     bool readFailed = false;
     if (!cl.expressions.empty()) {
@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
                     VersionLine.data());
         return AllEvaluated;
     }
-    InitUpperCaseTable();
     if (cl.checkMessages) return CheckMessages(cl.messageFile);
-    if (!LoadLanguage(cl.verboseMessages)) return Trouble;
-    return Run(cl);
+    LanguageSettings language;
+    if (!LoadLanguage(cl.verboseMessages, language)) return Trouble;
+    return Run(cl, language);
 }

@@ -9,71 +9,55 @@
 #include <cmath>
 
 #include "engine/binary_ops.h"
+#include "engine/eval_state.h"
 #include "engine/functions.h"
+#include "engine/number_reader.h"
 #include "engine/scanner.h"
 #include "engine/tokens.h"
-#include "numfmt/number_reader.h"
 
 #ifdef __clang__
 #pragma STDC FENV_ACCESS ON
 #endif
 
-bool ErrorFlag = false;
-std::uint8_t ErrorIndex = MsgError;
-std::int32_t ErrorPosition = 0;
-Extended LastResult = 0;
-
 namespace Engine {
 
 namespace {
 
-constexpr int StackCapacity = 20;
-constexpr std::size_t MaxTextLength = ShortString::Capacity - 1; // room for the end mark
-
 // Underflow, denormals and inexact results are never failures.
 constexpr int FailureFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
-struct PendingOp {
-    bool Deferred; // applied by the precedence loop, not by its last operand
-    std::int32_t Code;
-    std::int32_t Expected; // operands still awaited
-    std::int32_t Position; // 0-based index of the token's last character
+// What fetestexcept(FailureFlags) tells, without the call: the flags of the x87
+// status word and of the SSE unit (which library functions use inside), whose
+// bits for the three are the same as the FE_ constants.
+bool FailureFlagsRaised() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static_assert(FE_INVALID == 1 && FE_DIVBYZERO == 4 && FE_OVERFLOW == 8);
+    unsigned short status;
+    unsigned int mxcsr;
+    asm volatile("fnstsw %0" : "=am"(status));
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    return ((status | mxcsr) & FailureFlags) != 0;
+#else
+    return std::fetestexcept(FailureFlags) != 0;
+#endif
+}
+
+// The evaluation keeps its place in the text, and the counts of its two stacks,
+// in locals; they go back into the state where a failure needs them.
+struct Cursor {
+    const char* P;
+    int ValueCount;
+    int OperatorCount;
 };
 
-Extended Values[StackCapacity];
-int ValueCount = 0;
-PendingOp Operators[StackCapacity];
-int OperatorCount = 0;
-int CurrentOperation = 0;
-
-[[noreturn]] void Fail(ErrorKey key) {
-    ErrorIndex = key;
-    ErrorPosition = ScanPos - 2;
+// By value, so that the cursor itself never needs an address and stays in registers.
+[[noreturn]] void Fail(EvalState& s, Cursor c, ErrorKey key) {
+    s.ScanPos = static_cast<int>(c.P - s.Text) + 1;
+    s.ValueCount = c.ValueCount;
+    s.OperatorCount = c.OperatorCount;
+    s.ErrorIndex = key;
+    s.ErrorPosition = TokenEndIndex(s);
     throw EMathError{};
-}
-
-// The one limit of the engine: an expression that needs more than 20 values or
-// 20 operator entries at the same time.
-void CheckStackRoom(int count) {
-    if (count >= StackCapacity) Fail(MsgError);
-}
-
-Extended& PushValue() {
-    CheckStackRoom(ValueCount);
-    return Values[ValueCount++];
-}
-
-void PushOperator(int code, int expected) {
-    CheckStackRoom(OperatorCount);
-    Operators[OperatorCount++] = {code < TokComplement, code, expected, ScanPos - 2};
-}
-
-PendingOp& Top() {
-    return Operators[OperatorCount - 1];
-}
-
-bool FailureFlagsRaised() {
-    return std::fetestexcept(FailureFlags) != 0;
 }
 
 // Testing the flags costs more than most operations (it waits for the x87 unit),
@@ -84,179 +68,215 @@ bool FailureFlagsRaised() {
 // every test that passes leaves them clear, and nothing but operations and the
 // number reader touches them, so a raised flag belongs to the last operation.
 template <bool CheckEach> void CheckFlags() {
-    if (CheckEach && FailureFlagsRaised()) throw EMathError{};
+    if constexpr (CheckEach) {
+        // The result is stored in the value stack before the test: nothing may
+        // move the operation past it.
+        asm volatile("" ::: "memory");
+        if (FailureFlagsRaised()) throw EMathError{};
+    }
 }
 
 // Names the entry while it is applied, so that a failure inside points at it.
-void BeginApply(const PendingOp& op) {
-    CurrentOperation = op.Code;
-    ErrorPosition = op.Position;
+void BeginApply(EvalState& s, const PendingOp& op) {
+    s.CurrentOperation = op.Code;
+    s.ErrorPosition = op.Position;
 }
 
-// The result is already stored in Values, so the operation cannot be moved past
-// the flag test.
-template <bool CheckEach> void EndApply() {
-    CheckFlags<CheckEach>();
-    --OperatorCount;
-    CurrentOperation = 0;
-}
-
-template <bool CheckEach> void ApplyBinaryTop() {
-    BeginApply(Top());
-    Values[ValueCount - 2] =
-        ApplyBinary(Top().Code, Values[ValueCount - 2], Values[ValueCount - 1]);
-    --ValueCount;
-    EndApply<CheckEach>();
-}
-
-// Prefix operators and functions are applied as soon as their last operand is
-// complete; their result is in turn an operand of the entry below.
-template <bool CheckEach> void AfterOperand() {
-    for (;;) {
-        PendingOp& top = Top();
-        if (--top.Expected < 0) Fail(MissingOperation);
-        if (top.Deferred || top.Expected != 0) return;
-        BeginApply(top);
-        Extended& x = Values[ValueCount - 1];
-        switch (top.Code) {
-        case TokComplement:
-            x = ~Round(x);
-            break;
-        case TokUnaryPlus:
-            break;
-        case TokUnaryMinus:
-            x = -x;
-            break;
-        default: {
-            const FunctionRow& f = FunctionOf(top.Code);
-            Extended* args = &Values[ValueCount - f.ArgCount];
-            args[0] = f.Operation(args);
-            ValueCount -= f.ArgCount - 1;
-        }
-        }
-        EndApply<CheckEach>();
+// a op b into a. The four commonest are done here, the rest by ApplyBinary.
+[[gnu::always_inline]] inline void ApplyBinaryTo(int code, Extended& a, const Extended& b) {
+    switch (code) {
+    case TokPlus:
+        a = a + b;
+        return;
+    case TokMinus:
+        a = a - b;
+        return;
+    case TokTimes:
+        a = a * b;
+        return;
+    case TokDivide:
+        a = a / b;
+        return;
+    default:
+        a = ApplyBinary(code, a, b);
     }
-}
-
-template <bool CheckEach> void ReadOperand() {
-    Extended& slot = PushValue();
-    ErrorPosition = ScanPos - 2; // an overflow inside the reader points at the token
-    if (!ReadNumber(TokenText, slot)) Fail(WrongText);
-    CheckFlags<CheckEach>();
-    AfterOperand<CheckEach>();
-}
-
-// An operand is awaited after an operator, an operator after an operand.
-void CheckExpectation() {
-    if (Top().Expected > 0) {
-        if (Token == TokPlus)
-            Token = TokUnaryPlus;
-        else if (Token == TokMinus)
-            Token = TokUnaryMinus;
-        else if (Token != TokLeftBracket && Token != TokComplement && !IsFunctionCode(Token))
-            Fail(NoOperand);
-    } else if (Token == TokLeftBracket || Token == TokComplement || IsFunctionCode(Token)) {
-        Fail(MissingOperation);
-    }
-}
-
-// A comma hands one operand the function still awaits over to the "(" in front
-// of it: ROOT(3, 8).
-void HandleComma() {
-    if (OperatorCount < 3 || Top().Code != TokLeftBracket ||
-        Operators[OperatorCount - 2].Expected == 0)
-        Fail(WrongComma);
-    ++Top().Expected;
-    --Operators[OperatorCount - 2].Expected;
-}
-
-Extended Finish(std::string_view text) {
-    if (text.empty() || text.back() != ' ') ++ScanPos; // moves only the error position
-    if (OperatorCount != 1 || ValueCount != 1) Fail(MissingRightBracket);
-    return Values[0] == 0 ? 0 : Values[0]; // no negative zero
 }
 
 // The value of text, or EMathError with the error fields set.
-template <bool CheckEach> Extended Run(std::string_view text) {
-    StartScan(text);
-    ValueCount = 0;
-    OperatorCount = 0;
-    PushOperator(TokEnd, 1);
+template <bool CheckEach> Extended Run(EvalState& s, std::string_view text) {
+    StartScan(s, text);
+    Extended* const values = s.Values;
+    PendingOp* const ops = s.Operators;
+    Cursor c{s.Text, 0, 0};
+    s.CurrentOperation = 0;
+    s.ErrorIndex = MsgError;
+    // The position of the entry the token just read becomes: its last character.
+    auto tokenEnd = [&] { return static_cast<std::int32_t>(c.P - s.Text) - 1; };
+
+    auto pushValue = [&]() -> Extended& {
+        if (c.ValueCount >= StackCapacity) Fail(s, c, MsgError);
+        return values[c.ValueCount++];
+    };
+    auto pushOperator = [&](int code, int expected) {
+        if (c.OperatorCount >= StackCapacity) Fail(s, c, MsgError);
+        ops[c.OperatorCount++] = {code < TokComplement, code, expected, tokenEnd()};
+    };
+    auto endApply = [&] {
+        CheckFlags<CheckEach>();
+        --c.OperatorCount;
+        s.CurrentOperation = 0;
+    };
+
+    // Prefix operators and functions are applied as soon as their last operand
+    // is complete; their result is in turn an operand of the entry below.
+    auto afterOperand = [&] {
+        for (;;) {
+            PendingOp& top = ops[c.OperatorCount - 1];
+            if (--top.Expected < 0) Fail(s, c, MissingOperation);
+            if (top.Deferred || top.Expected != 0) return;
+            BeginApply(s, top);
+            Extended& x = values[c.ValueCount - 1];
+            switch (top.Code) {
+            case TokComplement:
+                x = ~Round(x);
+                break;
+            case TokUnaryPlus:
+                break;
+            case TokUnaryMinus:
+                x = -x;
+                break;
+            default: {
+                const FunctionRow& f = FunctionOf(top.Code);
+                Extended* args = &values[c.ValueCount - f.ArgCount];
+                args[0] = f.Operation(args);
+                c.ValueCount -= f.ArgCount - 1;
+            }
+            }
+            endApply();
+        }
+    };
+
+    pushOperator(TokEnd, 1);
     for (;;) {
-        Scan();
-        if (Token == TokNumber) {
-            ReadOperand<CheckEach>();
+        // A plain literal's value goes straight into the next slot (there is one
+        // more than the stack holds): an extended value copied right after the
+        // x87 unit stored it would wait for the store.
+        int token = ScanAt(s, c.P, values + c.ValueCount);
+        if (token == TokNumber) {
+            Extended& slot = pushValue();
+            if (!s.TokenValueReady) {
+                s.ErrorPosition = tokenEnd(); // an overflow inside the reader points at the token
+                if (!ReadNumber(s.TokenText, s.National, slot)) Fail(s, c, WrongText);
+                CheckFlags<CheckEach>();
+            }
+            afterOperand();
             continue;
         }
-        if (IsFunctionCode(Token) && FunctionOf(Token).ArgCount == 0) {
-            PushValue() = FunctionOf(Token).Operation(nullptr);
-            AfterOperand<CheckEach>();
+        if (IsFunctionCode(token) && FunctionOf(token).ArgCount == 0) {
+            pushValue() = FunctionOf(token).Operation(nullptr);
+            afterOperand();
             continue;
         }
-        CheckExpectation();
-        while (IncomingPriority(Token) <= StackedPriority(Top().Code))
-            ApplyBinaryTop<CheckEach>();
-        switch (Token) {
+
+        // An operand is awaited after an operator, an operator after an operand.
+        if (ops[c.OperatorCount - 1].Expected > 0) {
+            if (token == TokPlus)
+                token = TokUnaryPlus;
+            else if (token == TokMinus)
+                token = TokUnaryMinus;
+            else if (token != TokLeftBracket && token != TokComplement && !IsFunctionCode(token))
+                Fail(s, c, NoOperand);
+        } else if (token == TokLeftBracket || token == TokComplement || IsFunctionCode(token)) {
+            Fail(s, c, MissingOperation);
+        }
+
+        while (IncomingPriority(token) <= StackedPriority(ops[c.OperatorCount - 1].Code)) {
+            const PendingOp& top = ops[c.OperatorCount - 1];
+            BeginApply(s, top);
+            Extended* v = values + c.ValueCount;
+            ApplyBinaryTo(top.Code, v[-2], v[-1]);
+            --c.ValueCount;
+            endApply();
+        }
+
+        switch (token) {
         case TokEnd:
-            return Finish(text);
+            // The end mark's position; one more unless the text ends in a blank.
+            if (text.empty() || text.back() != ' ') ++c.P;
+            if (c.OperatorCount != 1 || c.ValueCount != 1) Fail(s, c, MissingRightBracket);
+            return values[0] == 0 ? 0 : values[0]; // no negative zero
         case TokRightBracket:
-            if (Top().Code != TokLeftBracket) Fail(MissingLeftBracket);
-            --OperatorCount;
-            AfterOperand<CheckEach>();
+            if (ops[c.OperatorCount - 1].Code != TokLeftBracket) Fail(s, c, MissingLeftBracket);
+            --c.OperatorCount;
+            afterOperand();
             break;
         case TokComma:
-            HandleComma();
+            // A comma hands one operand the function still awaits over to the
+            // "(" in front of it: ROOT(3, 8).
+            if (c.OperatorCount < 3 || ops[c.OperatorCount - 1].Code != TokLeftBracket ||
+                ops[c.OperatorCount - 2].Expected == 0)
+                Fail(s, c, WrongComma);
+            ++ops[c.OperatorCount - 1].Expected;
+            --ops[c.OperatorCount - 2].Expected;
             break;
         default:
-            PushOperator(Token, IsFunctionCode(Token) ? FunctionOf(Token).ArgCount : 1);
+            pushOperator(token, IsFunctionCode(token) ? FunctionOf(token).ArgCount : 1);
             break;
         }
     }
+}
+
+EvaluateResult Failed(const EvalState& s) {
+    EvaluateResult r;
+    r.ErrorFlag = true;
+    r.ErrorIndex = s.ErrorIndex;
+    r.ErrorPosition = s.ErrorPosition;
+    r.CurrentOperation = s.CurrentOperation;
+    return r;
 }
 
 } // namespace
 
 } // namespace Engine
 
-Extended Evaluate(std::string_view text) {
+EvaluateResult Evaluate(std::string_view text, const Engine::Locale& locale) {
     using namespace Engine;
-    ErrorFlag = false;
-    CurrentOperation = 0;
-    ErrorIndex = MsgError;
     // A longer text is refused rather than cut: a cut expression would give a
     // plausible but wrong value. The position is the first character that does
     // not fit.
-    if (text.size() > MaxTextLength) {
-        ErrorPosition = static_cast<std::int32_t>(MaxTextLength);
-        ErrorFlag = true;
-        return 0;
+    if (text.size() > MaxExpressionLength) {
+        EvaluateResult r;
+        r.ErrorFlag = true;
+        r.ErrorPosition = static_cast<std::int32_t>(MaxExpressionLength);
+        return r;
     }
-    // Flags an earlier caller left raised must not fail this evaluation.
+    EvalState s(locale);
+    // Flags an earlier caller left raised must not fail this evaluation. The
+    // flags belong to the thread, so evaluations on other threads do not meet.
     if (FailureFlagsRaised()) std::feclearexcept(FailureFlags); // testing is cheaper
     try {
-        Extended value = Run<false>(text);
-        if (!FailureFlagsRaised()) return LastResult = value;
+        Extended value = Run<false>(s, text);
+        if (!FailureFlagsRaised()) {
+            EvaluateResult r;
+            r.Value = value;
+            return r;
+        }
     } catch (const EMathError&) {
         // With the flags still clear, no test the checked pass makes up to this
         // point could fail: it would stop here too, with the same error fields.
-        if (!FailureFlagsRaised()) {
-            ErrorFlag = true;
-            return 0;
-        }
+        if (!FailureFlagsRaised()) return Failed(s);
     }
     std::feclearexcept(FailureFlags);
-    CurrentOperation = 0; // the first pass may have stopped inside an operation
-    ErrorIndex = MsgError;
     try {
-        LastResult = Run<true>(text);
+        EvaluateResult r;
+        r.Value = Run<true>(s, text);
+        return r;
     } catch (const EMathError&) {
-        ErrorFlag = true;
-        return 0;
+        return Failed(s);
     }
-    return LastResult;
 }
 
-ShortString OperationName() {
+ShortString EvaluateResult::OperationName() const {
     using namespace Engine;
     ShortString name;
     if (CurrentOperation == 0) return name;

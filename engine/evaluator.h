@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The expression engine's interface: one evaluation at a time, process-wide state.
+// The expression engine's interface. Evaluate gives the value of one text or
+// where and why it failed, as one result; every call keeps its state in an
+// object of its own, so evaluations on several threads do not meet.
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "engine/case_map.h"
 #include "engine/extended.h"
 #include "engine/short_string.h"
 
@@ -22,28 +25,39 @@ enum ErrorKey : std::uint8_t {
     MsgOverflow = 7,
 };
 
-// Evaluates one expression (at most 254 characters of code-page bytes).
-// Success: returns the value, also kept in LastResult, and clears ErrorFlag.
-// Failure: returns 0 and sets ErrorFlag, ErrorIndex and ErrorPosition.
-// A longer text is refused, never cut: MsgError at position 254.
-Extended Evaluate(std::string_view text);
-
-extern bool ErrorFlag;
-extern std::uint8_t ErrorIndex;
-extern std::int32_t ErrorPosition; // 0-based index into the text
-extern Extended LastResult;
-
-// " name" of the operation that failed ("" when none was being applied).
-ShortString OperationName();
-
-// The national upper-case mapping the scanner and the number reader use.
-// Plain ASCII until the front end installs its code page's mapping.
-void SetUpperCaseMap(const unsigned char (&map)[256]);
+// The longest expression: with the end mark it fills a ShortString. The input
+// line reads at most this many characters, and the terminal refuses longer lines.
+inline constexpr std::size_t MaxExpressionLength = ShortString::Capacity - 1;
+static_assert(MaxExpressionLength == 254);
 
 namespace Engine {
-extern std::array<unsigned char, 256> UpperCaseMap; // only SetUpperCaseMap writes it
-}
-// Inline: the scanner calls it for every character of every word.
-inline unsigned char NationalUpCase(unsigned char c) {
-    return Engine::UpperCaseMap[c];
-}
+
+// What the code page and the message file give the engine: the national
+// upper-case mapping of words and number letters, and the translated
+// multiplier suffixes. The default is plain ASCII with the built-in suffixes only.
+struct Locale {
+    UpperCaseMap UpperCase = AsciiUpperCaseMap;
+    // 13 entries of 3 characters (a blank, the suffix padded to 2), in the order
+    // of the built-in ones; empty when there are none.
+    ShortString LocalMultiplierLetters;
+};
+inline constexpr Locale AsciiLocale{};
+
+} // namespace Engine
+
+// The outcome of one evaluation.
+struct EvaluateResult {
+    Extended Value = 0;                 // 0 after a failure; never negative zero
+    bool ErrorFlag = false;             // the evaluation failed
+    std::uint8_t ErrorIndex = MsgError; // an ErrorKey
+    std::int32_t ErrorPosition = 0;     // 0-based index into the text
+    std::int32_t CurrentOperation = 0;  // the token code being applied at the failure, or 0
+
+    // " name" of the operation that failed ("" when none was being applied).
+    ShortString OperationName() const;
+};
+
+// Evaluates one expression (at most MaxExpressionLength code-page bytes).
+// A longer text is refused, never cut: MsgError at position 254.
+[[nodiscard]] EvaluateResult Evaluate(std::string_view text,
+                                      const Engine::Locale& locale = Engine::AsciiLocale);

@@ -3,9 +3,14 @@
 // Cuts the expression text into tokens, one per call. Never fails: a text it
 // cannot place becomes a number token for the number reader to judge.
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
-#include "engine/short_string.h"
+#include "engine/case_map.h"
+#include "engine/eval_state.h"
+#include "engine/number_reader.h"
+#include "engine/tokens.h"
 
 namespace Engine {
 
@@ -14,34 +19,233 @@ inline constexpr char EndMark = '\x03';
 // Ends a word or a number.
 inline constexpr std::string_view Delimiters{"()*/+-=^<>:#,!|\\&%~ \x03", 21};
 
-// Single delimiter characters: the code is the 1-based position of the first
-// occurrence. Positions 19 to 29 only hold the places of other codes.
-inline constexpr std::string_view TokenChars{"\x03()+-*/^:=<>,#|\\&%#4<<<<<<~\x01\x02", 29};
+struct CharToken {
+    char Text;
+    int Code;
+};
 
-// Pairs separated by a zero character; a pair at 1-based position k has the
-// code k div 3 + 20.
-inline constexpr std::string_view TwoCharOperators{">=\0<=\0<>\0!=\0<<\0>>", 17};
+// The delimiters that are tokens by themselves ("!" and the blank are not).
+inline constexpr CharToken SingleCharTokens[] = {
+    {EndMark, TokEnd}, {'(', TokLeftBracket}, {')', TokRightBracket}, {'+', TokPlus},
+    {'-', TokMinus},   {'*', TokTimes},       {'/', TokDivide},       {'^', TokPower},
+    {':', TokColon},   {'=', TokEqual},       {'<', TokLess},         {'>', TokGreater},
+    {',', TokComma},   {'#', TokHash},        {'|', TokOr},           {'\\', TokXor},
+    {'&', TokAnd},     {'%', TokMod},         {'~', TokComplement},
+};
 
-// A word at 1-based position k is entry (k + 3) div 4 of WordOperatorCodes.
-inline constexpr std::string_view WordOperators{" DIV OR  XOR AND MOD SHL SHR ", 29};
-inline constexpr int WordOperatorCodes[] = {19, 15, 16, 17, 18, 24, 25};
+struct TextToken {
+    std::string_view Text;
+    int Code;
+};
 
-static_assert(Delimiters.size() == 21 && TokenChars.size() == 29);
-static_assert(TwoCharOperators.size() == 17 && WordOperators.size() == 29);
+// Read before the single characters: "<=" is one token, "< =" two.
+inline constexpr TextToken TwoCharOperators[] = {
+    {">=", TokGreaterEqual}, {"<=", TokLessEqual}, {"<>", TokLessGreater},
+    {"!=", TokNotEqual},     {"<<", TokShl},       {">>", TokShr},
+};
 
-// Scanner state, shared with the evaluator. ScanPos is 1-based.
-extern ShortString Text; // the expression followed by EndMark
-extern int ScanPos;
-extern int Token;
-extern ShortString TokenText; // for code 0
+// Whole words in any letter case; several spell a code a symbol has too.
+inline constexpr TextToken WordOperators[] = {
+    {"DIV", TokDiv}, {"OR", TokOr},   {"XOR", TokXor}, {"AND", TokAnd},
+    {"MOD", TokMod}, {"SHL", TokShl}, {"SHR", TokShr},
+};
 
-// Puts text (at most 254 characters) and the end mark into Text and sets
-// ScanPos to the first character.
-void StartScan(std::string_view text);
+constexpr bool ScannerTablesAgree() {
+    for (const CharToken& t : SingleCharTokens) {
+        if (Delimiters.find(t.Text) == std::string_view::npos) return false;
+        // The error line names an operator by the character it was read from.
+        if (t.Code != TokEnd && t.Code != TokComplement &&
+            TokenTable[t.Code].Name != std::string_view(&t.Text, 1))
+            return false;
+    }
+    for (char c : Delimiters) { // every delimiter but "!" and the blank is a token
+        int rows = 0;
+        for (const CharToken& t : SingleCharTokens)
+            rows += t.Text == c;
+        if (rows != (c == '!' || c == ' ' ? 0 : 1)) return false;
+    }
+    for (const TextToken& t : TwoCharOperators)
+        if (t.Text.size() != 2 || TokenTable[t.Code].Name != t.Text ||
+            (t.Text[0] != '<' && t.Text[0] != '>' && t.Text[0] != '!'))
+            return false;
+    for (const TextToken& t : WordOperators)
+        for (char c : t.Text)
+            if (c < 'A' || c > 'Z') return false;
+    return true;
+}
+static_assert(ScannerTablesAgree(), "every token character is a delimiter, named as it is read");
+
+// The 0-based index of the last character of the token just read: ScanPos is
+// 1-based and stands on the character after it.
+constexpr std::int32_t TokenEndIndex(const EvalState& s) {
+    return s.ScanPos - 2;
+}
+
+// Puts text (at most MaxExpressionLength characters) and the end mark into
+// state.Text and sets ScanPos to the first character.
+void StartScan(EvalState& state, std::string_view text);
+
+namespace ScanDetail {
+
+// Per character: 0 for a token character, otherwise the kind of delimiter.
+enum CharClass : std::uint8_t {
+    Ordinary = 0,
+    Blank,
+    PairStart, // "<", ">" or "!": maybe the first of two
+    EndClass,  // the end mark, which ends the text only where StartScan put it
+    Single,    // a token by itself, its code in Code
+};
+
+struct CharTables {
+    std::array<std::uint8_t, 256> Class{};
+    std::array<std::uint8_t, 256> Code{}; // 0 for "!" alone: a text for the number reader
+};
+
+constexpr CharTables BuildCharTables() {
+    CharTables t;
+    for (char c : Delimiters)
+        t.Class[static_cast<unsigned char>(c)] = Single;
+    for (const CharToken& row : SingleCharTokens)
+        t.Code[static_cast<unsigned char>(row.Text)] = static_cast<std::uint8_t>(row.Code);
+    for (const TextToken& row : TwoCharOperators)
+        t.Class[static_cast<unsigned char>(row.Text[0])] = PairStart;
+    t.Class[' '] = Blank;
+    t.Class[static_cast<unsigned char>(EndMark)] = EndClass;
+    return t;
+}
+inline constexpr CharTables Chars = BuildCharTables();
+
+inline std::uint8_t ClassOf(char c) {
+    return Chars.Class[static_cast<unsigned char>(c)];
+}
+
+// The code of the pair c, next, or 0.
+inline int PairCode(char c, char next) {
+    for (const TextToken& row : TwoCharOperators)
+        if (row.Text[0] == c && row.Text[1] == next) return row.Code;
+    return 0;
+}
+
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The word from start to end, upper-cased: its code, or 0 with TokenText set.
+int ScanWord(EvalState& s, const char* start, const char* end);
+
+} // namespace ScanDetail
+
+// Reads the token at p (a position in state.Text) and leaves p on the first
+// character after it; the code, and for code 0 TokenText. A decimal literal of
+// the plain form (digits, a point, digits, a decimal exponent) is read here
+// as well: then TokenValueReady is set and *value holds its value. Inline, so
+// that the evaluation keeps p in a register.
+[[gnu::always_inline]] inline int ScanAt(EvalState& s, const char*& p, Extended* value) {
+    using namespace ScanDetail;
+    const char* const end = s.Text + s.TextLength - 1; // the end mark StartScan put
+    // The end mark inside the text is an ordinary character, so nothing after
+    // it is ignored.
+    auto isDelimiter = [end](const char* at) {
+        const std::uint8_t k = ClassOf(*at);
+        return k != Ordinary && (k != EndClass || at == end);
+    };
+
+    while (*p == ' ')
+        ++p;
+    const char* const start = p;
+    const char first = *p;
+
+    if (IsDigit(first)) {
+        // The plain form, read as it is scanned: digits, a point, digits, and a
+        // decimal exponent, up to a delimiter.
+        const char* q = p;
+        while (IsDigit(*q))
+            ++q;
+        const char* const wholeEnd = q;
+        const char* fractionBegin = q;
+        if (*q == '.') {
+            fractionBegin = ++q;
+            while (IsDigit(*q))
+                ++q;
+        }
+        const char* const fractionEnd = q;
+        int exponent = 0;
+        bool plain = true;
+        if ((*q | 0x20) == 'e') {
+            const char* e = q + 1;
+            const bool negative = *e == '-';
+            if (*e == '+' || *e == '-') ++e;
+            const char* digits = e;
+            while (IsDigit(*e) && e - digits < 4)
+                exponent = exponent * 10 + (*e++ - '0');
+            plain = e != digits && !IsDigit(*e) && exponent <= ExponentLimit;
+            if (negative) exponent = -exponent;
+            q = e;
+        }
+        if (plain && isDelimiter(q)) {
+            const std::string_view whole(start, static_cast<std::size_t>(wholeEnd - start));
+            const std::string_view fraction(fractionBegin,
+                                            static_cast<std::size_t>(fractionEnd - fractionBegin));
+            bool read;
+            if (whole.size() + fraction.size() <= PlainDigitsMax) {
+                std::uint64_t m = 0;
+                for (char c : whole)
+                    m = m * 10 + static_cast<unsigned>(c - '0');
+                for (char c : fraction)
+                    m = m * 10 + static_cast<unsigned>(c - '0');
+                read = PlainDecimalValue(m, exponent - static_cast<int>(fraction.size()), *value);
+            } else {
+                read = DecimalToExtended(whole, fraction, exponent, *value);
+            }
+            if (read) {
+                p = q;
+                s.TokenValueReady = true;
+                s.TokenText = std::string_view(start, static_cast<std::size_t>(q - start));
+                return TokNumber;
+            }
+        }
+    }
+
+    while (!isDelimiter(p))
+        ++p;
+
+    if (p == start) {
+        const char c = *p++;
+        if (ClassOf(c) == PairStart) {
+            if (int code = PairCode(c, *p)) {
+                ++p;
+                return code;
+            }
+        }
+        const int code = Chars.Code[static_cast<unsigned char>(c)];
+        if (code == TokNumber) { // "!" alone
+            s.TokenValueReady = false;
+            s.TokenText = std::string_view(start, 1);
+        }
+        return code;
+    }
+
+    if (IsDigit(first) || first == '$') {
+        // "1E+5": the sign after a trailing E belongs to the number.
+        if (IsDigit(first) && AsciiUpCase(p[-1]) == 'E' && (*p == '+' || *p == '-')) {
+            ++p;
+            while (!isDelimiter(p))
+                ++p;
+        }
+        s.TokenValueReady = false;
+        s.TokenText = std::string_view(start, static_cast<std::size_t>(p - start));
+        return TokNumber;
+    }
+    return ScanWord(s, start, p);
+}
 
 // Reads the next token at ScanPos into Token (and TokenText for code 0) and
 // leaves ScanPos on the first character after it. Not called again after the
 // end mark has been returned.
-void Scan();
+inline void Scan(EvalState& s) {
+    const char* p = s.Text + s.ScanPos - 1;
+    s.Token = ScanAt(s, p, &s.TokenValue);
+    s.ScanPos = static_cast<int>(p - s.Text) + 1;
+}
 
 } // namespace Engine

@@ -3,14 +3,13 @@
 
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
-#include "numfmt/number_reader.h"
 #include "numfmt/result_format.h"
 
 namespace numora::fuzz {
 
-std::string CheckCatalogue() {
+std::string CheckCatalogue(const LanguageSettings& language) {
     for (int i = 0; i < MessageCount; ++i) {
-        std::string_view text = MessageCatalogue[i];
+        std::string_view text = language.MessageCatalogue[i];
         std::string name(MessageKeys[i].key);
         if (text.empty()) return name + " is empty";
         if (text.size() > ShortString::Capacity) return name + " is longer than 255";
@@ -30,21 +29,23 @@ std::string CheckCatalogue() {
             return name + " is not trimmed";
     }
     for (int m = Dec; m <= Oct; ++m)
-        if (ClipPrefix[m].size() > ClipDecorationLimit ||
-            ClipSuffix[m].size() > ClipDecorationLimit)
+        if (language.ClipPrefix[m].size() > ClipDecorationLimit ||
+            language.ClipSuffix[m].size() > ClipDecorationLimit)
             return "a clipboard decoration is longer than 7";
-    if (!ClipPrefix[Dec].empty() || !ClipSuffix[Dec].empty())
+    if (!language.ClipPrefix[Dec].empty() || !language.ClipSuffix[Dec].empty())
         return "Dec has a clipboard decoration";
-    if (!LocalMultiplierLetters.empty() && LocalMultiplierLetters.size() != 39)
+    const ShortString& local = language.National.LocalMultiplierLetters;
+    if (!local.empty() && local.size() != 39)
         return "the local multiplier letters are not 13 entries of 3";
-    if (!(OverflowText == MessageText(MessageKey::MsgOverflow)))
+    if (!(language.OverflowText == language.Text(MessageKey::MsgOverflow)))
         return "OverflowText is not the MsgOverflow text";
 
     // Translated suffixes come after the built-in ones, whatever the file says.
-    Extended v = Evaluate("5k");
-    if (ErrorFlag || v != 5000) return "'5k' is no longer 5000";
-    Evaluate("1/0");
-    if (!ErrorFlag || ErrorIndex != MsgError) return "'1/0' no longer fails with MsgError";
+    const EvaluateResult five = Evaluate("5k", language.National);
+    if (five.ErrorFlag || five.Value != 5000) return "'5k' is no longer 5000";
+    const EvaluateResult quotient = Evaluate("1/0", language.National);
+    if (!quotient.ErrorFlag || quotient.ErrorIndex != MsgError)
+        return "'1/0' no longer fails with MsgError";
     return {};
 }
 

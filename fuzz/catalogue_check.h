@@ -12,10 +12,12 @@
 
 #include <string>
 
+#include "l10n/message_file.h"
+
 namespace numora::fuzz {
 
-// Empty when every rule holds for the catalogue loaded last, otherwise the
-// first one broken.
-std::string CheckCatalogue();
+// Empty when every rule holds for the loaded catalogue, otherwise the first
+// one broken.
+std::string CheckCatalogue(const LanguageSettings& language);
 
 } // namespace numora::fuzz

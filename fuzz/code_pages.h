@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "engine/evaluator.h"
 #include "l10n/upper_case.h"
-#include "numfmt/number_reader.h"
 #include "platform/os/codepage.h"
 
 namespace numora::fuzz {
@@ -26,12 +26,14 @@ inline ShortString CyrillicMultipliers() {
     return ShortString(std::string_view(letters));
 }
 
-// CP850 with the built-in suffixes only; CP866 with translated ones as well.
-inline void UseCodePage(ULONG page) {
+// Switches the process to page and gives the engine's rules for it: CP850 with
+// the built-in suffixes only; CP866 with translated ones as well.
+inline Engine::Locale UseCodePage(ULONG page) {
     SetProcessCodePage(page);
-    InitUpperCaseTable();
-    static const ShortString cyrillic = CyrillicMultipliers();
-    LocalMultiplierLetters = page == CP866 ? cyrillic : ShortString();
+    Engine::Locale locale;
+    locale.UpperCase = NationalUpperCaseMap();
+    if (page == CP866) locale.LocalMultiplierLetters = CyrillicMultipliers();
+    return locale;
 }
 
 } // namespace numora::fuzz

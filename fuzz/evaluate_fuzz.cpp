@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 300) return -1;
     std::string_view text = numora::fuzz::Bytes(data, size);
     for (ULONG page : numora::fuzz::FuzzCodePages) {
-        numora::fuzz::UseCodePage(page);
-        numora::fuzz::Require(numora::fuzz::CheckExpression(text));
+        const Engine::Locale locale = numora::fuzz::UseCodePage(page);
+        numora::fuzz::Require(numora::fuzz::CheckExpression(text, locale));
     }
     return 0;
 }

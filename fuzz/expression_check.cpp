@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/evaluator.h"
-#include "numfmt/number_reader.h"
+#include "engine/number_reader.h"
 #include "numfmt/result_format.h"
 
 namespace numora::fuzz {
@@ -43,7 +43,7 @@ std::string Quote(std::string_view s) {
 bool Read(std::string_view text, Extended& value) {
     if (text.size() > ShortString::Capacity) return false;
     try {
-        return ReadNumber(ShortString(text), value);
+        return ReadNumber(text, Engine::AsciiLocale, value);
     } catch (const EMathError&) {
         return false;
     }
@@ -86,22 +86,18 @@ std::string CheckDecimalRow(std::string_view name, std::string_view text, Extend
     return {};
 }
 
-std::string CheckSuccess(Extended v) {
+std::string CheckSuccess(Extended v, const Engine::Locale& locale) {
     if (std::isnan(v)) return "succeeded with the value " + Show(v);
     if (v == 0 && std::signbit(v)) return "succeeded with negative zero";
-    if (!(LastResult == v) || std::signbit(LastResult) != std::signbit(v))
-        return "LastResult " + Show(LastResult) + " is not the value returned, " + Show(v);
 
     ResultTextArray texts;
-    FormatResults(v, texts);
-    // Formatting must not disturb what the evaluation left behind.
-    if (ErrorFlag) return "FormatResults set ErrorFlag";
+    FormatResults(v, texts, DefaultOverflowText);
 
     // "CTG 0" and "COTAN 0" are positive infinity, not a failure, so an
     // infinite result does reach the rows: all six must show the overflow text.
     if (std::isinf(v)) {
         for (int mode = Dec; mode <= Time; ++mode)
-            if (!(texts[mode] == OverflowText))
+            if (!(texts[mode] == DefaultOverflowText))
                 return "row " + std::to_string(mode) + " of " + Show(v) + " is " +
                        Quote(texts[mode]) + ", not the overflow text";
         return {};
@@ -121,7 +117,7 @@ std::string CheckSuccess(Extended v) {
 
     if (std::fabs(v) > IntegerLimit) {
         for (int mode : {Dec, Hex, Bin, Oct, Time})
-            if (!(texts[mode] == OverflowText))
+            if (!(texts[mode] == DefaultOverflowText))
                 return "row " + std::to_string(mode) + " of " + Show(v) + " is " +
                        Quote(texts[mode]) + ", not the overflow text";
         return {};
@@ -148,24 +144,26 @@ std::string CheckSuccess(Extended v) {
     bool minus = time.front() == '-';
     if (minus != std::signbit(v))
         return "Time text " + Quote(time) + " has the wrong sign for " + Show(v);
-    Extended back = Evaluate(time.substr(minus ? 1 : 0));
-    if (ErrorFlag) return "Time text " + Quote(time) + " does not evaluate";
+    const EvaluateResult again = Evaluate(time.substr(minus ? 1 : 0), locale);
+    if (again.ErrorFlag) return "Time text " + Quote(time) + " does not evaluate";
+    const Extended back = again.Value;
     if (!Near(back, std::fabs(v), 1.01e-8L, 4 * halfUlp))
         return "Time text " + Quote(time) + " evaluates to " + Show(back) + ", too far from " +
                Show(v);
     return {};
 }
 
-std::string CheckFailure(std::string_view text, Extended v) {
+std::string CheckFailure(std::string_view text, const EvaluateResult& r) {
+    const Extended v = r.Value;
     if (!(v == 0) || std::signbit(v)) return "failed but returned " + Show(v);
-    if (ErrorIndex > MsgError) return "failed with the index " + std::to_string(ErrorIndex);
+    if (r.ErrorIndex > MsgError) return "failed with the index " + std::to_string(r.ErrorIndex);
     // The end of the text is one past its last character, and a missing right
     // bracket one more: the position of the end mark.
     auto limit = static_cast<std::int64_t>(text.size()) + 1;
-    if (ErrorPosition < 0 || ErrorPosition > limit)
-        return "failed with the position " + std::to_string(ErrorPosition) + " outside 0.." +
-               std::to_string(limit) + " (index " + std::to_string(ErrorIndex) + ")";
-    ShortString name = OperationName();
+    if (r.ErrorPosition < 0 || r.ErrorPosition > limit)
+        return "failed with the position " + std::to_string(r.ErrorPosition) + " outside 0.." +
+               std::to_string(limit) + " (index " + std::to_string(r.ErrorIndex) + ")";
+    ShortString name = r.OperationName();
     if (!name.empty() && name[0] != ' ')
         return "operation name " + Quote(name) + " does not start with a blank";
     return {};
@@ -173,9 +171,9 @@ std::string CheckFailure(std::string_view text, Extended v) {
 
 } // namespace
 
-std::string CheckExpression(std::string_view text) {
-    Extended v = Evaluate(text);
-    std::string problem = ErrorFlag ? CheckFailure(text, v) : CheckSuccess(v);
+std::string CheckExpression(std::string_view text, const Engine::Locale& locale) {
+    const EvaluateResult r = Evaluate(text, locale);
+    std::string problem = r.ErrorFlag ? CheckFailure(text, r) : CheckSuccess(r.Value, locale);
     return problem.empty() ? problem : Quote(text) + ": " + problem;
 }
 

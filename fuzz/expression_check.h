@@ -3,7 +3,7 @@
 // The rules every evaluation keeps, whatever the text: shared by the fuzz target
 // and the hardening tests.
 //
-// Success: a value that is no NaN and never negative zero, kept in LastResult.
+// Success: a value that is no NaN and never negative zero.
 // An infinite value (the cotangent of 0) shows the overflow text in all six
 // rows. A finite one has six texts that are whole (not cut) and read back in
 // their own base: Hex + "H", Oct + "O" and Bin + "B" give the 32-bit pattern
@@ -17,10 +17,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/evaluator.h"
+
 namespace numora::fuzz {
 
 // Evaluates text and, on success, formats the result. Empty when every rule
 // held, otherwise a description of the first one broken.
-std::string CheckExpression(std::string_view text);
+std::string CheckExpression(std::string_view text,
+                            const Engine::Locale& locale = Engine::AsciiLocale);
 
 } // namespace numora::fuzz

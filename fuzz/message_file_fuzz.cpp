@@ -21,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string path = dir.Write(std::string(MessageFileName), numora::fuzz::Bytes(data, size));
 
     for (ULONG page : numora::fuzz::FuzzCodePages) {
-        numora::fuzz::UseCodePage(page);
+        (void)numora::fuzz::UseCodePage(page);
         std::vector<std::string> reported;
-        LoadMessageFile(dir.Path(), "/v",
-                        [&](std::string_view text) { reported.emplace_back(text); });
-        Require(numora::fuzz::CheckCatalogue());
+        const LanguageSettings language = LoadMessageFile(
+            dir.Path(), "/v", [&](std::string_view text) { reported.emplace_back(text); });
+        Require(numora::fuzz::CheckCatalogue(language));
 
         std::vector<std::string> checked;
         int bad =

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/number_reader.h"
 #include "fuzz/code_pages.h"
 #include "fuzz/fuzz_support.h"
 
@@ -62,12 +63,12 @@ std::string Describe(std::string_view token, const char* what, Extended value) {
     return out + "\") " + what + " " + shown;
 }
 
-void CheckToken(std::string_view token) {
-    ShortString text(token);
+void CheckToken(std::string_view token, const Engine::Locale& locale) {
+    const std::string_view text = token;
     Extended value = 0;
     bool accepted = false;
     try {
-        accepted = ReadNumber(text, value);
+        accepted = ReadNumber(text, locale, value);
     } catch (const EMathError&) {
         // Only a multiplier that overflows the value may raise.
         return;
@@ -76,7 +77,7 @@ void CheckToken(std::string_view token) {
         if (!std::isfinite(value) || std::signbit(value))
             Require(Describe(token, "accepted with the value", value));
         Extended again = 0;
-        if (!ReadNumber(text, again) || again != value)
+        if (!ReadNumber(text, locale, again) || again != value)
             Require(Describe(token, "gives another answer the second time, first", value));
     }
 
@@ -114,8 +115,8 @@ void CheckToken(std::string_view token) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > ShortString::Capacity) return -1;
     for (ULONG page : numora::fuzz::FuzzCodePages) {
-        numora::fuzz::UseCodePage(page);
-        CheckToken(numora::fuzz::Bytes(data, size));
+        const Engine::Locale locale = numora::fuzz::UseCodePage(page);
+        CheckToken(numora::fuzz::Bytes(data, size), locale);
     }
     return 0;
 }

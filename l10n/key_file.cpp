@@ -48,7 +48,8 @@ struct ParsedLine {
     bool empty = false; // empty or comment only: skipped, not bad
 };
 
-ParsedLine ParseLine(std::string_view line, const std::vector<ShortString>& upperKeys) {
+ParsedLine ParseLine(std::string_view line, const Engine::UpperCaseMap& upper,
+                     const std::vector<ShortString>& upperKeys) {
     ParsedLine result;
     if (std::size_t comment = line.find("//"); comment != std::string_view::npos)
         line = line.substr(0, comment);
@@ -61,7 +62,7 @@ ParsedLine ParseLine(std::string_view line, const std::vector<ShortString>& uppe
     if (eq == std::string_view::npos || eq == 0) return result;
     std::string_view value = Trim(line.substr(eq + 1));
     if (value.empty()) return result;
-    ShortString key = UpperCaseText(Trim(line.substr(0, eq)));
+    ShortString key = UpperCaseText(upper, Trim(line.substr(0, eq)));
     auto found = std::find(upperKeys.begin(), upperKeys.end(), key);
     if (found != upperKeys.end()) {
         result.index = static_cast<int>(found - upperKeys.begin());
@@ -76,12 +77,13 @@ bool ReadKeyFile(const std::string& path, KeyList keys, const KeyValueSink& stor
                  const BadLineSink& bad) {
     std::string text;
     if (ReadTextFile(path, text) != NO_ERROR) return false;
+    const Engine::UpperCaseMap upper = NationalUpperCaseMap();
     std::vector<ShortString> upperKeys;
     upperKeys.reserve(keys.size());
     for (std::string_view key : keys)
-        upperKeys.push_back(UpperCaseText(key));
+        upperKeys.push_back(UpperCaseText(upper, key));
     ForEachLine(text, [&](std::string_view line, int number) {
-        ParsedLine parsed = ParseLine(line, upperKeys);
+        ParsedLine parsed = ParseLine(line, upper, upperKeys);
         if (parsed.empty) return;
         if (parsed.index < 0) {
             if (bad) bad(number);

@@ -33,7 +33,7 @@ void SplitExePath(std::string_view path, std::string& exeDir, std::string& exeNa
 
 // Both from the running executable's real path; false (both empty) when the
 // host cannot tell.
-bool QueryExeDirAndName(std::string& exeDir, std::string& exeName);
+[[nodiscard]] bool QueryExeDirAndName(std::string& exeDir, std::string& exeName);
 
 // The value of LANG (name in any letter case), empty when it is not set.
 std::string ReadLangEnv();
@@ -45,10 +45,10 @@ std::string_view SafeLanguageCode(std::string_view lang);
 
 // One pattern: the first folder in exeDir + "lang/" matching pattern, when it
 // holds fileName, gives dir (that folder and "/") and true.
-bool TryLanguagePattern(const std::string& exeDir, std::string_view pattern,
-                        std::string_view fileName, std::string& dir);
+[[nodiscard]] bool TryLanguagePattern(const std::string& exeDir, std::string_view pattern,
+                                      std::string_view fileName, std::string& dir);
 
 // True and dir := the language folder (ending in "/") that holds fileName;
 // false and dir := exeDir when no pattern leads to it.
-bool FindLanguageDir(const std::string& exeDir, std::string_view lang, std::string_view fileName,
-                     std::string& dir);
+[[nodiscard]] bool FindLanguageDir(const std::string& exeDir, std::string_view lang,
+                                   std::string_view fileName, std::string& dir);

@@ -8,13 +8,7 @@
 #include "l10n/language_dir.h"
 #include "l10n/upper_case.h"
 #include "l10n/window_texts.h"
-#include "numfmt/number_reader.h"
 #include "platform/os/textfile.h"
-
-std::array<ShortString, MessageCount> MessageCatalogue;
-ShortString ClipPrefix[Oct + 1];
-ShortString ClipSuffix[Oct + 1];
-bool ReportFileErrors = false;
 
 namespace {
 
@@ -54,57 +48,56 @@ ShortString MultiplierLettersFrom(std::string_view multR) {
     return letters.size() == 39 ? ShortString(letters) : ShortString();
 }
 
-void ClipDecorationsFrom(std::string_view clipForm) {
+void ClipDecorationsFrom(std::string_view clipForm, LanguageSettings& settings) {
     std::vector<std::string_view> words = Words(clipForm);
     for (int n = 1; n <= 3 && n <= static_cast<int>(words.size()); ++n) {
         std::string_view word = words[n - 1];
         std::size_t star = word.find('*');
         if (star == std::string_view::npos) continue;
-        ClipPrefix[n + 1] = word.substr(0, std::min(star, ClipDecorationLimit));
-        ClipSuffix[n + 1] = word.substr(star + 1, ClipDecorationLimit);
+        settings.ClipPrefix[n + 1] = word.substr(0, std::min(star, ClipDecorationLimit));
+        settings.ClipSuffix[n + 1] = word.substr(star + 1, ClipDecorationLimit);
     }
-}
-
-void ResetDerivedSettings() {
-    for (int m = Dec; m <= Oct; ++m)
-        ClipPrefix[m].clear(), ClipSuffix[m].clear();
-    ClipPrefix[Hex] = "0x";
-    ClipSuffix[Bin] = "b";
-    ClipSuffix[Oct] = "o";
-    LocalMultiplierLetters.clear();
 }
 
 } // namespace
 
-void LoadMessageFile(const std::string& languageDir, const char* firstArgument,
-                     const MessageReport& report) {
-    InitUpperCaseTable();
+LanguageSettings LoadMessageFile(const std::string& languageDir, const char* firstArgument,
+                                 const MessageReport& report) {
+    LanguageSettings settings;
+    const Engine::UpperCaseMap upper = NationalUpperCaseMap();
     for (int i = 0; i < MessageCount; ++i)
-        MessageCatalogue[i] = MessageKeys[i].defaultText;
-    ResetDerivedSettings();
-    ReportFileErrors = firstArgument && UpperCaseText(firstArgument) == std::string_view("/V");
+        settings.MessageCatalogue[i] = MessageKeys[i].defaultText;
+    settings.ClipPrefix[Hex] = "0x";
+    settings.ClipSuffix[Bin] = "b";
+    settings.ClipSuffix[Oct] = "o";
+    settings.ReportFileErrors =
+        firstArgument && UpperCaseText(upper, firstArgument) == std::string_view("/V");
 
     // A missing file leaves the built-in texts.
     (void)ReadKeyFile(
         languageDir + std::string(MessageFileName), CatalogueKeys,
-        [](int index, std::string_view value) { MessageCatalogue[index] = value; },
+        [&](int index, std::string_view value) { settings.MessageCatalogue[index] = value; },
         [&](int line) {
-            if (ReportFileErrors) Report(report, line);
+            if (settings.ReportFileErrors) Report(report, line);
         });
 
-    LocalMultiplierLetters = MultiplierLettersFrom(MessageText(MessageKey::MultR));
-    ShortString about = MessageText(MessageKey::AboutText);
+    settings.National.UpperCase = upper;
+    settings.National.LocalMultiplierLetters =
+        MultiplierLettersFrom(settings.Text(MessageKey::MultR));
+    ShortString& about = settings.MessageCatalogue[static_cast<int>(MessageKey::AboutText)];
     about.push_back('\r');
     about.append(VersionLine);
-    MessageCatalogue[static_cast<int>(MessageKey::AboutText)] = about;
-    ClipDecorationsFrom(MessageText(MessageKey::ClipForm));
-    OverflowText = MessageText(MessageKey::MsgOverflow);
+    ClipDecorationsFrom(settings.Text(MessageKey::ClipForm), settings);
+    settings.OverflowText = settings.Text(MessageKey::MsgOverflow);
+    return settings;
 }
 
 int CheckMessageFile(const std::string& path, const MessageReport& report) {
     std::string_view name = std::string_view(path).substr(path.find_last_of("/\\") + 1);
     KeyList keys = CatalogueKeys;
-    if (UpperCaseText(name) == UpperCaseText(WindowTextFileName)) keys = WindowTextKeys;
+    const Engine::UpperCaseMap upper = NationalUpperCaseMap();
+    if (UpperCaseText(upper, name) == UpperCaseText(upper, WindowTextFileName))
+        keys = WindowTextKeys;
     int bad = 0;
     bool read = ReadKeyFile(path, keys, {}, [&](int line) {
         ++bad;
@@ -113,10 +106,10 @@ int CheckMessageFile(const std::string& path, const MessageReport& report) {
     return read ? bad : -1;
 }
 
-ShortString ClipboardForm(int mode, const ShortString& text) {
+ShortString ClipboardForm(const LanguageSettings& language, int mode, const ShortString& text) {
     if (mode < Hex || mode > Oct) return text;
-    ShortString form = ClipPrefix[mode];
+    ShortString form = language.ClipPrefix[mode];
     form.append(text);
-    form.append(ClipSuffix[mode]);
+    form.append(language.ClipSuffix[mode]);
     return form;
 }

@@ -6,15 +6,15 @@
 // The file's format is l10n/key_file.h's.
 //
 // Start-up of a front end (see l10n/language_dir.h for the lookup):
-//     InitUpperCaseTable();
 //     std::string exeDir, exeName, languageDir;
 //     QueryExeDirAndName(exeDir, exeName);
 //     if (!FindLanguageDir(exeDir, ReadLangEnv(), MessageFileName, languageDir))
 //         fail with LanguageDirNotFound;
-//     LoadMessageFile(languageDir, argc > 1 ? argv[1] : nullptr,
-//                     [](std::string_view text) { show or print text; });
-// After that MessageCatalogue, ClipPrefix/ClipSuffix, LocalMultiplierLetters
-// (numfmt/number_reader.h) and OverflowText (numfmt/result_format.h) are set.
+//     LanguageSettings language = LoadMessageFile(languageDir,
+//         argc > 1 ? argv[1] : nullptr, [](std::string_view text) { show or print text; });
+// The front end keeps that value and hands it down: language.National to
+// Evaluate, language.OverflowText to FormatResults, the texts and clipboard
+// forms to whatever shows them.
 
 #include <array>
 #include <functional>
@@ -89,46 +89,54 @@ static_assert(static_cast<int>(MessageKey::MissingLeftBracket) == ErrorKey::Miss
               static_cast<int>(MessageKey::MsgError) == ErrorKey::MsgError &&
               static_cast<int>(MessageKey::MsgOverflow) == ErrorKey::MsgOverflow);
 
-// Code-page texts indexed 0..17 (MessageCatalogue[ErrorIndex] is an error's
-// message); c_str() gives the zero-terminated form.
-extern std::array<ShortString, MessageCount> MessageCatalogue;
-
-inline const ShortString& MessageText(MessageKey key) {
-    return MessageCatalogue[static_cast<int>(key)];
-}
-
 // Appended to AboutText after a carriage return.
 inline constexpr std::string_view VersionLine = "Version 1.00 RC4";
 
-// Clipboard decorations of Hex, Bin and Oct (index DisplayMode 1..4; Dec stays
-// empty), at most 7 characters each, from ClipForm.
+// Clipboard decorations are at most this many characters each.
 inline constexpr std::size_t ClipDecorationLimit = 7;
-extern ShortString ClipPrefix[Oct + 1];
-extern ShortString ClipSuffix[Oct + 1];
+
+// Everything the message file configures, with the code page's case mapping.
+struct LanguageSettings {
+    // Code-page texts indexed 0..17 (MessageCatalogue[ErrorIndex] is an error's
+    // message); c_str() gives the zero-terminated form.
+    std::array<ShortString, MessageCount> MessageCatalogue;
+    // Clipboard decorations of Hex, Bin and Oct (index DisplayMode 1..4; Dec
+    // stays empty), from ClipForm.
+    ShortString ClipPrefix[Oct + 1];
+    ShortString ClipSuffix[Oct + 1];
+    // The national upper-case mapping and the local multipliers (from MultR).
+    Engine::Locale National;
+    // The integer rows' text beyond the 32-bit range (the MsgOverflow text).
+    ShortString OverflowText;
+    // The first argument given to LoadMessageFile was "/V" in any case.
+    bool ReportFileErrors = false;
+
+    const ShortString& Text(MessageKey key) const {
+        return MessageCatalogue[static_cast<int>(key)];
+    }
+};
 
 // A result text as a mode's copy gives it: Hex, Bin and Oct between their
 // prefix and suffix (cut to 255 characters), the other modes unchanged. The
 // window's buttons and the terminal's copy keys both use it.
-ShortString ClipboardForm(int mode, const ShortString& text);
-
-// True when the first argument given to LoadMessageFile was "/V" in any case.
-extern bool ReportFileErrors;
+ShortString ClipboardForm(const LanguageSettings& language, int mode, const ShortString& text);
 
 // Receives each bad-line report, "Error in Language file, line N" (ASCII): the
 // window shows it in a message box, the terminal prints it.
 using MessageReport = std::function<void(std::string_view text)>;
 inline constexpr std::string_view BadLineText = "Error in Language file, line ";
 
-// Fills the catalogue from languageDir + "numora.msg" (languageDir ends in "/",
-// as FindLanguageDir leaves it) and derives the settings; never fails. Every
-// call starts again from the defaults. Bad lines go to report only when
-// firstArgument is "/V" in any letter case.
-void LoadMessageFile(const std::string& languageDir, const char* firstArgument = nullptr,
-                     const MessageReport& report = {});
+// The catalogue from languageDir + "numora.msg" (languageDir ends in "/", as
+// FindLanguageDir leaves it) with the settings derived from it, starting from
+// the defaults; never fails. The case mapping is the current code page's. Bad
+// lines go to report only when firstArgument is "/V" in any letter case.
+[[nodiscard]] LanguageSettings LoadMessageFile(const std::string& languageDir,
+                                               const char* firstArgument = nullptr,
+                                               const MessageReport& report = {});
 
 // For translators: reads the file at path as a message file, reports every bad
 // line to report and touches no catalogue state. A file named "window.msg" (in
 // any letter case) is checked against the window layer's keys
 // (l10n/window_texts.h), any other against the catalogue's. The number of bad
 // lines, or -1 when the file cannot be read.
-int CheckMessageFile(const std::string& path, const MessageReport& report);
+[[nodiscard]] int CheckMessageFile(const std::string& path, const MessageReport& report);

@@ -12,108 +12,21 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+
+#include "engine/big_integer.h"
+#include "engine/powers_of_ten.h"
+#include "engine/x87_layout.h"
 
 namespace {
 
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
-static_assert(std::numeric_limits<Extended>::max_exponent == 16384 &&
-                  std::numeric_limits<Extended>::min_exponent == -16381,
-              "the decomposition below reads the x87 80-bit layout");
-
-// 10^(19c) for every chunk c the exponents need, as a 128-bit significand with
-// its top bit set, truncated: 10^(19c) = (hi * 2^64 + lo) * 2^exp2 * (1 + d),
-// 0 <= d < 2^-127. A power 10^q is this times the exact 10^(q - 19c) below.
-struct PowerEntry {
-    u64 hi, lo;
-    int exp2;
-};
-
-constexpr int ChunkDigits = 19;
-// q = 17 - E spans 17 - 4932 .. 17 + 4951 (largest value to least denormal).
-constexpr int MinChunk = -260;
-constexpr int MaxChunk = 262;
-constexpr int ChunkCount = MaxChunk - MinChunk + 1;
-constexpr u64 Five19 = 19073486328125ULL;
-
-constexpr std::array<u64, 19> BuildSmallPowers() {
-    std::array<u64, 19> p{};
-    p[0] = 1;
-    for (int i = 1; i < 19; ++i)
-        p[i] = p[i - 1] * 10;
-    return p;
-}
-constexpr auto SmallPowers = BuildSmallPowers();
+using Engine::ChunkDigits;
+using Engine::PowerEntry;
+constexpr auto& SmallPowers = Engine::SmallPowersOfTen;
 constexpr u64 Pow10_17 = SmallPowers[17];
 constexpr u64 Pow10_18 = SmallPowers[18];
-
-constexpr int TableWords = 192;
-
-// The top 128 bits of the big integer w[0..n), truncated; scale is added to the
-// binary exponent.
-constexpr PowerEntry TopBits(const u64* w, int n, int scale) {
-    const int bits = 64 * (n - 1) + std::bit_width(w[n - 1]);
-    const int sh = bits - 128;
-    PowerEntry e{};
-    if (sh <= 0) {
-        u128 v = (static_cast<u128>(n > 1 ? w[1] : 0) << 64) | w[0];
-        v <<= -sh;
-        e.hi = static_cast<u64>(v >> 64);
-        e.lo = static_cast<u64>(v);
-    } else {
-        auto word = [&](int i) -> u64 { return i < n ? w[i] : 0; };
-        const int wi = sh / 64, b = sh % 64;
-        if (b == 0) {
-            e.lo = word(wi);
-            e.hi = word(wi + 1);
-        } else {
-            e.lo = (word(wi) >> b) | (word(wi + 1) << (64 - b));
-            e.hi = (word(wi + 1) >> b) | (word(wi + 2) << (64 - b));
-        }
-    }
-    e.exp2 = scale + sh;
-    return e;
-}
-
-constexpr std::array<PowerEntry, ChunkCount> BuildPowers() {
-    std::array<PowerEntry, ChunkCount> t{};
-    u64 w[TableWords] = {};
-    // 10^(19c) = 5^(19c) * 2^(19c), with 5^(19c) exact.
-    int n = 1;
-    w[0] = 1;
-    for (int c = 0; c <= MaxChunk; ++c) {
-        t[c - MinChunk] = TopBits(w, n, ChunkDigits * c);
-        u128 carry = 0;
-        for (int i = 0; i < n; ++i) {
-            carry += static_cast<u128>(w[i]) * Five19;
-            w[i] = static_cast<u64>(carry);
-            carry >>= 64;
-        }
-        if (carry != 0) w[n++] = static_cast<u64>(carry);
-    }
-    // 5^-(19c) from X = floor(2^W / 5^(19c)): dividing the floor again by 5^19
-    // gives the floor of the exact quotient, so no error accumulates.
-    constexpr int WWords = 186;
-    for (int i = 0; i < TableWords; ++i)
-        w[i] = 0;
-    w[WWords] = 1;
-    n = WWords + 1;
-    for (int c = 1; c <= -MinChunk; ++c) {
-        u128 rem = 0;
-        for (int i = n - 1; i >= 0; --i) {
-            u128 cur = (rem << 64) | w[i];
-            w[i] = static_cast<u64>(cur / Five19);
-            rem = cur % Five19;
-        }
-        while (w[n - 1] == 0)
-            --n;
-        t[-c - MinChunk] = TopBits(w, n, -ChunkDigits * c - 64 * WWords);
-    }
-    return t;
-}
-constexpr auto Powers = BuildPowers();
 
 // An approximation from below of y = m * 2^e * 10^q: its integer part and the
 // next 64 bits of its fraction. y - approximation < 2^-63.
@@ -124,7 +37,7 @@ struct Scaled {
 Scaled ScaleApprox(u64 m, int e, int q) {
     const int c = (q >= 0 ? q : q - (ChunkDigits - 1)) / ChunkDigits;
     const int r = q - ChunkDigits * c;
-    const PowerEntry& p = Powers[c - MinChunk];
+    const PowerEntry& p = Engine::PowerOfTenChunk(c);
     const u128 a = static_cast<u128>(m) * SmallPowers[r]; // exact: below 2^124
     const u64 a0 = static_cast<u64>(a), a1 = static_cast<u64>(a >> 64);
 
@@ -154,86 +67,7 @@ Scaled ScaleApprox(u64 m, int e, int q) {
     return s;
 }
 
-// Unsigned big integers for the rare exact decisions; fixed capacity, no allocation.
-// The largest operand is m * 5^4969 (about 11600 bits).
-constexpr int BigWords = 200;
-struct Big {
-    int n = 0; // words in use, no leading zero word
-    u64 w[BigWords];
-};
-
-void SetSmall(Big& b, u128 v) {
-    b.n = 0;
-    while (v != 0) {
-        b.w[b.n++] = static_cast<u64>(v);
-        v >>= 64;
-    }
-}
-
-void MulSmall(Big& b, u64 f) {
-    u128 carry = 0;
-    for (int i = 0; i < b.n; ++i) {
-        carry += static_cast<u128>(b.w[i]) * f;
-        b.w[i] = static_cast<u64>(carry);
-        carry >>= 64;
-    }
-    if (carry != 0) b.w[b.n++] = static_cast<u64>(carry);
-}
-
-void MulPow5(Big& b, int k) {
-    constexpr u64 Five27 = 7450580596923828125ULL;
-    for (; k >= 27; k -= 27)
-        MulSmall(b, Five27);
-    u64 f = 1;
-    for (; k > 0; --k)
-        f *= 5;
-    if (f != 1) MulSmall(b, f);
-}
-
-int BitLength(const Big& b) {
-    return b.n == 0 ? 0 : 64 * (b.n - 1) + std::bit_width(b.w[b.n - 1]);
-}
-
-void ShiftLeft(Big& b, int bits) {
-    if (b.n == 0 || bits == 0) return;
-    const int words = bits / 64, s = bits % 64;
-    int n = b.n + words + 1;
-    b.w[n - 1] = 0;
-    for (int i = b.n - 1; i >= 0; --i) {
-        u64 v = b.w[i];
-        if (s != 0) {
-            b.w[i + words + 1] |= v >> (64 - s);
-            b.w[i + words] = v << s;
-        } else {
-            b.w[i + words] = v;
-        }
-    }
-    for (int i = 0; i < words; ++i)
-        b.w[i] = 0;
-    while (n > 0 && b.w[n - 1] == 0)
-        --n;
-    b.n = n;
-}
-
-int Compare(const Big& x, const Big& y) {
-    if (x.n != y.n) return x.n < y.n ? -1 : 1;
-    for (int i = x.n - 1; i >= 0; --i)
-        if (x.w[i] != y.w[i]) return x.w[i] < y.w[i] ? -1 : 1;
-    return 0;
-}
-
-// Sign of x * 2^kx - y * 2^ky for non-negative x, y and any shifts.
-int CompareScaled(Big& x, int kx, Big& y, int ky) {
-    const int shift = kx < ky ? kx : ky;
-    kx -= shift;
-    ky -= shift;
-    const int lx = BitLength(x) + kx, ly = BitLength(y) + ky;
-    if (lx != ly) return lx < ly ? -1 : 1;
-    // Equal lengths: shifting the smaller one leaves it no longer than the other.
-    ShiftLeft(x, kx);
-    ShiftLeft(y, ky);
-    return Compare(x, y);
-}
+using namespace Engine::Exact;
 
 // Sign of m * 2^e * 10^q - (n + 1/2), exactly.
 int CompareWithHalf(u64 m, int e, int q, u64 n) {
@@ -268,33 +102,40 @@ void WriteNineDigits(std::uint32_t v, char* out) {
     WritePair(low % 100, out + 7);
 }
 
-DecimalDigitsResult Convert(Extended x, bool alwaysExact) {
-    DecimalDigitsResult res;
-    if (x == 0 || !std::isfinite(x)) return res;
-    res.negative = x < 0;
+// G after its rounding (up: once more), and E.
+void Round(u64& g, bool up, int& exponent) {
+    if (up) ++g;
+    if (g >= Pow10_18) {
+        g = Pow10_17;
+        ++exponent;
+    }
+}
 
-    // The x87 layout: 64-bit significand with explicit leading bit, then sign
-    // and 15-bit biased exponent. Denormals have exponent field 0 and weight 2^-16382.
-    unsigned char bytes[sizeof(Extended)];
-    std::memcpy(bytes, &x, sizeof x);
-    u64 m;
-    std::uint16_t se;
-    std::memcpy(&m, bytes, 8);
-    std::memcpy(&se, bytes + 8, 2);
-    const int field = se & 0x7FFF;
-    int e = (field == 0 ? 1 : field) - 16383 - 63;
-    const int z = std::countl_zero(m);
-    m <<= z;
-    e -= z;
+// Most values a calculator shows have a binary point inside 128 bits of
+// m * 10^q: for 0 <= q <= 19 and -127 <= e < 0, m * 10^q * 2^e is an exact
+// 128-bit product shifted right, and its dropped bits decide the rounding
+// exactly, ties included. g: the integer part; up: whether it rounds up.
+bool ExactInWords(u64 m, int e, int q, u64& g, bool& up) {
+    if (q < 0 || q > 19 || e >= 0 || e < -127) return false;
+    const u128 product = static_cast<u128>(m) * SmallPowers[q];
+    const int shift = -e;
+    const u128 integer = product >> shift;
+    if (integer >> 64) return false;
+    const u128 rest = product - (integer << shift);
+    const u128 half = static_cast<u128>(1) << (shift - 1);
+    g = static_cast<u64>(integer);
+    up = rest > half || (rest == half && (g & 1) != 0);
+    return true;
+}
 
-    // 2^(e+63) <= |x| < 2^(e+64), so E is E0 or E0 + 1.
-    int exponent = FloorLog10Pow2(e + 63);
+// |x| = m * 2^e with the top bit of m set; exponent is E0.
+void SignificandScaled(u64 m, int e, int& exponent, u64& g, bool alwaysExact) {
     Scaled y = ScaleApprox(m, e, 17 - exponent);
     if (y.integer >= Pow10_18) {
         ++exponent;
         y = ScaleApprox(m, e, 17 - exponent);
     }
-    u64 g = y.integer;
+    g = y.integer;
     constexpr u64 Half = u64{1} << 63;
     constexpr u64 Margin = 16;
     bool up;
@@ -306,14 +147,45 @@ DecimalDigitsResult Convert(Extended x, bool alwaysExact) {
         const int cmp = CompareWithHalf(m, e, 17 - exponent, g);
         up = cmp > 0 || (cmp == 0 && (g & 1) != 0);
     }
-    if (up) ++g;
-    if (g >= Pow10_18) {
-        g = Pow10_17;
-        ++exponent;
-    }
+    Round(g, up, exponent);
+}
 
+// G and E of a finite non-zero x.
+void Significand(const Extended& x, bool alwaysExact, u64& g, int& exponent) {
+    // Denormals have exponent field 0 and the weight of field 1.
+    const Engine::ExtendedBits bits = Engine::BitsOf(x);
+    u64 m = bits.Significand;
+    const int field = bits.BiasedExponent();
+    int e = (field == 0 ? 1 : field) - Engine::ExponentBias - 63;
+    const int z = std::countl_zero(m);
+    m <<= z;
+    e -= z;
+
+    // 2^(e+63) <= |x| < 2^(e+64), so E is E0 or E0 + 1.
+    exponent = FloorLog10Pow2(e + 63);
+    bool up;
+    if (!alwaysExact && ExactInWords(m, e, 17 - exponent, g, up)) {
+        if (g < Pow10_18) {
+            Round(g, up, exponent);
+            return;
+        }
+        ++exponent;
+        if (ExactInWords(m, e, 17 - exponent, g, up)) {
+            Round(g, up, exponent);
+            return;
+        }
+        --exponent;
+    }
+    SignificandScaled(m, e, exponent, g, alwaysExact);
+}
+
+DecimalDigitsResult Convert(const Extended& x, bool alwaysExact) {
+    DecimalDigitsResult res;
+    if (x == 0 || !std::isfinite(x)) return res;
+    res.negative = x < 0;
+    u64 g;
+    Significand(x, alwaysExact, g, res.exponent);
     res.count = 18;
-    res.exponent = exponent;
     // Two independent halves of nine digits keep the division chains short.
     WriteNineDigits(static_cast<std::uint32_t>(g / 1000000000), res.digits);
     WriteNineDigits(static_cast<std::uint32_t>(g % 1000000000), res.digits + 9);
@@ -328,10 +200,18 @@ int FloorLog10Pow2(int k) {
     return static_cast<int>((static_cast<std::int64_t>(k) * 84732411018728LL) >> 48);
 }
 
-DecimalDigitsResult DecimalDigits(Extended x) {
+DecimalDigitsResult DecimalDigits(const Extended& x) {
     return Convert(x, false);
 }
 
-DecimalDigitsResult DecimalDigitsAlwaysExact(Extended x) {
+DecimalDigitsResult DecimalDigitsAlwaysExact(const Extended& x) {
     return Convert(x, true);
+}
+
+std::uint64_t DecimalSignificand(const Extended& x, int& exponent) {
+    exponent = 0;
+    if (x == 0 || !std::isfinite(x)) return 0;
+    u64 g;
+    Significand(x, false, g, exponent);
+    return g;
 }

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/powers_of_ten.h"
+#include "engine/x87_layout.h"
 #include "numfmt/decimal_digits.h"
-
-ShortString OverflowText = "MsgOverflow";
 
 namespace {
 
@@ -36,21 +36,17 @@ struct IntegerPart {
     std::int64_t magnitude; // floor(|x|)
 };
 
-IntegerPart IntegerPartOf(Extended x) {
-    unsigned char bytes[sizeof(Extended)];
-    std::memcpy(bytes, &x, sizeof x);
-    std::uint64_t m;
-    std::uint16_t se;
-    std::memcpy(&m, bytes, 8);
-    std::memcpy(&se, bytes + 8, 2);
-    const int exponent = (se & 0x7FFF) - 16383; // |x| = m * 2^(exponent - 63)
-    const auto magnitude = exponent < 0 ? 0 : static_cast<std::int64_t>(m >> (63 - exponent));
-    return {(se & 0x8000) != 0, magnitude};
+IntegerPart IntegerPartOf(const Extended& x) {
+    const Engine::ExtendedBits bits = Engine::BitsOf(x);
+    const int exponent = bits.BiasedExponent() - Engine::ExponentBias; // of the integer bit
+    const auto magnitude =
+        exponent < 0 ? 0 : static_cast<std::int64_t>(bits.Significand >> (63 - exponent));
+    return {bits.Negative(), magnitude};
 }
 
 // The engine's Round for an in-range value: |x| + 0.5 rounded to extended, then
 // toward zero. That sum truncates to floor(|x|) or one more; a comparison tells.
-std::int32_t RoundInRange(Extended x) {
+std::int32_t RoundInRange(const Extended& x) {
     const IntegerPart p = IntegerPartOf(x);
     const Extended shifted = std::fabs(x) + 0.5L;
     const std::int64_t n = p.magnitude + (shifted >= static_cast<Extended>(p.magnitude + 1));
@@ -107,10 +103,6 @@ void FixedText(const DecimalDigitsResult& r, int d, Text& out) {
     out.end = p;
 }
 
-void FixedText(Extended x, int d, Text& out) {
-    FixedText(DecimalDigits(x), d, out);
-}
-
 void ExponentText(const DecimalDigitsResult& r, Text& out) {
     char* p = out.end;
     if (r.negative) *p++ = '-';
@@ -129,6 +121,9 @@ void ExponentText(const DecimalDigitsResult& r, Text& out) {
     out.end = p;
 }
 
+// The decimal text: FixedText with 18 decimals, trimmed.
+void DecimalText(const DecimalDigitsResult& r, Text& out);
+
 // Only ever given texts with a point, so zeros of the integer part stay.
 void TrimFraction(Text& s) {
     // Eight zeros at a time first: the fixed texts of whole numbers end in 18.
@@ -137,6 +132,31 @@ void TrimFraction(Text& s) {
     while (s.Size() > 0 && s.end[-1] == '0')
         --s.end;
     if (s.Size() > 0 && s.end[-1] == '.') --s.end;
+}
+
+// From 1 up to 10^18 every digit of G stands before the 18th decimal, so none
+// is rounded again: the digits, the point after E + 1 of them, and the
+// fraction without its trailing zeros. Other values go the general way.
+void DecimalText(const DecimalDigitsResult& r, Text& out) {
+    if (r.count == 0 || r.exponent < 0 || r.exponent > 17) {
+        FixedText(r, 18, out);
+        TrimFraction(out);
+        return;
+    }
+    char* p = out.end;
+    if (r.negative) *p++ = '-';
+    const int whole = r.exponent + 1;
+    std::memcpy(p, r.digits, static_cast<std::size_t>(whole));
+    p += whole;
+    int last = 18;
+    while (last > whole && r.digits[last - 1] == '0')
+        --last;
+    if (last > whole) {
+        *p++ = '.';
+        std::memcpy(p, r.digits + whole, static_cast<std::size_t>(last - whole));
+        p += last - whole;
+    }
+    out.end = p;
 }
 
 bool IsDigitChar(char c) {
@@ -149,6 +169,11 @@ void StripLeadingZeros(Text& s) {
 }
 
 char* PutDecimal(std::uint32_t n, int minDigits, char* p) {
+    if (n < 100 && minDigits <= 2) { // minutes and seconds, most hours
+        if (n >= 10 || minDigits == 2) *p++ = static_cast<char>('0' + n / 10);
+        *p++ = static_cast<char>('0' + n % 10);
+        return p;
+    }
     char rev[10];
     int k = 0;
     do {
@@ -162,7 +187,10 @@ char* PutDecimal(std::uint32_t n, int minDigits, char* p) {
     return p;
 }
 
-void TimeText(Extended x, Text& out) {
+constexpr std::uint64_t SecondUnits = 100000000; // 10^8: the Time text's 8 decimals
+constexpr auto& PowersOfTen = Engine::SmallPowersOfTen;
+
+void TimeText(const Extended& x, Text& out) {
     const bool negative = x < 0;
     const Extended a = std::fabs(x);
     // Trunc(a / 3600) and Trunc of the remainder over 60 are the exact floors of
@@ -174,14 +202,21 @@ void TimeText(Extended x, Text& out) {
     const Extended s = a - static_cast<Extended>(h) * 3600 - static_cast<Extended>(m) * 60;
 
     std::uint32_t wholeSeconds = whole % 60;
-    Text seconds;
+    // The fixed text of s with 8 decimals, as a count of 10^-8 s: the 18 digits
+    // of s rounded once more at the 8th decimal, halves up.
+    std::uint64_t units = 0;
     bool fraction = s != static_cast<Extended>(wholeSeconds);
     if (fraction) {
-        FixedText(s, 8, seconds);
-        TrimFraction(seconds);
-        // Seconds just below a minute round up to "60": carry it, so that
+        int exponent;
+        const std::uint64_t g = DecimalSignificand(s, exponent);
+        const int kept = 8 + exponent + 1; // digits of G at or before the 8th decimal
+        if (kept >= 0) {
+            const std::uint64_t unit = PowersOfTen[18 - kept];
+            units = g / unit + (g / (unit / 10) % 10 >= 5);
+        }
+        // Seconds just below a minute round up to 60: carry it, so that
         // 59.999999999 s reads 0:01:00 and not 0:00:60.
-        if (seconds.View() == "60") {
+        if (units == 60 * SecondUnits) {
             fraction = false;
             wholeSeconds = 0;
             if (++m == 60) {
@@ -203,9 +238,16 @@ void TimeText(Extended x, Text& out) {
         out.end = PutDecimal(wholeSeconds, 2, p);
         return;
     }
-    if (seconds.Size() < 2 || seconds.begin[1] == '.') *p++ = '0';
-    std::memcpy(p, seconds.begin, static_cast<std::size_t>(seconds.Size()));
-    out.end = p + seconds.Size();
+    p = PutDecimal(static_cast<std::uint32_t>(units / SecondUnits), 2, p);
+    auto decimals = static_cast<std::uint32_t>(units % SecondUnits);
+    if (decimals != 0) {
+        int digits = 8;
+        while (decimals % 10 == 0)
+            decimals /= 10, --digits;
+        *p++ = '.';
+        p = PutDecimal(decimals, digits, p);
+    }
+    out.end = p;
 }
 
 // The 32-bit pattern in base 2^bits, most significant digit first, from its
@@ -238,11 +280,11 @@ void BinaryText(std::uint32_t pattern, Text& out) {
 
 } // namespace
 
-void FormatResults(Extended v, ResultTextArray& texts) {
+void FormatResults(const Extended& v, ResultTextArray& texts, std::string_view overflowText) {
     if (!std::isfinite(v)) {
         // The engine never delivers one; no text could show it.
         for (int mode = Dec; mode <= Time; ++mode)
-            texts[mode].assign(OverflowText.view());
+            texts[mode].assign(overflowText);
         return;
     }
     const DecimalDigitsResult digits = DecimalDigits(v);
@@ -250,11 +292,10 @@ void FormatResults(Extended v, ResultTextArray& texts) {
     if (std::fabs(v) > IntegerLimit) {
         // Assigned as views: copying whole 256-byte strings costs more.
         for (int mode : {Dec, Hex, Bin, Oct, Time})
-            texts[mode].assign(OverflowText.view());
+            texts[mode].assign(overflowText);
     } else {
         Text dec, hex, bin, oct, time;
-        FixedText(digits, 18, dec);
-        TrimFraction(dec);
+        DecimalText(digits, dec);
         const auto pattern = static_cast<std::uint32_t>(RoundInRange(v));
         PatternText(pattern, 4, hex);
         BinaryText(pattern, bin);

@@ -25,15 +25,15 @@ void MainWindow::CopyToClipboard(const ShortString& text) {
     WinCloseClipbrd(hab);
 }
 
-void ShowAbout() {
+void ShowAbout(const LanguageSettings& language) {
     // Carriage returns break the box's text into lines.
-    std::string text(MessageText(MessageKey::AboutText).view());
+    std::string text(language.Text(MessageKey::AboutText).view());
     text += '\r';
-    text += MessageText(MessageKey::AboutText2).view();
+    text += language.Text(MessageKey::AboutText2).view();
     text += "\r\r";
     text += LayerText(WindowText::MakerLine);
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, text.c_str(),
-                  MessageText(MessageKey::AboutTitle).c_str(), 0,
+                  language.Text(MessageKey::AboutTitle).c_str(), 0,
                   MB_OK | MB_INFORMATION | MB_MOVEABLE | MB_APPLMODAL);
 }
 
@@ -42,6 +42,6 @@ void MainWindow::ShowHelp() {
         LONGFROMMR(WinSendMsg(HelpInstance, HM_HELP_CONTENTS, MPFROMLONG(HelpContentsPanel),
                               MPVOID)) == HMERR_NO_ERROR)
         return;
-    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, MessageText(MessageKey::HelpNotFound).c_str(),
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, Startup.Language.Text(MessageKey::HelpNotFound).c_str(),
                   BoxTitle, 0, MB_OK | MB_ERROR | MB_MOVEABLE);
 }

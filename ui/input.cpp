@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr ULONG InputReadSize = 255;   // at most 254 characters reach the engine
+constexpr ULONG InputReadSize = MaxExpressionLength + 1; // with the zero that ends it
 constexpr ULONG HistoryReadSize = 256; // the history keeps all 255
 constexpr LONG RowsLeft = 5;
 constexpr LONG RowsRightGap = 5;
@@ -32,13 +32,15 @@ void MainWindow::EvaluateInputLine() {
     char buffer[InputReadSize];
     LONG length = WinQueryWindowText(InputLine, InputReadSize, buffer);
     InputText.assign(std::string_view(buffer, length > 0 ? static_cast<std::size_t>(length) : 0));
-    Extended value = Evaluate(InputText);
+    const LanguageSettings& language = Startup.Language;
+    InputResult = Evaluate(InputText, language.National);
     ResultTextArray before;
     for (int mode = 1; mode <= DisplayModeCount; ++mode) {
         before[mode] = ResultTexts[mode];
         ResultTexts[mode].clear();
     }
-    if (!ErrorFlag) FormatResults(value, ResultTexts);
+    if (!InputResult.ErrorFlag)
+        FormatResults(InputResult.Value, ResultTexts, language.OverflowText);
     // Only the rows whose text changed are painted again: one keystroke often leaves the
     // integer rows as they were.
     for (int mode = 1; mode <= DisplayModeCount; ++mode)
@@ -47,9 +49,10 @@ void MainWindow::EvaluateInputLine() {
 }
 
 void MainWindow::ModeButtonPressed(int mode) {
-    if (!ErrorFlag) {
+    if (!InputResult.ErrorFlag) {
         CurrentMode = mode;
-        if (!ResultTexts[mode].empty()) CopyToClipboard(ClipboardForm(mode, ResultTexts[mode]));
+        if (!ResultTexts[mode].empty())
+            CopyToClipboard(ClipboardForm(Startup.Language, mode, ResultTexts[mode]));
         WinSetFocus(HWND_DESKTOP, InputLine);
         return;
     }
@@ -58,11 +61,11 @@ void MainWindow::ModeButtonPressed(int mode) {
     WinSetFocus(HWND_DESKTOP, InputLine);
     if (InputText.empty()) return;
     const int top = LayoutMetrics.FirstVisibleButton;
-    ShortString message = MessageCatalogue[ErrorIndex];
-    message.append(OperationName());
+    ShortString message = Startup.Language.MessageCatalogue[InputResult.ErrorIndex];
+    message.append(InputResult.OperationName());
     ResultTexts[top] = message;
     InvalidateRow(top);
-    auto cursor = static_cast<USHORT>(ErrorPosition + 1);
+    auto cursor = static_cast<USHORT>(InputResult.ErrorPosition + 1);
     WinPostMsg(InputLine, EM_SETSEL, MPFROM2SHORT(cursor, cursor), MPVOID);
 }
 
@@ -105,7 +108,7 @@ bool MainWindow::HandleKey(MPARAM mp1, MPARAM mp2) {
     }
     if ((fs & KC_ALT) && !(fs & KC_VIRTUALKEY)) {
         if ((ch >> 8) != 0) return false;
-        const char letter = UpCaseChar(static_cast<char>(ch & 0xFF));
+        const char letter = UpCaseChar(Startup.Language.National.UpperCase, static_cast<char>(ch & 0xFF));
         for (const ModeButtonRow& row : ModeButtonTable) {
             if (letter == Mnemonic(row)) {
                 WinSendMsg(ModeButtons[row.mode], BM_CLICK, MPFROMLONG(TRUE), MPVOID);
@@ -165,7 +168,7 @@ void MainWindow::Command(USHORT id) {
     if (id > IdInputLine && id <= IdInputLine + DisplayModeCount)
         ModeButtonPressed(id - IdInputLine);
     else if (id == IdAbout)
-        ShowAbout();
+        ShowAbout(Startup.Language);
     else if (id > IdButtonsMenu && id <= IdButtonsMenu + DisplayModeCount)
         ToggleRow(id - IdButtonsMenu);
 }

@@ -32,12 +32,12 @@ void MainWindow::ExtendSystemMenu() {
 
     AppendMenuItem(pullDown, MIS_SEPARATOR, 0, 0, nullptr, nullptr);
     AppendMenuItem(pullDown, MIS_TEXT, 0, IdAbout, nullptr,
-                   MessageText(MessageKey::AboutTitle).c_str());
-    AppendMenuItem(pullDown, MIS_HELP, 0, 0, nullptr, MessageText(MessageKey::Help).c_str());
+                   Startup.Language.Text(MessageKey::AboutTitle).c_str());
+    AppendMenuItem(pullDown, MIS_HELP, 0, 0, nullptr, Startup.Language.Text(MessageKey::Help).c_str());
     ButtonsMenu = WinCreateWindow(MainFrame, WC_MENU, nullptr, 0, 0, 0, 1, 1, MainFrame, HWND_TOP,
                                   IdButtonsMenu, nullptr, nullptr);
     AppendMenuItem(pullDown, MIS_SUBMENU, 0, IdButtonsMenu, ButtonsMenu,
-                   MessageText(MessageKey::Buttons).c_str());
+                   Startup.Language.Text(MessageKey::Buttons).c_str());
 
     for (const ModeButtonRow& row : ModeButtonTable)
         AppendMenuItem(ButtonsMenu, MIS_TEXT, RowVisible(HiddenButtons, row.mode) ? MIA_CHECKED : 0,

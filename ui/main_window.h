@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/evaluator.h"
 #include "engine/short_string.h"
+#include "l10n/message_file.h"
 #include "numfmt/result_format.h"
 #include "platform/pm/pm.h"
 #include "platform/prf/prf.h"
@@ -75,6 +77,7 @@ struct StartupValues {
     std::string ExeName; // without extension
     std::string LangEnv;
     std::string LanguageDir;
+    LanguageSettings Language; // the message file of LanguageDir
 };
 
 // ---- The mouse selection in the result rows.
@@ -164,6 +167,7 @@ class MainWindow : public WindowObject {
 
     // ---- What the rows show, and the input that produced it.
     ShortString InputText;
+    EvaluateResult InputResult; // of InputText
     ResultTextArray ResultTexts;
     int CurrentMode = 0;
     std::array<ShortString, HistoryLimit + 1> HistoryRing; // 1..12
@@ -210,4 +214,4 @@ class MainWindow : public WindowObject {
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName);
 // A stored "Buttons" byte as the window can use it.
 std::uint8_t MendHiddenButtons(std::uint8_t stored);
-void ShowAbout();
+void ShowAbout(const LanguageSettings& language);

@@ -30,13 +30,12 @@ struct DrawnRun {
     QRect rect;
 };
 
-class RowAccessible;
-
 // A labelled row of drawn text.
 struct Row {
     HWND label = nullptr; // the window whose text names the row; null: a line of its own
     int line = 0;         // for an unlabelled row: its baseline
     QString text;
+    QRect rect;             // where its text stands, or its label while it has none
     QAccessible::Id id = 0; // its interface, once a reader has asked for it
 };
 
@@ -63,8 +62,14 @@ bool IsLabel(const Window& w) {
     return w.cls->name == WC_BUTTON || w.cls->name == WC_STATIC;
 }
 
-QRect HostRect(const Window& child) {
-    return HostGeometry(child);
+// A row's text: its runs left to right, a blank between them.
+void TakeRuns(std::vector<const DrawnRun*> runs, Row& row) {
+    std::sort(runs.begin(), runs.end(),
+              [](const DrawnRun* a, const DrawnRun* b) { return a->rect.x() < b->rect.x(); });
+    for (const DrawnRun* r : runs) {
+        row.text += (row.text.isEmpty() ? QString() : QStringLiteral(" ")) + r->text;
+        row.rect |= r->rect;
+    }
 }
 
 // The rows of a window, top to bottom, from its runs and its children:
@@ -82,7 +87,7 @@ std::vector<Row> RowsOf(const Window& w, const std::vector<DrawnRun>& runs) {
     };
     std::vector<Placed> placed;
     for (const Window* label : labels) {
-        const QRect band = HostRect(*label);
+        const QRect band = HostGeometry(*label);
         std::vector<const DrawnRun*> mine;
         for (std::size_t i = 0; i < runs.size(); ++i) {
             const QRect& r = runs[i].rect;
@@ -92,28 +97,20 @@ std::vector<Row> RowsOf(const Window& w, const std::vector<DrawnRun>& runs) {
             claimed[i] = true;
             mine.push_back(&runs[i]);
         }
-        std::sort(mine.begin(), mine.end(),
-                  [](const DrawnRun* a, const DrawnRun* b) { return a->rect.x() < b->rect.x(); });
         Row row;
         row.label = label->hwnd;
-        for (const DrawnRun* r : mine)
-            row.text += (row.text.isEmpty() ? QString() : QStringLiteral(" ")) + r->text;
+        TakeRuns(mine, row);
+        if (mine.empty()) row.rect = band;
         placed.push_back({band.top(), row});
     }
     std::map<int, std::vector<const DrawnRun*>> lines;
     for (std::size_t i = 0; i < runs.size(); ++i)
         if (!claimed[i]) lines[runs[i].rect.bottom()].push_back(&runs[i]);
-    for (auto& [baseline, line] : lines) {
-        std::sort(line.begin(), line.end(),
-                  [](const DrawnRun* a, const DrawnRun* b) { return a->rect.x() < b->rect.x(); });
+    for (const auto& [baseline, line] : lines) {
         Row row;
         row.line = baseline;
-        int top = baseline;
-        for (const DrawnRun* r : line) {
-            row.text += (row.text.isEmpty() ? QString() : QStringLiteral(" ")) + r->text;
-            top = std::min(top, r->rect.top());
-        }
-        placed.push_back({top, row});
+        TakeRuns(line, row);
+        placed.push_back({row.rect.top(), row});
     }
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& a, const Placed& b) { return a.top < b.top; });
@@ -199,15 +196,9 @@ class RowAccessible : public QAccessibleInterface, public ReadOnlyText {
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         QWidget* w = WidgetOf(window_);
-        auto it = Drawn().find(window_);
-        if (!w || it == Drawn().end()) return {};
-        QRect box;
         const Row* row = FindRow(window_, label_, line_);
-        for (const DrawnRun& run : it->second.runs)
-            if (row && !row->text.isEmpty() && row->text.contains(run.text)) box |= run.rect;
-        if (box.isNull())
-            if (Window* l = FromHandle(label_)) box = HostRect(*l);
-        return QRect(w->mapToGlobal(box.topLeft()), box.size());
+        if (!w || !row) return {};
+        return QRect(w->mapToGlobal(row->rect.topLeft()), row->rect.size());
     }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override {

@@ -20,15 +20,16 @@ inline std::string Show(Extended v) {
     return buf;
 }
 
-inline std::string ErrorText() {
-    return "error " + std::to_string(ErrorIndex) + " at " + std::to_string(ErrorPosition) + " '" +
-           std::string(OperationName().view()) + "'";
+inline std::string ErrorText(const EvaluateResult& r) {
+    return "error " + std::to_string(r.ErrorIndex) + " at " + std::to_string(r.ErrorPosition) +
+           " '" + std::string(r.OperationName().view()) + "'";
 }
 
 // Evaluates text that must succeed; a failure is reported with its error fields.
 inline testing::AssertionResult Evaluates(std::string_view text, Extended* value) {
-    *value = Evaluate(text);
-    if (ErrorFlag) return testing::AssertionFailure() << "'" << text << "': " << ErrorText();
+    const EvaluateResult r = Evaluate(text);
+    *value = r.Value;
+    if (r.ErrorFlag) return testing::AssertionFailure() << "'" << text << "': " << ErrorText(r);
     return testing::AssertionSuccess();
 }
 
@@ -53,14 +54,12 @@ struct ErrorCase {
 
 inline void ExpectError(const ErrorCase& c) {
     SCOPED_TRACE(c.Text);
-    LastResult = 12345;
-    Extended v = Evaluate(c.Text);
-    EXPECT_TRUE(ErrorFlag);
-    EXPECT_EQ(v, 0);
-    EXPECT_EQ(LastResult, 12345) << "a failure keeps the last result";
-    EXPECT_EQ(ErrorIndex, c.Index);
-    EXPECT_EQ(ErrorPosition, c.Position);
-    EXPECT_EQ(OperationName().view(), c.Name);
+    const EvaluateResult r = Evaluate(c.Text);
+    EXPECT_TRUE(r.ErrorFlag);
+    EXPECT_EQ(r.Value, 0);
+    EXPECT_EQ(r.ErrorIndex, c.Index);
+    EXPECT_EQ(r.ErrorPosition, c.Position);
+    EXPECT_EQ(r.OperationName().view(), c.Name);
 }
 
 } // namespace EngineTest

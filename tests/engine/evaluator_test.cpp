@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cfenv>
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/evaluator.h"
 #include "engine/functions.h"
@@ -103,19 +106,22 @@ TEST(Evaluator, ZeroIsPositive) {
         ASSERT_TRUE(Evaluates(text, &v));
         EXPECT_EQ(v, 0) << text;
         EXPECT_FALSE(std::signbit(v)) << text;
-        EXPECT_FALSE(std::signbit(LastResult)) << text;
     }
 }
 
-TEST(Evaluator, KeepsLastResult) {
-    EXPECT_EQ(Evaluate("6*7"), 42);
-    EXPECT_FALSE(ErrorFlag);
-    EXPECT_EQ(LastResult, 42);
-    EXPECT_EQ(Evaluate("1/0"), 0);
-    EXPECT_TRUE(ErrorFlag);
-    EXPECT_EQ(LastResult, 42);
-    EXPECT_EQ(Evaluate("1+1"), 2);
-    EXPECT_FALSE(ErrorFlag);
+// Each evaluation stands alone: a failure leaves nothing that the next one sees.
+TEST(Evaluator, EachResultStandsAlone) {
+    const EvaluateResult product = Evaluate("6*7");
+    const EvaluateResult quotient = Evaluate("1/0");
+    const EvaluateResult sum = Evaluate("1+1");
+    EXPECT_FALSE(product.ErrorFlag);
+    EXPECT_EQ(product.Value, 42);
+    EXPECT_TRUE(quotient.ErrorFlag);
+    EXPECT_EQ(quotient.Value, 0);
+    EXPECT_EQ(quotient.OperationName().view(), " /");
+    EXPECT_FALSE(sum.ErrorFlag);
+    EXPECT_EQ(sum.Value, 2);
+    EXPECT_EQ(sum.OperationName().view(), "");
 }
 
 TEST(Evaluator, SyntaxErrors) {
@@ -254,16 +260,66 @@ TEST(Evaluator, RandomTextsFailCleanly) {
                 operand = k != 0 || next() % 16 == 0;
             }
         }
-        Extended v = Evaluate(text);
-        if (!ErrorFlag) continue;
-        ASSERT_EQ(v, 0) << text;
-        ASSERT_LE(ErrorIndex, MsgError) << text;
-        ASSERT_GE(ErrorPosition, 0) << text;
-        ASSERT_LE(ErrorPosition, static_cast<int>(text.size()) + 1) << text;
-        ++failures[ErrorIndex];
+        const EvaluateResult r = Evaluate(text);
+        if (!r.ErrorFlag) continue;
+        ASSERT_EQ(r.Value, 0) << text;
+        ASSERT_LE(r.ErrorIndex, MsgError) << text;
+        ASSERT_GE(r.ErrorPosition, 0) << text;
+        ASSERT_LE(r.ErrorPosition, static_cast<int>(text.size()) + 1) << text;
+        ++failures[r.ErrorIndex];
     }
     for (int key = MissingLeftBracket; key <= MsgError; ++key)
         EXPECT_GT(failures[key], 0) << "no text failed with key " << key;
+}
+
+} // namespace
+
+namespace {
+
+// Evaluations on several threads at once: each keeps its own state, its own
+// locale and the floating-point flags of its own thread, so every answer is
+// the one the text has alone.
+TEST(Evaluator, ThreadsEvaluateSideBySide) {
+    Engine::Locale translated;
+    translated.LocalMultiplierLetters = " z  c  m  u  n  p  f  dk K  Me Gi Te Pe";
+    struct Job {
+        std::string_view Text;
+        const Engine::Locale* National;
+    };
+    const Job jobs[] = {
+        {"2+3*4", &Engine::AsciiLocale},          {"1/0", &Engine::AsciiLocale},
+        {"ROOT(3, 8) + (1", &translated},         {"3K + SIN 1", &translated},
+        {"3K + SIN 1", &Engine::AsciiLocale},     {"FACT 1755", &Engine::AsciiLocale},
+        {"2^0.5 * 1E4930", &Engine::AsciiLocale}, {"7 DIV 0", &translated},
+    };
+    std::vector<EvaluateResult> alone;
+    for (const Job& j : jobs)
+        alone.push_back(Evaluate(j.Text, *j.National));
+
+    constexpr int Rounds = 20000;
+    auto worker = [&](std::size_t first, std::atomic<int>* mismatches) {
+        for (int round = 0; round < Rounds; ++round) {
+            const std::size_t k = (first + static_cast<std::size_t>(round)) % std::size(jobs);
+            const EvaluateResult r = Evaluate(jobs[k].Text, *jobs[k].National);
+            const EvaluateResult& want = alone[k];
+            if (r.ErrorFlag != want.ErrorFlag || r.ErrorIndex != want.ErrorIndex ||
+                r.ErrorPosition != want.ErrorPosition ||
+                r.CurrentOperation != want.CurrentOperation || !(r.Value == want.Value))
+                ++*mismatches;
+        }
+    };
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < 4; ++t)
+        threads.emplace_back(worker, t * 3, &mismatches);
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    // The jobs cover both outcomes, and the locale matters to one of them.
+    EXPECT_FALSE(alone[3].ErrorFlag);
+    EXPECT_TRUE(alone[4].ErrorFlag);
+    EXPECT_EQ(alone[4].ErrorIndex, WrongText);
+    EXPECT_TRUE(alone[1].ErrorFlag);
 }
 
 } // namespace

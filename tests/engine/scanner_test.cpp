@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/eval_state.h"
 #include "engine/evaluator.h"
 #include "engine/functions.h"
 #include "engine/scanner.h"
@@ -25,14 +26,16 @@ void PrintTo(const Tok& t, std::ostream* os) {
 }
 
 // All tokens up to and without the end mark, and the ScanPos left after each.
-std::vector<Tok> Tokens(std::string_view text, std::vector<int>* positions = nullptr) {
+std::vector<Tok> Tokens(std::string_view text, std::vector<int>* positions = nullptr,
+                        const Locale& locale = AsciiLocale) {
     std::vector<Tok> out;
-    StartScan(text);
+    EvalState s(locale);
+    StartScan(s, text);
     for (;;) {
-        Scan();
-        if (positions) positions->push_back(ScanPos);
-        if (Token == TokEnd) return out;
-        out.push_back({Token, Token == TokNumber ? std::string(TokenText.view()) : ""});
+        Scan(s);
+        if (positions) positions->push_back(s.ScanPos);
+        if (s.Token == TokEnd) return out;
+        out.push_back({s.Token, s.Token == TokNumber ? std::string(s.TokenText) : ""});
     }
 }
 
@@ -129,18 +132,17 @@ TEST(Scanner, ControlCharactersAreOrdinary) {
 }
 
 TEST(Scanner, WordsUseTheNationalUpperCase) {
-    unsigned char map[256];
+    Locale national;
     for (int c = 0; c < 256; ++c)
-        map[c] = static_cast<unsigned char>(c);
-    map[static_cast<unsigned char>('s')] = 'S';
-    map[0x84] = 0x8E; // a lower-case letter of the code page
-    SetUpperCaseMap(map);
-    std::vector<Tok> got = Tokens("s\x84 sin 1\x84");
-    for (int c = 0; c < 256; ++c)
-        map[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    SetUpperCaseMap(map);
+        national.UpperCase[c] = static_cast<unsigned char>(c);
+    national.UpperCase[static_cast<unsigned char>('s')] = 'S';
+    national.UpperCase[0x84] = 0x8E; // a lower-case letter of the code page
     // "sin" is not SIN under this map; a digit-led token keeps its case.
-    EXPECT_EQ(got, (std::vector<Tok>{{0, "S\x8E"}, {0, "Sin"}, {0, "1\x84"}}));
+    EXPECT_EQ(Tokens("s\x84 sin 1\x84", nullptr, national),
+              (std::vector<Tok>{{0, "S\x8E"}, {0, "Sin"}, {0, "1\x84"}}));
+    // The same text under the plain map: each evaluation has its own.
+    EXPECT_EQ(Tokens("s\x84 sin", nullptr, AsciiLocale),
+              (std::vector<Tok>{{0, "S\x84"}, {TokFirstFunction, ""}}));
 }
 
 } // namespace

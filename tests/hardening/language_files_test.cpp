@@ -19,10 +19,6 @@ namespace {
 
 using numora::test::RunInChild;
 
-std::string Text(MessageKey key) {
-    return std::string(MessageText(key).view());
-}
-
 struct MessageCase {
     const char* name;
     std::string bytes;
@@ -55,10 +51,10 @@ TEST_P(HostileMessageFile, LoadsTheReadableLinesAndKeepsTheRules) {
     ScratchTree tree;
     tree.Write("en/numora.msg", c.bytes);
     SetProcessCodePage(CP850);
-    LoadMessageFile((tree / "en/").string());
-    EXPECT_EQ(numora::fuzz::CheckCatalogue(), "");
-    EXPECT_EQ(Text(MessageKey::Title), c.title);
-    EXPECT_EQ(Text(MessageKey::Help), c.help);
+    const LanguageSettings language = LoadMessageFile((tree / "en/").string());
+    EXPECT_EQ(numora::fuzz::CheckCatalogue(language), "");
+    EXPECT_EQ(language.Text(MessageKey::Title).view(), c.title);
+    EXPECT_EQ(language.Text(MessageKey::Help).view(), c.help);
     EXPECT_GE(CheckMessageFile((tree / "en/numora.msg").string(), {}), 0);
 }
 
@@ -79,9 +75,9 @@ TEST(HostileMessageFile, NoFileWhereTheFileShouldBeGivesTheDefaults) {
         SCOPED_TRACE(folder);
         std::string dir = (tree / folder).string();
         int outcome = RunInChild([&] {
-            LoadMessageFile(dir);
-            bool defaults = MessageText(MessageKey::Title) == std::string_view("Title");
-            return defaults && numora::fuzz::CheckCatalogue().empty() &&
+            const LanguageSettings language = LoadMessageFile(dir);
+            bool defaults = language.Text(MessageKey::Title) == std::string_view("Title");
+            return defaults && numora::fuzz::CheckCatalogue(language).empty() &&
                            CheckMessageFile(dir + "numora.msg", {}) == -1
                        ? 0
                        : 1;

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "numfmt/number_reader.h"
 #include "numfmt/result_format.h"
 #include "platform/os/codepage.h"
 #include "temp_tree.h"
@@ -22,12 +21,13 @@ class MessageFile : public TempTree {
     void Load(std::string_view contents, const char* argument = "/V") {
         WriteFile("numora.msg", contents);
         reports.clear();
-        LoadMessageFile(Root(), argument,
-                        [this](std::string_view text) { reports.emplace_back(text); });
+        language = LoadMessageFile(Root(), argument,
+                                   [this](std::string_view text) { reports.emplace_back(text); });
     }
 
-    static std::string Text(MessageKey key) { return std::string(MessageText(key).view()); }
+    std::string Text(MessageKey key) const { return std::string(language.Text(key).view()); }
 
+    LanguageSettings language;
     std::vector<std::string> reports;
 };
 
@@ -75,7 +75,7 @@ TEST_F(MessageFile, LineForms) {
 TEST_F(MessageFile, BadLinesAreReportedWithTheirNumber) {
     Load("// first\n\nTitle = T\nColour = red\n");
     EXPECT_EQ(reports, std::vector<std::string>{"Error in Language file, line 4"});
-    EXPECT_TRUE(ReportFileErrors);
+    EXPECT_TRUE(language.ReportFileErrors);
     EXPECT_EQ(Text(MessageKey::Title), "T");
 
     Load("// first\n\nTitle = T\nColour = red\n", "/v");
@@ -83,7 +83,7 @@ TEST_F(MessageFile, BadLinesAreReportedWithTheirNumber) {
     for (const char* quiet : {"", "-v", "/verbose", "V"}) {
         Load("Colour = red\n", quiet);
         EXPECT_TRUE(reports.empty()) << quiet;
-        EXPECT_FALSE(ReportFileErrors);
+        EXPECT_FALSE(language.ReportFileErrors);
     }
     Load("Colour = red\n", nullptr);
     EXPECT_TRUE(reports.empty());
@@ -114,7 +114,7 @@ TEST_F(MessageFile, LongLinesAreCutBeforeCommentsAreSeen) {
 TEST_F(MessageFile, KeysInAnyCaseAndTheLastValueWins) {
     Load("mIsSiNgLeFtBrAcKeT = one\nmissingleftbracket = two\nMSGOVERFLOW = Too big\n");
     EXPECT_EQ(Text(MessageKey::MissingLeftBracket), "two");
-    EXPECT_EQ(OverflowText.view(), "Too big");
+    EXPECT_EQ(language.OverflowText.view(), "Too big");
     EXPECT_TRUE(reports.empty());
 }
 
@@ -122,35 +122,35 @@ TEST_F(MessageFile, DefaultsForEmptyMissingAndCommentOnlyFiles) {
     for (int variant = 0; variant < 3; ++variant) {
         if (variant == 2) {
             reports.clear();
-            LoadMessageFile(Root() + "missing/", "/V",
-                            [this](std::string_view t) { reports.emplace_back(t); });
+            language = LoadMessageFile(Root() + "missing/", "/V",
+                                       [this](std::string_view t) { reports.emplace_back(t); });
         } else {
             Load(variant == 0 ? "" : "// nothing\n   // here\n");
         }
         for (int i = 0; i < MessageCount; ++i) {
             std::string expected(MessageKeys[i].defaultText);
             if (MessageKeys[i].index == MessageKey::AboutText) expected += "\rVersion 1.00 RC4";
-            EXPECT_EQ(MessageCatalogue[i].view(), expected) << i;
+            EXPECT_EQ(language.MessageCatalogue[i].view(), expected) << i;
         }
-        EXPECT_EQ(MessageText(MessageKey::ClipForm).view(), "0x* 0*b 0*o");
-        EXPECT_TRUE(LocalMultiplierLetters.empty());
-        EXPECT_EQ(OverflowText.view(), "MsgOverflow");
+        EXPECT_EQ(language.Text(MessageKey::ClipForm).view(), "0x* 0*b 0*o");
+        EXPECT_TRUE(language.National.LocalMultiplierLetters.empty());
+        EXPECT_EQ(language.OverflowText.view(), "MsgOverflow");
         EXPECT_TRUE(reports.empty());
         // The default ClipForm gives the copies 0xFF, 011111111b and 0377o.
-        EXPECT_EQ(ClipPrefix[Hex].view(), "0x");
-        EXPECT_EQ(ClipSuffix[Hex].view(), "");
-        EXPECT_EQ(ClipPrefix[Bin].view(), "0");
-        EXPECT_EQ(ClipSuffix[Bin].view(), "b");
-        EXPECT_EQ(ClipPrefix[Oct].view(), "0");
-        EXPECT_EQ(ClipSuffix[Oct].view(), "o");
-        EXPECT_EQ(ClipPrefix[Dec].view(), "");
-        EXPECT_EQ(ClipSuffix[Dec].view(), "");
+        EXPECT_EQ(language.ClipPrefix[Hex].view(), "0x");
+        EXPECT_EQ(language.ClipSuffix[Hex].view(), "");
+        EXPECT_EQ(language.ClipPrefix[Bin].view(), "0");
+        EXPECT_EQ(language.ClipSuffix[Bin].view(), "b");
+        EXPECT_EQ(language.ClipPrefix[Oct].view(), "0");
+        EXPECT_EQ(language.ClipSuffix[Oct].view(), "o");
+        EXPECT_EQ(language.ClipPrefix[Dec].view(), "");
+        EXPECT_EQ(language.ClipSuffix[Dec].view(), "");
     }
 }
 
 TEST_F(MessageFile, VersionLineIsCutAt255) {
     Load("AboutText = " + Repeat('a', 243) + "\n");
-    ASSERT_EQ(MessageText(MessageKey::AboutText).size(), 255u);
+    ASSERT_EQ(language.Text(MessageKey::AboutText).size(), 255u);
     EXPECT_EQ(Text(MessageKey::AboutText), Repeat('a', 243) + "\rVersion 1.0");
 }
 
@@ -169,7 +169,7 @@ TEST_F(MessageFile, MultR) {
     };
     for (const Case& c : cases) {
         Load(std::string("MultR = ") + c.multR + "\n");
-        EXPECT_EQ(LocalMultiplierLetters.view(), c.letters) << c.multR;
+        EXPECT_EQ(language.National.LocalMultiplierLetters.view(), c.letters) << c.multR;
     }
 }
 
@@ -192,14 +192,14 @@ TEST_F(MessageFile, ClipForm) {
     };
     for (const Case& c : cases) {
         Load(std::string("ClipForm = ") + c.clipForm + "\n");
-        EXPECT_EQ(ClipPrefix[Hex].view(), c.hex[0]) << c.clipForm;
-        EXPECT_EQ(ClipSuffix[Hex].view(), c.hex[1]) << c.clipForm;
-        EXPECT_EQ(ClipPrefix[Bin].view(), c.bin[0]) << c.clipForm;
-        EXPECT_EQ(ClipSuffix[Bin].view(), c.bin[1]) << c.clipForm;
-        EXPECT_EQ(ClipPrefix[Oct].view(), c.oct[0]) << c.clipForm;
-        EXPECT_EQ(ClipSuffix[Oct].view(), c.oct[1]) << c.clipForm;
-        EXPECT_EQ(ClipPrefix[Dec].view(), "");
-        EXPECT_EQ(ClipSuffix[Dec].view(), "");
+        EXPECT_EQ(language.ClipPrefix[Hex].view(), c.hex[0]) << c.clipForm;
+        EXPECT_EQ(language.ClipSuffix[Hex].view(), c.hex[1]) << c.clipForm;
+        EXPECT_EQ(language.ClipPrefix[Bin].view(), c.bin[0]) << c.clipForm;
+        EXPECT_EQ(language.ClipSuffix[Bin].view(), c.bin[1]) << c.clipForm;
+        EXPECT_EQ(language.ClipPrefix[Oct].view(), c.oct[0]) << c.clipForm;
+        EXPECT_EQ(language.ClipSuffix[Oct].view(), c.oct[1]) << c.clipForm;
+        EXPECT_EQ(language.ClipPrefix[Dec].view(), "");
+        EXPECT_EQ(language.ClipSuffix[Dec].view(), "");
     }
 }
 

@@ -21,7 +21,6 @@
 #include "l10n/message_file.h"
 #include "l10n/upper_case.h"
 #include "l10n/window_texts.h"
-#include "numfmt/number_reader.h"
 #include "platform/os/codepage.h"
 #include "platform/os/textfile.h"
 
@@ -56,6 +55,7 @@ void ExpectCompleteAndClean(const std::string& path, KeyList keys) {
     ASSERT_EQ(ReadTextFile(path, text), NO_ERROR);
     EXPECT_EQ(text.find('?'), std::string::npos) << "a character the code page lacks";
 
+    const Engine::UpperCaseMap upper = NationalUpperCaseMap();
     std::set<std::string> found;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
@@ -65,11 +65,11 @@ void ExpectCompleteAndClean(const std::string& path, KeyList keys) {
             std::string key = line.substr(0, eq);
             key.erase(key.find_last_not_of(" \t") + 1);
             key.erase(0, key.find_first_not_of(" \t"));
-            found.insert(std::string(UpperCaseText(key).view()));
+            found.insert(std::string(UpperCaseText(upper, key).view()));
         }
     }
     for (std::string_view key : keys)
-        EXPECT_TRUE(found.contains(std::string(UpperCaseText(key).view()))) << key;
+        EXPECT_TRUE(found.contains(std::string(UpperCaseText(upper, key).view()))) << key;
 }
 
 TEST(ShippedLanguages, EveryFileIsCompleteCleanAndFitsItsCodePage) {
@@ -81,9 +81,9 @@ TEST(ShippedLanguages, EveryFileIsCompleteCleanAndFitsItsCodePage) {
         ExpectCompleteAndClean(SourceDir(l.folder) + std::string(WindowTextFileName),
                                WindowTextKeys);
 
-        LoadMessageFile(SourceDir(l.folder));
-        EXPECT_EQ(MessageText(MessageKey::Title).view(), "Numora");
-        EXPECT_EQ(LocalMultiplierLetters.size(), 39u);
+        const LanguageSettings language = LoadMessageFile(SourceDir(l.folder));
+        EXPECT_EQ(language.Text(MessageKey::Title).view(), "Numora");
+        EXPECT_EQ(language.National.LocalMultiplierLetters.size(), 39u);
     }
     SetProcessCodePage(CP850);
 }
@@ -242,8 +242,7 @@ TEST(ShippedLanguages, GuideExamplesHoldUnderTheirLanguage) {
     for (const Shipped& l : Languages) {
         SCOPED_TRACE(l.folder);
         SetProcessCodePage(l.cp);
-        InitUpperCaseTable();
-        LoadMessageFile(SourceDir(l.folder));
+        const LanguageSettings language = LoadMessageFile(SourceDir(l.folder));
         // The guide stays UTF-8, as the help window shows it; each expression
         // is typed in the program's code page.
         std::ifstream file(SourceDir(l.folder) + std::string(HelpFileName));
@@ -253,23 +252,22 @@ TEST(ShippedLanguages, GuideExamplesHoldUnderTheirLanguage) {
         const auto examples = GuideExamples(guide, l.is, l.gives);
         for (const GuideExample& example : examples) {
             const Extended want = std::strtold(example.value.c_str(), nullptr);
-            const Extended got = Evaluate(Utf8ToCodePage(example.expression));
-            EXPECT_FALSE(ErrorFlag) << example.expression;
+            const EvaluateResult result =
+                Evaluate(Utf8ToCodePage(example.expression), language.National);
+            const Extended got = result.Value;
+            EXPECT_FALSE(result.ErrorFlag) << example.expression;
             EXPECT_LE(std::fabs(got - want), 5e-18L * std::fabs(want))
                 << example.expression << " = " << std::setprecision(20) << want;
         }
         EXPECT_GT(examples.size(), 60u); // the forms still match the guide's wording
     }
     SetProcessCodePage(CP850);
-    InitUpperCaseTable();
-    LoadMessageFile("/nonexistent/");
 }
 
 // The numbers the Russian translation promises, and the built-in suffixes beside them.
 TEST(ShippedLanguages, RussianSuffixesReachTheNumberReader) {
     SetProcessCodePage(CP866);
-    InitUpperCaseTable();
-    LoadMessageFile(SourceDir("ru"));
+    const LanguageSettings language = LoadMessageFile(SourceDir("ru"));
     struct Case {
         const char* input; // UTF-8
         Extended value;
@@ -278,16 +276,14 @@ TEST(ShippedLanguages, RussianSuffixesReachTheNumberReader) {
         {"5к", 5000}, {"2М", 2000000}, {"5k", 5000}, {"3да", 30}, {"1.5Г", 1.5e9L}, {"2M", 2e6L},
     };
     for (const Case& c : cases) {
-        Extended v = Evaluate(Utf8ToCodePage(c.input));
-        EXPECT_FALSE(ErrorFlag) << c.input;
-        EXPECT_EQ(v, c.value) << c.input;
+        const EvaluateResult r = Evaluate(Utf8ToCodePage(c.input), language.National);
+        EXPECT_FALSE(r.ErrorFlag) << c.input;
+        EXPECT_EQ(r.Value, c.value) << c.input;
     }
-    Evaluate("1/0");
-    ASSERT_TRUE(ErrorFlag);
-    EXPECT_EQ(CodePageToUtf8(MessageCatalogue[ErrorIndex]), "Невозможно вычислить");
+    const EvaluateResult r = Evaluate("1/0", language.National);
+    ASSERT_TRUE(r.ErrorFlag);
+    EXPECT_EQ(CodePageToUtf8(language.MessageCatalogue[r.ErrorIndex]), "Невозможно вычислить");
     SetProcessCodePage(CP850);
-    InitUpperCaseTable();
-    LoadMessageFile("/nonexistent/");
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/evaluator.h"
 #include "platform/os/codepage.h"
 
 namespace {
@@ -30,28 +29,25 @@ TEST(UpperCase, TableCoversOnlyItsRangeOfTheCodePage) {
     };
     for (const Case& c : cases) {
         SetProcessCodePage(c.cp);
-        InitUpperCaseTable();
-        EXPECT_EQ(static_cast<unsigned char>(UpCaseChar(static_cast<char>(c.c))), c.upper)
+        const Engine::UpperCaseMap map = NationalUpperCaseMap();
+        EXPECT_EQ(static_cast<unsigned char>(UpCaseChar(map, static_cast<char>(c.c))), c.upper)
             << c.cp << " " << int(c.c);
-        // The engine sees the same mapping.
-        EXPECT_EQ(NationalUpCase(c.c), c.upper) << c.cp << " " << int(c.c);
     }
     SetProcessCodePage(CP850);
-    InitUpperCaseTable();
 }
 
 TEST(UpperCase, TextKeepsItsLength) {
     SetProcessCodePage(CP850);
-    InitUpperCaseTable();
-    EXPECT_EQ(UpperCaseText("/v").view(), "/V");
-    EXPECT_EQ(UpperCaseText(std::string_view("gr\x94\xE1"
-                                             "e\0x",
-                                             7))
+    const Engine::UpperCaseMap map = NationalUpperCaseMap();
+    EXPECT_EQ(UpperCaseText(map, "/v").view(), "/V");
+    EXPECT_EQ(UpperCaseText(map, std::string_view("gr\x94\xE1"
+                                                  "e\0x",
+                                                  7))
                   .view(),
               std::string_view("GR\x99\xE1"
                                "E\0X",
                                7));
-    EXPECT_EQ(UpperCaseText("").view(), "");
+    EXPECT_EQ(UpperCaseText(map, "").view(), "");
 }
 
 } // namespace

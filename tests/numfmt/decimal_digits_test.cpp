@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "numfmt/number_reader.h"
+#include "engine/number_reader.h"
 
 namespace {
 
@@ -252,7 +252,7 @@ TEST(ReadNumber, DecimalsAreNearestExtended) {
         std::string text =
             digits.substr(0, point) + "." + digits.substr(point) + "e" + std::to_string(exponent);
         Extended v = -1;
-        const bool ok = ReadNumber(ShortString(text), v);
+        const bool ok = ReadNumber(text, Engine::AsciiLocale, v);
 
         // exact = digits * 10^(exponent - fraction digits)
         mpz_set_str(t, digits.c_str(), 10);
@@ -302,10 +302,11 @@ TEST(ReadNumber, MultipliersAreTheNearestPowersOfTen) {
     const int powers[] = {-1, -2, -3, -6, -9, -12, -15, 1, 3, 6, 9, 12, 15};
     for (int i = 0; i < 13; ++i) {
         Extended v = 0;
-        ASSERT_TRUE(ReadNumber(ShortString(std::string("1") + suffixes[i]), v)) << suffixes[i];
+        ASSERT_TRUE(ReadNumber(std::string("1") + suffixes[i], Engine::AsciiLocale, v))
+            << suffixes[i];
         std::string power = "1e" + std::to_string(powers[i]);
         Extended nearest = 0;
-        ASSERT_TRUE(ReadNumber(ShortString(power), nearest));
+        ASSERT_TRUE(ReadNumber(power, Engine::AsciiLocale, nearest));
         EXPECT_EQ(v, nearest) << suffixes[i];
         EXPECT_EQ(v, std::strtold(power.c_str(), nullptr)) << suffixes[i];
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "numfmt/number_reader.h"
+#include "engine/number_reader.h"
 
 namespace {
 
@@ -94,14 +94,13 @@ TEST(FormatResults, WritesAllSixTexts) {
 }
 
 TEST(FormatResults, OverflowTextComesFromTheCatalogue) {
-    const ShortString saved = OverflowText;
-    OverflowText = "zu gross";
     ResultTextArray texts;
-    FormatResults(1e10L, texts);
+    FormatResults(1e10L, texts, "zu gross");
     EXPECT_EQ(texts[Dec].view(), "zu gross");
     EXPECT_EQ(texts[Time].view(), "zu gross");
     EXPECT_EQ(texts[Exp].view(), "1.00000000000000000E+0010");
-    OverflowText = saved;
+    FormatResults(1e10L, texts);
+    EXPECT_EQ(texts[Dec].view(), "MsgOverflow");
 }
 
 TEST(FormatResults, TextsReadBackInTheirBases) {
@@ -117,7 +116,7 @@ TEST(FormatResults, TextsReadBackInTheirBases) {
         SCOPED_TRACE(texts[Exp].c_str());
         Extended back = 0;
         const char* exp = texts[Exp].c_str();
-        ASSERT_TRUE(ReadNumber(ShortString(exp[0] == '-' ? exp + 1 : exp), back));
+        ASSERT_TRUE(ReadNumber(exp[0] == '-' ? exp + 1 : exp, Engine::AsciiLocale, back));
         EXPECT_LE(std::fabs(back - std::fabs(v)), std::fabs(v) * 1e-17L);
         if (std::fabs(v) > 2147483647) continue;
         const auto n = static_cast<Extended>(Round(v));
@@ -129,11 +128,11 @@ TEST(FormatResults, TextsReadBackInTheirBases) {
         ShortString oct = texts[Oct];
         oct.append("O");
         for (const ShortString* t : {&hex, &bin, &oct}) {
-            ASSERT_TRUE(ReadNumber(*t, back)) << t->c_str();
+            ASSERT_TRUE(ReadNumber(t->view(), Engine::AsciiLocale, back)) << t->c_str();
             EXPECT_EQ(back, n < 0 ? pattern : n) << t->c_str();
         }
         const char* dec = texts[Dec].c_str();
-        ASSERT_TRUE(ReadNumber(ShortString(dec[0] == '-' ? dec + 1 : dec), back));
+        ASSERT_TRUE(ReadNumber(dec[0] == '-' ? dec + 1 : dec, Engine::AsciiLocale, back));
         EXPECT_LE(std::fabs(std::fabs(v) - back), 5e-19L + std::fabs(v) * 1e-17L);
     }
 }

@@ -109,7 +109,7 @@ std::string Row(int mode) {
     return std::string(W().ResultTexts[mode].view());
 }
 std::string Text(MessageKey key) {
-    return std::string(MessageText(key).view());
+    return std::string(W().Startup.Language.Text(key).view());
 }
 
 bool AllRowsBlank() {

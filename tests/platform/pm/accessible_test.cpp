@@ -90,6 +90,12 @@ TEST_F(Accessible, DrawnTextBecomesRowsNamedByTheButtonsBesideThem) {
     ASSERT_NE(row->textInterface(), nullptr);
     EXPECT_EQ(row->textInterface()->text(0, -1), QStringLiteral("FF"));
     EXPECT_EQ(c->textInterface()->text(0, -1), QStringLiteral("255\nFF\na note"));
+    // It stands where its text is drawn: inside the client, left of its button.
+    const QRect hexButton = QAccessible::queryAccessibleInterface(Widget(hex))->rect();
+    EXPECT_TRUE(c->rect().contains(row->rect())) << row->rect().x() << "," << row->rect().y();
+    EXPECT_LT(row->rect().right(), hexButton.left());
+    EXPECT_GE(row->rect().bottom(), hexButton.top());
+    EXPECT_LE(row->rect().top(), hexButton.bottom());
     // The buttons stay children of their own, after the rows.
     EXPECT_EQ(c->childCount(), 5);
     EXPECT_EQ(c->child(3)->role(), QAccessible::Button);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "numfmt/number_reader.h"
+#include "engine/number_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,16 @@ namespace {
 
 // The scanner hands over tokens that begin with a digit or "$" as typed and
 // upper-cases every other token; the tables list tokens as typed.
-ShortString AsScanned(std::string typed) {
+std::string AsScanned(std::string typed) {
     if (!typed.empty() && !(typed[0] >= '0' && typed[0] <= '9') && typed[0] != '$')
         for (char& c : typed)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return ShortString(typed);
+            c = Engine::AsciiUpCase(c);
+    return typed;
+}
+
+bool Read(std::string_view text, Extended& value,
+          const Engine::Locale& locale = Engine::AsciiLocale) {
+    return ReadNumber(text, locale, value);
 }
 
 struct LiteralCase {
@@ -42,7 +47,7 @@ TEST(ReadNumber, ReadsLiteralsInEveryBase) {
     };
     for (const auto& c : cases) {
         Extended v = -1;
-        EXPECT_TRUE(ReadNumber(AsScanned(c.typed), v)) << c.typed;
+        EXPECT_TRUE(Read(AsScanned(c.typed), v)) << c.typed;
         EXPECT_EQ(v, c.value) << c.typed;
     }
 }
@@ -54,32 +59,32 @@ TEST(ReadNumber, RejectsMalformedLiterals) {
                            "1E4933k", "1E5000k", "h",      "1..H",    "2O8"};
     for (const char* typed : cases) {
         Extended v = 0;
-        EXPECT_FALSE(ReadNumber(AsScanned(typed), v)) << typed;
+        EXPECT_FALSE(Read(AsScanned(typed), v)) << typed;
     }
 }
 
 TEST(ReadNumber, SuffixOverflowIsAnArithmeticFailure) {
     Extended v = 0;
-    EXPECT_THROW(ReadNumber(ShortString("1E4931k"), v), EMathError);
-    EXPECT_THROW(ReadNumber(ShortString("1E4930P"), v), EMathError);
+    EXPECT_THROW(Read("1E4931k", v), EMathError);
+    EXPECT_THROW(Read("1E4930P", v), EMathError);
 }
 
 TEST(ReadNumber, TranslatedSuffixesAreTheFallback) {
     // Hypothetical translation: "z" for 10^-1 and "m" (already built in) for 10^-3.
-    LocalMultiplierLetters = " z  c  m  u  n  p  f  dk K  Me Gi Te Pe";
-    ASSERT_EQ(LocalMultiplierLetters.size(), 39u);
+    Engine::Locale translated;
+    translated.LocalMultiplierLetters = " z  c  m  u  n  p  f  dk K  Me Gi Te Pe";
+    ASSERT_EQ(translated.LocalMultiplierLetters.size(), 39u);
     Extended v = 0;
-    EXPECT_TRUE(ReadNumber(ShortString("2z"), v));
+    EXPECT_TRUE(Read("2z", v, translated));
     EXPECT_EQ(v, 2 * 1e-1L);
-    EXPECT_TRUE(ReadNumber(ShortString("2K"), v));
+    EXPECT_TRUE(Read("2K", v, translated));
     EXPECT_EQ(v, 2000);
-    EXPECT_TRUE(ReadNumber(ShortString("2Gi"), v));
+    EXPECT_TRUE(Read("2Gi", v, translated));
     EXPECT_EQ(v, 2e9L);
-    EXPECT_TRUE(ReadNumber(ShortString("2m"), v)); // the built-in suffix wins
+    EXPECT_TRUE(Read("2m", v, translated)); // the built-in suffix wins
     EXPECT_EQ(v, 2 * 1e-3L);
-    EXPECT_FALSE(ReadNumber(ShortString("2x"), v));
-    LocalMultiplierLetters.clear();
-    EXPECT_FALSE(ReadNumber(ShortString("2z"), v));
+    EXPECT_FALSE(Read("2x", v, translated));
+    EXPECT_FALSE(Read("2z", v));
 }
 
 TEST(ReadNumber, DecimalConversionIsCorrectlyRounded) {
@@ -100,7 +105,7 @@ TEST(ReadNumber, DecimalConversionIsCorrectlyRounded) {
     };
     for (const auto& c : cases) {
         Extended v = -1;
-        EXPECT_TRUE(ReadNumber(ShortString(c.typed), v)) << c.typed;
+        EXPECT_TRUE(Read(c.typed, v)) << c.typed;
         EXPECT_EQ(v, c.value) << c.typed;
     }
 }

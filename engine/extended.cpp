@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <bit>
-#include <cstring>
-
 #include "engine/extended.h"
 
-namespace {
+#include "engine/x87_layout.h"
 
-static_assert(std::endian::native == std::endian::little,
-              "the x87 layout: 64-bit significand first, then sign and exponent");
+namespace {
 
 // Rounds toward zero by reading the value's bits instead of converting on the
 // x87 unit, which needs two switches of its rounding mode (fldcw) per
@@ -15,18 +11,15 @@ static_assert(std::endian::native == std::endian::little,
 // Fails like the conversion it replaces: out of the 32-bit range, infinite,
 // NaN, or an unnormal (a bit pattern the x87 rejects as an invalid operand).
 std::int32_t TruncateBits(Extended x) {
-    std::uint64_t significand; // the integer bit is the top bit
-    std::uint16_t signExponent;
-    std::memcpy(&significand, &x, sizeof significand);
-    std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&x) + sizeof significand,
-                sizeof signExponent);
-    const int biased = signExponent & 0x7FFF;
+    const Engine::ExtendedBits bits = Engine::BitsOf(x);
+    const std::uint64_t significand = bits.Significand; // the integer bit is the top bit
+    const int biased = bits.BiasedExponent();
     if (biased != 0 && (significand >> 63) == 0) throw EMathError{};
-    const int exponent = biased - 16383;   // of the integer bit
-    if (exponent < 0) return 0;            // |x| < 1, zeros and denormals included
-    if (exponent > 31) throw EMathError{}; // |x| >= 2^32, infinities and NaNs
+    const int exponent = biased - Engine::ExponentBias; // of the integer bit
+    if (exponent < 0) return 0;                         // |x| < 1, zeros and denormals included
+    if (exponent > 31) throw EMathError{};              // |x| >= 2^32, infinities and NaNs
     const std::uint64_t magnitude = significand >> (63 - exponent);
-    if (signExponent >> 15) {
+    if (bits.Negative()) {
         if (magnitude > 0x80000000u) throw EMathError{};
         return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
     }

@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "numfmt/number_reader.h"
+#include "engine/number_reader.h"
 
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
-#include "engine/evaluator.h"
-
-ShortString LocalMultiplierLetters;
+#include "engine/case_map.h"
+#include "engine/decimal_conversion.h"
 
 namespace {
+
+using Engine::AsciiUpCase;
+using Engine::UpperCaseMap;
 
 // The built-in multiplier suffixes, one row per entry. Each factor is the
 // extended value nearest to its power of ten (the compiler rounds the literal).
 struct MultiplierRow {
-    std::string_view suffix;
+    char suffix[3]; // one or two characters, zero-padded (no pointer to relocate)
     Extended factor;
 };
 
@@ -35,31 +35,21 @@ constexpr std::size_t EntryWidth = 3;
 constexpr std::array<char, MultiplierCount * EntryWidth> BuildMultiplierLetters() {
     std::array<char, MultiplierCount * EntryWidth> letters{};
     for (std::size_t k = 0; k < MultiplierCount; ++k) {
-        std::string_view s = MultiplierTable[k].suffix;
+        const char* s = MultiplierTable[k].suffix;
         letters[k * EntryWidth] = ' ';
         letters[k * EntryWidth + 1] = s[0];
-        letters[k * EntryWidth + 2] = s.size() > 1 ? s[1] : ' ';
+        letters[k * EntryWidth + 2] = s[1] != '\0' ? s[1] : ' ';
     }
     return letters;
 }
 constexpr auto MultiplierLetterArray = BuildMultiplierLetters();
-constexpr std::string_view MultiplierLetters(MultiplierLetterArray.data(),
-                                             MultiplierLetterArray.size());
-static_assert(MultiplierLetters.size() == 39);
-static_assert(MultiplierLetters == " d  \xE1  m  u  n  p  f  da k  M  G  T  P ");
-
-// Powers of ten that are exact in extended precision (5^27 < 2^64).
-constexpr int ExactPowerMax = 27;
-constexpr std::array<Extended, ExactPowerMax + 1> BuildExactPowers() {
-    std::array<Extended, ExactPowerMax + 1> p{};
-    p[0] = 1;
-    for (int i = 1; i <= ExactPowerMax; ++i)
-        p[i] = p[i - 1] * 10;
-    return p;
+constexpr std::string_view MultiplierLetters() {
+    return {MultiplierLetterArray.data(), MultiplierLetterArray.size()};
 }
-constexpr auto ExactPowers = BuildExactPowers();
+static_assert(MultiplierLetters().size() == 39);
+static_assert(MultiplierLetters() == " d  \xE1  m  u  n  p  f  da k  M  G  T  P ");
 
-constexpr int ExponentLimit = 4998;
+using Engine::ExponentLimit;
 
 bool IsDecimalDigit(char c) {
     return c >= '0' && c <= '9';
@@ -72,12 +62,12 @@ int DigitValue(unsigned char c) {
     return -1;
 }
 
-bool ReadInBase(std::string_view text, int base, Extended& value) {
+bool ReadInBase(std::string_view text, int base, const UpperCaseMap& upper, Extended& value) {
     if (text.empty()) return false;
     std::size_t i = 0;
     Extended acc = 0;
     for (; i < text.size(); ++i) {
-        unsigned char c = NationalUpCase(static_cast<unsigned char>(text[i]));
+        unsigned char c = upper[static_cast<unsigned char>(text[i])];
         if (c == '.') break;
         int d = c <= 'F' ? DigitValue(c) : -1;
         if (d < 0 || d >= base) return false;
@@ -86,7 +76,7 @@ bool ReadInBase(std::string_view text, int base, Extended& value) {
     if (i < text.size()) {
         Extended f = 1;
         for (++i; i < text.size(); ++i) {
-            unsigned char c = NationalUpCase(static_cast<unsigned char>(text[i]));
+            unsigned char c = upper[static_cast<unsigned char>(text[i])];
             f /= base;
             int d = c <= 'F' ? DigitValue(c) : -1;
             if (d < 0 || d >= base) return false;
@@ -108,7 +98,7 @@ struct DecimalForm {
     std::uint64_t mantissa = 0; // those digits as one integer (modulo 2^64)
 };
 
-constexpr std::size_t ExactDigitsMax = 19; // 10^19 - 1 < 2^64
+constexpr std::size_t ExactDigitsMax = Engine::PlainDigitsMax;
 
 DecimalForm ScanDecimal(std::string_view t) {
     DecimalForm f;
@@ -160,63 +150,16 @@ bool DecimalValue(const DecimalForm& f, Extended& value) {
     if (f.exponent < -ExponentLimit || f.exponent > ExponentLimit) return false;
 
     // The value is the mantissa digits as one integer times 10^scale.
-    int scale = f.exponent - static_cast<int>(f.digitCount - f.pointAt);
+    const int scale = f.exponent - static_cast<int>(f.digitCount - f.pointAt);
 
-    // Most literals: up to 19 digits are exact in the 64-bit significand, and
-    // with an exactly representable power of ten one multiplication or division
-    // rounds once, to the correctly rounded value.
-    if (f.digitCount <= ExactDigitsMax && scale >= -ExactPowerMax && scale <= ExactPowerMax) {
-        Extended m = static_cast<Extended>(f.mantissa);
-        value = scale >= 0 ? m * ExactPowers[scale] : m / ExactPowers[-scale];
-        return true;
-    }
+    if (f.digitCount <= ExactDigitsMax) return Engine::PlainDecimalValue(f.mantissa, scale, value);
 
-    // Otherwise without its leading and trailing zeros, which may still bring
-    // it into that range (0.000000000000000000000000000005): digits D with
-    // value D * 10^scale.
+    // Longer: the digits without the point.
     char digits[ShortString::Capacity + 1];
     std::size_t count = 0;
-    for (std::size_t i = 0; i < f.digits.size(); ++i)
-        if (f.digits[i] != '.' && (count > 0 || f.digits[i] != '0')) digits[count++] = f.digits[i];
-    while (count > 0 && digits[count - 1] == '0') {
-        --count;
-        ++scale;
-    }
-    if (count == 0) {
-        value = 0;
-        return true;
-    }
-
-    // Up to 19 digits are exact in the 64-bit significand; with an exactly
-    // representable power of ten one multiplication or division rounds once.
-    if (count <= 19 && scale >= -ExactPowerMax && scale <= ExactPowerMax) {
-        std::uint64_t d = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            d = d * 10 + static_cast<unsigned>(digits[i] - '0');
-        Extended m = static_cast<Extended>(d);
-        value = scale >= 0 ? m * ExactPowers[scale] : m / ExactPowers[-scale];
-        return true;
-    }
-
-    // Otherwise the C library's conversion, which is correctly rounded. The text
-    // has no decimal point, so the locale cannot change its meaning.
-    char text[ShortString::Capacity + 16];
-    std::size_t len = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        text[len++] = digits[i];
-    text[len++] = 'e';
-    if (scale < 0) text[len++] = '-';
-    char rev[8];
-    int r = 0;
-    for (unsigned a = static_cast<unsigned>(scale < 0 ? -scale : scale); r == 0 || a > 0; a /= 10)
-        rev[r++] = static_cast<char>('0' + a % 10);
-    while (r > 0)
-        text[len++] = rev[--r];
-    text[len] = '\0';
-    Extended v = std::strtold(text, nullptr);
-    if (std::isinf(v)) return false;
-    value = v;
-    return true;
+    for (char c : f.digits)
+        if (c != '.') digits[count++] = c;
+    return Engine::DecimalToExtended(std::string_view(digits, count), scale, value);
 }
 
 bool FindMultiplier(std::string_view letters, std::string_view tail, std::size_t& k) {
@@ -231,15 +174,15 @@ bool FindMultiplier(std::string_view letters, std::string_view tail, std::size_t
     return k < MultiplierCount;
 }
 
-bool ReadDecimal(std::string_view text, Extended& value) {
+bool ReadDecimal(std::string_view text, std::string_view localLetters, Extended& value) {
     DecimalForm whole = ScanDecimal(text);
     if (whole.stop == text.size() && whole.complete) return DecimalValue(whole, value);
     if (whole.stop == text.size()) return false;
 
     std::string_view tail = text.substr(whole.stop);
     std::size_t k = 0;
-    if (!FindMultiplier(MultiplierLetters, tail, k) &&
-        (LocalMultiplierLetters.empty() || !FindMultiplier(LocalMultiplierLetters, tail, k)))
+    if (!FindMultiplier(MultiplierLetters(), tail, k) &&
+        (localLetters.empty() || !FindMultiplier(localLetters, tail, k)))
         return false;
 
     DecimalForm number = ScanDecimal(text.substr(0, whole.stop));
@@ -253,22 +196,19 @@ bool ReadDecimal(std::string_view text, Extended& value) {
     return true;
 }
 
-char AsciiUpCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
-bool ReadNumber(const ShortString& token, Extended& value) {
-    std::string_view text = token.view();
+bool ReadNumber(std::string_view text, const Engine::Locale& locale, Extended& value) {
     if (text.empty()) return false;
+    const UpperCaseMap& upper = locale.UpperCase;
     const char last = AsciiUpCase(text.back());
-    if (last == 'H') return ReadInBase(text.substr(0, text.size() - 1), 16, value);
-    if (text[0] == '$') return ReadInBase(text.substr(1), 16, value);
-    if (text.size() >= 2 && NationalUpCase(static_cast<unsigned char>(text[0])) == '0' &&
-        NationalUpCase(static_cast<unsigned char>(text[1])) == 'X')
-        return ReadInBase(text.substr(2), 16, value);
-    if (last == 'O' || last == 'Q') return ReadInBase(text.substr(0, text.size() - 1), 8, value);
-    if (last == 'B') return ReadInBase(text.substr(0, text.size() - 1), 2, value);
-    return ReadDecimal(text, value);
+    if (last == 'H') return ReadInBase(text.substr(0, text.size() - 1), 16, upper, value);
+    if (text[0] == '$') return ReadInBase(text.substr(1), 16, upper, value);
+    if (text.size() >= 2 && upper[static_cast<unsigned char>(text[0])] == '0' &&
+        upper[static_cast<unsigned char>(text[1])] == 'X')
+        return ReadInBase(text.substr(2), 16, upper, value);
+    if (last == 'O' || last == 'Q')
+        return ReadInBase(text.substr(0, text.size() - 1), 8, upper, value);
+    if (last == 'B') return ReadInBase(text.substr(0, text.size() - 1), 2, upper, value);
+    return ReadDecimal(text, locale.LocalMultiplierLetters.view(), value);
 }
