@@ -14,7 +14,8 @@ using BeforeRename = bool (*)(const char* temporaryPath);
 
 // Writes contents to path (host bytes). A new file gets mode (less the umask);
 // an existing one keeps its mode. The temporary file is named
-// path + ".tmp<pid>.<n>" and removed again on failure. False when anything
+// path + ".tmp<pid>.<n>", locked (flock) while it is written, and removed
+// again on failure. False when anything
 // failed; path is then unchanged.
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view contents,
                                        mode_t mode, BeforeRename beforeRename = nullptr);
