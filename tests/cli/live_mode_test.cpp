@@ -288,6 +288,25 @@ TEST_F(LiveModeTest, EnterKeepsTheLineAndItsRowsInTheScrollback) {
         },
         "the kept answer and a new prompt");
     WaitForRows("", {"", "", "", "", "", ""}, 8);
+
+    // A line wider than the screen scrolls sideways while it is edited; the
+    // scrollback keeps all of it.
+    std::string wide;
+    for (int i = 0; i < 45; ++i)
+        wide += "1+";
+    wide += "1";
+    Type(wide);
+    Keys({"Enter"});
+    const std::string shown = "> " + wide;
+    WaitForScreen(
+        [&](const auto& s) {
+            for (std::size_t i = 0; i + 2 < s.size(); ++i)
+                if (s[i] == shown.substr(0, Width) && s[i + 1] == shown.substr(Width) &&
+                    s[i + 2] == "Dec  46")
+                    return true;
+            return false;
+        },
+        "the whole wide line");
 }
 
 TEST_F(LiveModeTest, HistoryIsKeptBetweenRuns) {
