@@ -299,7 +299,8 @@ int LiveSession::OnCopy(int key) {
         rl_point = static_cast<int>(CursorAfterError());
         return 0;
     }
-    std::string form = CodePageToTerminal(ClipboardForm(settings_.language, row->mode, texts_[row->mode]).view());
+    std::string form = CodePageToTerminal(
+        ClipboardForm(settings_.language, row->mode, texts_[row->mode]).view());
     buffer_ += ClipboardRequest(form);
     std::string_view name = row->label.substr(0, row->label.find(' '));
     note_ = "Copied " + std::string(name) + ": " + form;

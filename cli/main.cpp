@@ -72,7 +72,8 @@ int Run(const CommandLine& cl, const LanguageSettings& language) {
         if (cl.live == LiveChoice::Yes && !terminal)
             return UsageError("--live needs a terminal on standard input and output");
         if (terminal) {
-            if (std::optional<int> status = RunLiveMode({errorTexts, cl.hint, HistoryPath(), language}))
+            if (std::optional<int> status =
+                    RunLiveMode({errorTexts, cl.hint, HistoryPath(), language}))
                 return *status;
         }
     }
