@@ -15,6 +15,7 @@
 #include "cli/terminal_text.h"
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
+#include "platform/os/codepage.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ void LiveSession::Evaluate() {
         }
     }
     for (int mode = Dec; mode <= Time; ++mode)
-        view_.rows[mode - 1] = ok_ ? CodePageToTerminal(texts_[mode]) : std::string();
+        view_.rows[mode - 1] = ok_ ? VisibleText(texts_[mode]) : std::string();
 }
 
 void LiveSession::BuildStatus() {
@@ -232,7 +233,7 @@ void LiveSession::BuildStatus() {
         view_.status = StatusKind::Error;
         view_.statusText = tooLong_ ? std::string(TooLongText)
                                     : settings_.errorTexts[static_cast<std::size_t>(errorIndex_)] +
-                                          CodePageToTerminal(operation_.view());
+                                          VisibleText(operation_.view());
         view_.caretColumn = CaretColumn();
     } else if (!note_.empty()) {
         view_.status = StatusKind::Note;
@@ -299,11 +300,11 @@ int LiveSession::OnCopy(int key) {
         rl_point = static_cast<int>(CursorAfterError());
         return 0;
     }
-    std::string form = CodePageToTerminal(
-        ClipboardForm(settings_.language, row->mode, texts_[row->mode]).view());
-    buffer_ += ClipboardRequest(form);
+    // The clipboard gets the text itself; the note shows its controls visibly.
+    ShortString form = ClipboardForm(settings_.language, row->mode, texts_[row->mode]);
+    buffer_ += ClipboardRequest(CodePageToUtf8(form.view()));
     std::string_view name = row->label.substr(0, row->label.find(' '));
-    note_ = "Copied " + std::string(name) + ": " + form;
+    note_ = "Copied " + std::string(name) + ": " + VisibleText(form.view());
     return 0;
 }
 

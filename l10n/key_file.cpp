@@ -70,10 +70,10 @@ ParsedLine ParseLine(std::string_view line, const Engine::UpperCaseMap& upper,
 
 } // namespace
 
-bool ReadKeyFile(const std::string& path, KeyList keys, const KeyValueSink& store,
-                 const BadLineSink& bad) {
+APIRET ReadKeyFile(const std::string& path, KeyList keys, const KeyValueSink& store,
+                   const BadLineSink& bad) {
     std::string text;
-    if (ReadTextFile(path, text) != NO_ERROR) return false;
+    if (APIRET rc = ReadTextFile(path, MaxKeyFileBytes, text); rc != NO_ERROR) return rc;
     const Engine::UpperCaseMap upper = NationalUpperCaseMap();
     std::vector<ShortString> upperKeys;
     upperKeys.reserve(keys.size());
@@ -88,5 +88,5 @@ bool ReadKeyFile(const std::string& path, KeyList keys, const KeyValueSink& stor
             store(parsed.index, parsed.value);
         }
     });
-    return true;
+    return NO_ERROR;
 }

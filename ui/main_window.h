@@ -209,8 +209,12 @@ class MainWindow : public WindowObject {
 
 // ---- Pure helpers.
 
-// Where the profile lives: beside the executable when its folder can be
-// written, else $XDG_CONFIG_HOME/numora/numora.ini (~/.config/numora/...).
+// A portable copy (the build tree, or a folder the user carries about) has this
+// file beside its executable; an installed copy never has it.
+inline constexpr const char* PortableMarker = "numora.portable";
+// Where the profile lives: beside the executable in a portable copy whose
+// folder can be written, else $XDG_CONFIG_HOME/numora/numora.ini
+// (~/.config/numora/...); empty when there is no home folder either.
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName);
 // A stored "Buttons" byte as the window can use it.
 std::uint8_t MendHiddenButtons(std::uint8_t stored);

@@ -55,7 +55,8 @@ TEST_P(HostileMessageFile, LoadsTheReadableLinesAndKeepsTheRules) {
     EXPECT_EQ(numora::fuzz::CheckCatalogue(language), "");
     EXPECT_EQ(language.Text(MessageKey::Title).view(), c.title);
     EXPECT_EQ(language.Text(MessageKey::Help).view(), c.help);
-    EXPECT_GE(CheckMessageFile((tree / "en/numora.msg").string(), {}), 0);
+    EXPECT_EQ(CheckMessageFile((tree / "en/numora.msg").string(), {}).outcome,
+              MessageFileCheck::Read);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileMessageFile, ::testing::ValuesIn(MessageCases),
@@ -78,7 +79,8 @@ TEST(HostileMessageFile, NoFileWhereTheFileShouldBeGivesTheDefaults) {
             const LanguageSettings language = LoadMessageFile(dir);
             bool defaults = language.Text(MessageKey::Title) == std::string_view("Title");
             return defaults && numora::fuzz::CheckCatalogue(language).empty() &&
-                           CheckMessageFile(dir + "numora.msg", {}) == -1
+                           CheckMessageFile(dir + "numora.msg", {}).outcome ==
+                               MessageFileCheck::Unreadable
                        ? 0
                        : 1;
         });
