@@ -115,6 +115,7 @@ void StartScan(EvalState& s, std::string_view text) {
     const std::size_t n = text.size() < MaxExpressionLength ? text.size() : MaxExpressionLength;
     std::memcpy(s.Text, text.data(), n);
     s.Text[n] = EndMark;
+    std::memset(s.Text + n + 1, 0, 8);
     s.TextLength = static_cast<int>(n + 1);
     s.ScanPos = 1;
 }
