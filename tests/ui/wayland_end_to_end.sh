@@ -19,6 +19,7 @@ cleanup() {
   exec 7>&- 2>/dev/null
   [ -n "${app:-}" ] && kill "$app" 2>/dev/null
   [ -n "${helper:-}" ] && kill "$helper" 2>/dev/null
+  [ -n "${keeper:-}" ] && kill "$keeper" 2>/dev/null
   [ -n "${compositor:-}" ] && kill "$compositor" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -76,6 +77,12 @@ exec 7>"$work/pointer.in"
 for _ in $(seq 200); do grep -q ready "$work/pointer.out" && break; sleep 0.05; done
 grep -q ready "$work/pointer.out" || fail "no virtual pointer: $(cat "$work/pointer.out")"
 
+# A keyboard that stays on the seat for the whole run, as a user's does: the
+# window is active, and the keyboards of the wtype runs below come and go
+# beside it.
+as_user wtype -s 600000 &
+keeper=$!
+
 # Under the sanitizers: Qt's Wayland plugin leaves its clipboard and display
 # objects to the end of the process (the X11 and offscreen runs check our leaks).
 QT_QPA_PLATFORM=wayland ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
@@ -108,7 +115,7 @@ done
 echo "ok: its own frame (title bar $title, client $client, desktop $desktop)"
 
 # Keys and the clipboard. Each wtype run is a new keyboard, whose first key event
-# the client does not see; a Shift press takes that place.
+# the client may not see; a Shift press takes that place.
 expect_clipboard() {
   local want=$1 got=
   for _ in $(seq 100); do
