@@ -145,7 +145,10 @@ void LiveSession::ReadInput() {
 }
 
 void LiveSession::Resized() {
+    // readline redraws its line at once; the rows wait for the new size.
+    resizing_ = true;
     rl_resize_terminal();
+    resizing_ = false;
     int lines = 24, columns = 80;
     rl_get_screen_size(&lines, &columns);
     render_.SetSize(columns, lines);
@@ -192,6 +195,7 @@ void LiveSession::Leave() {
 }
 
 void LiveSession::AfterRedisplay() {
+    if (resizing_) return;
     std::string_view line(rl_line_buffer, static_cast<std::size_t>(rl_end));
     if (!evaluated_ || line != text_) {
         text_ = line;
@@ -332,6 +336,18 @@ void LiveSession::OnLine(char* line) {
 // the rows follow as row mode prints them, and a new line starts below.
 void LiveSession::Commit(std::string_view line) {
     buffer_ += caps_.Get(Cap::ClearToScreenEnd);
+    // A line wider than the screen was shown scrolled sideways; the
+    // scrollback gets all of it, wrapped by the terminal.
+    int lines = 0, columns = 0;
+    rl_get_screen_size(&lines, &columns);
+    if (TextColumns(Prompt) + TextColumns(ShowControls(line)) >= columns - 2) {
+        caps_.MoveUp(buffer_, 1);
+        buffer_ += caps_.Get(Cap::CarriageReturn);
+        buffer_ += caps_.Get(Cap::ClearToScreenEnd);
+        buffer_ += Prompt;
+        buffer_ += ShowControls(line);
+        buffer_ += '\n';
+    }
     for (const RowLabel& row : RowLabels) {
         buffer_ += row.label;
         buffer_ += view_.rows[row.mode - 1];

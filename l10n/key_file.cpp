@@ -7,6 +7,7 @@
 #include "engine/short_string.h"
 #include "l10n/upper_case.h"
 #include "platform/os/textfile.h"
+#include "platform/os/trim.h"
 
 namespace {
 
@@ -18,11 +19,7 @@ bool IsTrimmed(char c) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsTrimmed(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsTrimmed(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return ::Trim(s, IsTrimmed);
 }
 
 // Splits text into lines and hands each (cut at 255 characters) to line with

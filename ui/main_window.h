@@ -78,6 +78,8 @@ struct StartupValues {
     std::string LangEnv;
     std::string LanguageDir;
     LanguageSettings Language; // the message file of LanguageDir
+    LONG ScreenWidth = 0;      // when the application connected
+    LONG ScreenHeight = 0;
 };
 
 // ---- The mouse selection in the result rows.
@@ -137,7 +139,7 @@ class MainWindow : public WindowObject {
     void EndSelection();
     int NearestBoundary(int row, LONG offset) const;
 
-    // ---- Message handling (input.cpp).
+    // ---- Message handling (window_procedure.cpp).
     void AddToHistory();
 
     // ---- Clipboard, About and help (clipboard_about_help.cpp).
@@ -188,7 +190,7 @@ class MainWindow : public WindowObject {
     HPS PaintPS = nullptr; // the presentation space of the paint in progress
 
   private:
-    // input.cpp
+    // window_procedure.cpp
     void InvalidateRow(int mode);
     void EvaluateInputLine();
     void ModeButtonPressed(int mode);

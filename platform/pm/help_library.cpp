@@ -3,6 +3,7 @@
 
 #include "platform/os/codepage.h"
 #include "platform/os/textfile.h"
+#include "platform/os/trim.h"
 
 namespace numora::pm {
 
@@ -33,11 +34,9 @@ std::string_view StripIndent(std::string_view line, std::size_t most) {
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
+    return TrimEnds(
+        s, [](char c) { return c == ' ' || c == '\t'; },
+        [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
 }
 
 bool IsFence(std::string_view line) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/prf/prf.h"
 
+#include "platform/os/atomic_file.h"
 #include "platform/prf/prf_testing.h"
 #include "platform/prf/profile_text.h"
 
@@ -97,59 +98,13 @@ void RemoveStaleTemporaries(const std::string& profilePath) {
     closedir(d);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-void SyncDirectoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// A temporary file beside the profile, renamed over it only once it is complete
-// and on disk, so that the profile is always either the old or the new file.
+// The profile is always either the old or the new file. The temporary file
+// (platform/os/atomic_file.h) is locked while it is written, which tells the
+// clean-up above that its save is still going on.
 bool SaveProfile(const PrfProfile& profile) {
     if (profile.readOnly) return false;
-    std::string text = FormatProfileText(profile.data);
-
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary =
-            profile.path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(attempt);
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    // Held until the file is renamed or removed: it tells another process's
-    // clean-up that this one is still being written.
-    flock(fd, LOCK_EX);
-
-    struct stat old;
-    if (stat(profile.path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-
-    bool written = WriteAll(fd, text) && fsync(fd) == 0;
-    if (written && beforeRenameHook) written = beforeRenameHook(temporary.c_str());
-    if (!written || rename(temporary.c_str(), profile.path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        close(fd);
-        return false;
-    }
-    // Data reached the disk with fsync; close can report nothing more of it.
-    close(fd);
-    SyncDirectoryOf(profile.path);
-    return true;
+    return WriteFileAtomically(profile.path, FormatProfileText(profile.data), 0666,
+                               beforeRenameHook);
 }
 
 // Applies a change and saves it; a failed save undoes the change, so that

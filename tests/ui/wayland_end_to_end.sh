@@ -17,10 +17,11 @@ done
 work=$(mktemp -d)
 cleanup() {
   exec 7>&- 2>/dev/null
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  [ -n "${helper:-}" ] && kill "$helper" 2>/dev/null
-  [ -n "${keeper:-}" ] && kill "$keeper" 2>/dev/null
-  [ -n "${compositor:-}" ] && kill "$compositor" 2>/dev/null
+  # Each is the program itself (as_user is a prefix); a child of its own goes first.
+  for pid in ${app:-} ${helper:-} ${keeper:-} ${compositor:-}; do
+    pkill -P "$pid" 2>/dev/null
+    kill "$pid" 2>/dev/null
+  done
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -82,7 +83,7 @@ grep -q ready "$work/pointer.out" || fail "no virtual pointer: $(cat "$work/poin
 # A keyboard that stays on the seat for the whole run, as a user's does: the
 # window is active, and the keyboards of the wtype runs below come and go
 # beside it.
-"${as_user[@]}" wtype -s 600000 &
+"${as_user[@]}" wtype -s 600000 >/dev/null 2>&1 &
 keeper=$!
 
 # Under the sanitizers: Qt's Wayland plugin leaves its clipboard and display
