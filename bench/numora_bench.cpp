@@ -272,6 +272,12 @@ bool PrintRatio(const RatioReporter& r, const char* what, const std::string& slo
     return PrintTarget(what, a / b, target, atLeast, why);
 }
 
+std::string Ratio(double r) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", r);
+    return text;
+}
+
 std::string Nanoseconds(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f ns", seconds * 1e9);
@@ -328,19 +334,29 @@ int main(int argc, char** argv) {
     const double pass = Seconds(reporter, "Classify/long-arithmetic");
     const double arithmetic = Seconds(reporter, "Evaluate/long-arithmetic");
     if (pass > 0 && arithmetic > 0)
-        met &= PrintTarget("Evaluate / plain pass, 250 characters of arithmetic", arithmetic / pass,
-                           5, false,
-                           "the x87 unit's latencies: every operation and every literal's"
-                           " conversion waits for the one before it");
+        met &= PrintTarget(
+            "Evaluate / plain pass, 250 characters of arithmetic", arithmetic / pass, 5, false,
+            Nanoseconds(arithmetic) + " for about " + std::to_string(ClassifyPass(LongArithmetic)) +
+                " tokens and blanks, " +
+                Nanoseconds(arithmetic / static_cast<double>(ClassifyPass(LongArithmetic))) +
+                " each, the pass " + Nanoseconds(pass) +
+                ": each literal's conversion and each operation waits for the"
+                " x87 unit");
 
     const double longestPass = Seconds(reporter, "Classify/longest");
     const double calls = Seconds(reporter, "LibraryCalls/longest");
     const double longest = Seconds(reporter, "Evaluate/longest");
     if (longestPass > 0 && calls > 0 && longest > 0)
-        met &= PrintTarget("Evaluate / (plain pass + its library calls), longest",
-                           longest / (longestPass + calls), 1.5, false,
-                           "the calls alone take " + Nanoseconds(calls) + " of " +
-                               Nanoseconds(longest));
+        met &=
+            PrintTarget("Evaluate / (plain pass + its library calls), longest",
+                        longest / (longestPass + calls), 1.5, false,
+                        "the calls alone take " + Nanoseconds(calls) + " of " +
+                            Nanoseconds(longest) + "; the rest, " + Nanoseconds(longest - calls) +
+                            ", is " + Ratio((longest - calls) / longestPass) +
+                            " plain passes (the arithmetic of as many characters takes " +
+                            Ratio(arithmetic / pass) +
+                            "): each name is upper-cased and looked up, each call's"
+                            " operands and result go through the value stack");
 
     const double format = Seconds(reporter, "FormatResults/corpus");
     const double printf = Seconds(reporter, "Snprintf/corpus");

@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     ScratchTree scratch;
     const fs::path dir = scratch.Root();
     fs::copy(bin / "lang", dir / "lang", fs::copy_options::recursive);
+    fs::copy_file(bin / PortableMarker, dir / PortableMarker);
 
     auto* app = new NumoraApplication;
     app->OpenMainWindow(dir.string() + "/", "numora", nullptr);

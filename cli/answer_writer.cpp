@@ -22,7 +22,7 @@ void PutNumber(OutputBuffer& out, long n) {
 AnswerWriter::AnswerWriter(OutputBuffer& out, AnswerStyle style, const LanguageSettings& language,
                            std::array<std::string, 8> errorTexts)
     : out_(out), style_(style), language_(language), errorTexts_(std::move(errorTexts)),
-      asciiResults_(CodePageToTerminal(language.OverflowText) == language.OverflowText.view()) {}
+      asciiResults_(IsPlainAscii(language.OverflowText)) {}
 
 // Result texts are digits, letters, signs and points, or the overflow text.
 void AnswerWriter::PutResultText(const ShortString& text) {
@@ -30,17 +30,19 @@ void AnswerWriter::PutResultText(const ShortString& text) {
     if (asciiResults_) {
         out_.PutFromShortString(text.c_str(), text.size());
     } else {
-        PutCodePage(out_, text);
+        PutVisible(out_, text);
     }
 }
 
-bool AnswerWriter::Answer(std::string_view terminalText) {
+bool AnswerWriter::Answer(std::string_view terminalText, bool cut) {
+    if (cut) terminalText = WithoutCutUtf8Tail(terminalText);
     std::string_view expression = TerminalToCodePage(terminalText, converted_);
     bool ok = false;
-    // A longer line is refused rather than cut, since a cut expression would
-    // answer a question nobody asked.
-    if (expression.size() > MaxExpressionLength) {
-        WriteError(expression, -1, static_cast<long>(MaxExpressionLength), "", TooLongText);
+    if (cut || expression.size() > MaxExpressionLength) {
+        // The echo shows the text up to the first character past the limit,
+        // which the caret points at.
+        WriteError(expression.substr(0, MaxExpressionLength + 1), -1,
+                   static_cast<long>(MaxExpressionLength), "", TooLongText);
     } else {
         const EvaluateResult result = Evaluate(expression, language_.National);
         ok = !result.ErrorFlag;
@@ -93,7 +95,8 @@ void AnswerWriter::WriteTsv(const EvaluateResult& result) {
     out_.Put('\n');
 }
 
-// message is already in the terminal's encoding; operation is code-page text.
+// message is already in the terminal's encoding and visible; operation and
+// expression are code-page text.
 void AnswerWriter::WriteError(std::string_view expression, int index, long position,
                               std::string_view operation, std::string_view message) {
     if (style_ == AnswerStyle::Tsv) {
@@ -102,7 +105,7 @@ void AnswerWriter::WriteError(std::string_view expression, int index, long posit
         out_.Put('\t');
         PutNumber(out_, position);
         out_.Put('\t');
-        PutCodePage(out_, operation);
+        PutVisible(out_, operation);
         out_.Put('\t');
         out_.Put(message);
         out_.Put('\n');
@@ -110,16 +113,21 @@ void AnswerWriter::WriteError(std::string_view expression, int index, long posit
     }
     if (!first_) out_.Put('\n');
     first_ = false;
-    PutCodePage(out_, expression);
+    PutVisible(out_, expression, true);
     out_.Put('\n');
     // The caret line copies the expression's tabs so that the caret stays under
-    // its character however the terminal sets tab stops.
+    // its character however the terminal sets tab stops, and gives a control
+    // character the two columns of its caret notation.
     for (long i = 0; i < position; ++i) {
-        out_.Put(static_cast<std::size_t>(i) < expression.size() && expression[i] == '\t' ? '\t'
-                                                                                          : ' ');
+        auto at = static_cast<std::size_t>(i);
+        char c = at < expression.size() ? expression[at] : ' ';
+        if (c == '\t')
+            out_.Put('\t');
+        else
+            out_.Put(std::string_view("  ", VisibleWidth(c)));
     }
     out_.Put("^\n");
     out_.Put(message);
-    PutCodePage(out_, operation);
+    PutVisible(out_, operation);
     out_.Put('\n');
 }

@@ -16,6 +16,9 @@ enum class AnswerStyle { Rows, Tsv };
 
 // A longer line is refused rather than cut, since a cut expression would
 // answer a question nobody asked.
+// The most bytes of terminal text that can still hold MaxExpressionLength
+// characters (each at most four bytes of UTF-8): a line reader keeps no more.
+inline constexpr std::size_t MaxExpressionBytes = 4 * MaxExpressionLength;
 inline constexpr std::string_view TooLongText = "Expression longer than 254 characters";
 static_assert(MaxExpressionLength == 254, "TooLongText names the limit");
 
@@ -28,8 +31,9 @@ class AnswerWriter {
                  std::array<std::string, 8> errorTexts);
 
     // One expression as the terminal gave it (UTF-8, or code-page bytes when it
-    // is not valid UTF-8). False when it could not be evaluated.
-    bool Answer(std::string_view terminalText);
+    // is not valid UTF-8). False when it could not be evaluated. cut: the text
+    // is only the beginning of a longer line, which is refused as too long.
+    bool Answer(std::string_view terminalText, bool cut = false);
 
   private:
     void WriteRows(std::string_view expression, const EvaluateResult& result);
@@ -46,5 +50,5 @@ class AnswerWriter {
     ResultTextArray texts_;
     std::string converted_; // code-page bytes of the current line, when converted
     bool first_ = true;
-    bool asciiResults_; // the overflow text needs no conversion either
+    bool asciiResults_; // the overflow text needs no conversion or escaping either
 };

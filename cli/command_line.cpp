@@ -20,7 +20,7 @@ an empty line or Ctrl+C leaves. The line is edited by GNU readline (Emacs or
 vi keys, ~/.inputrc with "$if numora-cli"); the history is kept in
 $XDG_STATE_HOME/numora/history (~/.local/state/numora/history).
 
-  --live                 live mode (standard input and output must be a terminal)
+  --live                 live mode (standard input and output are a terminal)
   --no-live              answer each line of a terminal as a pipe is answered
   --no-hint              live mode without the key hint line
   --tsv                  one tab-separated line per expression:
@@ -28,6 +28,7 @@ $XDG_STATE_HOME/numora/history (~/.local/state/numora/history).
                            error, index, position, operation, message
   --verbose-messages     report bad lines of the message file on standard error
   --check-messages FILE  read FILE as a message file and print every bad line
+                           (a file named window.msg with the window's keys)
   --help                 show this text and exit
   --version              show the version and exit
   --                     end of options (for an expression that starts with --)

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
-namespace {
-std::string_view WithoutCR(std::string_view s) {
-    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
-    return s;
+LineReader::LineReader(int fd, std::size_t maxLine) : fd_(fd), maxLine_(maxLine) {
+    // One byte more than a line may keep, for the CR of a line of full length.
+    carry_.reserve(maxLine_ + 1);
 }
-} // namespace
 
 bool LineReader::Fill() {
     start_ = end_ = 0;
@@ -27,31 +26,51 @@ bool LineReader::Fill() {
     return false;
 }
 
+void LineReader::Keep(const char* data, std::size_t size) {
+    std::size_t room = maxLine_ + 1 - carry_.size();
+    carry_.append(data, std::min(size, room));
+}
+
+// stored holds the first bytes of a line of length bytes in all.
+std::string_view LineReader::Finish(std::string_view stored, std::size_t length, bool endsInCR) {
+    if (endsInCR) {
+        --length;
+        if (stored.size() > length) stored.remove_suffix(1);
+    }
+    cut_ = length > maxLine_;
+    return stored.substr(0, std::min(stored.size(), maxLine_));
+}
+
 bool LineReader::Next(std::string_view& line) {
     carry_.clear();
+    cut_ = false;
     bool carrying = false;
+    bool endsInCR = false;
+    std::size_t length = 0; // of the whole line, kept or not
     for (;;) {
         if (start_ == end_ && !Fill()) {
             if (!carrying) return false;
-            line = WithoutCR(carry_);
+            line = Finish(carry_, length, endsInCR);
             return true;
         }
         const char* base = block_ + start_;
         std::size_t left = end_ - start_;
         const void* nl = std::memchr(base, '\n', left);
+        std::size_t len = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - base) : left;
+        length += len;
+        if (len > 0) endsInCR = base[len - 1] == '\r';
         if (nl == nullptr) {
-            carry_.append(base, left);
+            Keep(base, len);
             carrying = true;
             start_ = end_;
             continue;
         }
-        std::size_t len = static_cast<const char*>(nl) - base;
         start_ += len + 1;
         if (!carrying) {
-            line = WithoutCR({base, len});
+            line = Finish({base, len}, length, endsInCR);
         } else {
-            carry_.append(base, len);
-            line = WithoutCR(carry_);
+            Keep(base, len);
+            line = Finish(carry_, length, endsInCR);
         }
         return true;
     }

@@ -41,8 +41,10 @@ std::optional<int> RunLiveMode(LiveSettings settings) {
     const char* noColour = std::getenv("NO_COLOR");
     TerminalCaps caps;
     if (!caps.Load(std::getenv("TERM"), !noColour || !*noColour)) return std::nullopt;
-    // readline reads and shows characters of the user's locale (UTF-8).
-    std::setlocale(LC_CTYPE, "");
+    // readline reads and shows characters of the user's locale. A LANG
+    // without an installed locale still means a UTF-8 terminal, as the rest
+    // of numora-cli takes it.
+    if (!std::setlocale(LC_CTYPE, "")) std::setlocale(LC_CTYPE, "C.UTF-8");
 
     sigset_t live = LiveSignals(), previous;
     sigprocmask(SIG_BLOCK, &live, &previous);

@@ -15,6 +15,7 @@
 #include "cli/terminal_text.h"
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
+#include "platform/os/codepage.h"
 
 namespace {
 
@@ -144,7 +145,10 @@ void LiveSession::ReadInput() {
 }
 
 void LiveSession::Resized() {
+    // readline redraws its line at once; the rows wait for the new size.
+    resizing_ = true;
     rl_resize_terminal();
+    resizing_ = false;
     int lines = 24, columns = 80;
     rl_get_screen_size(&lines, &columns);
     render_.SetSize(columns, lines);
@@ -191,6 +195,7 @@ void LiveSession::Leave() {
 }
 
 void LiveSession::AfterRedisplay() {
+    if (resizing_) return;
     std::string_view line(rl_line_buffer, static_cast<std::size_t>(rl_end));
     if (!evaluated_ || line != text_) {
         text_ = line;
@@ -224,7 +229,7 @@ void LiveSession::Evaluate() {
         }
     }
     for (int mode = Dec; mode <= Time; ++mode)
-        view_.rows[mode - 1] = ok_ ? CodePageToTerminal(texts_[mode]) : std::string();
+        view_.rows[mode - 1] = ok_ ? VisibleText(texts_[mode]) : std::string();
 }
 
 void LiveSession::BuildStatus() {
@@ -232,7 +237,7 @@ void LiveSession::BuildStatus() {
         view_.status = StatusKind::Error;
         view_.statusText = tooLong_ ? std::string(TooLongText)
                                     : settings_.errorTexts[static_cast<std::size_t>(errorIndex_)] +
-                                          CodePageToTerminal(operation_.view());
+                                          VisibleText(operation_.view());
         view_.caretColumn = CaretColumn();
     } else if (!note_.empty()) {
         view_.status = StatusKind::Note;
@@ -299,10 +304,11 @@ int LiveSession::OnCopy(int key) {
         rl_point = static_cast<int>(CursorAfterError());
         return 0;
     }
-    std::string form = CodePageToTerminal(ClipboardForm(settings_.language, row->mode, texts_[row->mode]).view());
-    buffer_ += ClipboardRequest(form);
+    // The clipboard gets the text itself; the note shows its controls visibly.
+    ShortString form = ClipboardForm(settings_.language, row->mode, texts_[row->mode]);
+    buffer_ += ClipboardRequest(CodePageToUtf8(form.view()));
     std::string_view name = row->label.substr(0, row->label.find(' '));
-    note_ = "Copied " + std::string(name) + ": " + form;
+    note_ = "Copied " + std::string(name) + ": " + VisibleText(form.view());
     return 0;
 }
 
@@ -330,6 +336,18 @@ void LiveSession::OnLine(char* line) {
 // the rows follow as row mode prints them, and a new line starts below.
 void LiveSession::Commit(std::string_view line) {
     buffer_ += caps_.Get(Cap::ClearToScreenEnd);
+    // A line wider than the screen was shown scrolled sideways; the
+    // scrollback gets all of it, wrapped by the terminal.
+    int lines = 0, columns = 0;
+    rl_get_screen_size(&lines, &columns);
+    if (TextColumns(Prompt) + TextColumns(ShowControls(line)) >= columns - 2) {
+        caps_.MoveUp(buffer_, 1);
+        buffer_ += caps_.Get(Cap::CarriageReturn);
+        buffer_ += caps_.Get(Cap::ClearToScreenEnd);
+        buffer_ += Prompt;
+        buffer_ += ShowControls(line);
+        buffer_ += '\n';
+    }
     for (const RowLabel& row : RowLabels) {
         buffer_ += row.label;
         buffer_ += view_.rows[row.mode - 1];

@@ -100,6 +100,7 @@ class LiveSession {
     bool hintShown_;
     bool historyReported_ = false;
     bool prepared_ = false; // the terminal is in readline's mode
+    bool resizing_ = false;
     bool finished_ = false;
     bool outputGood_ = true;
     std::string buffer_; // what goes to out at the next Flush

@@ -2,7 +2,9 @@
 // numora-cli: the calculator's engine and result texts for scripts and terminals.
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include "cli/live_mode.h"
 #include "cli/output_buffer.h"
 #include "cli/terminal_text.h"
+#include "l10n/key_file.h"
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 
@@ -21,8 +24,11 @@ namespace {
 
 enum ExitStatus { AllEvaluated = 0, SomeFailed = 1, Trouble = 2 };
 
+// Every complaint goes to standard error with its controls made visible: it may
+// quote a file name or an argument.
 void Complain(std::string_view text) {
-    std::fprintf(stderr, "numora-cli: %.*s\n", static_cast<int>(text.size()), text.data());
+    std::string shown = ShowControls(text);
+    std::fprintf(stderr, "numora-cli: %s\n", shown.c_str());
 }
 
 int UsageError(std::string_view text) {
@@ -31,17 +37,39 @@ int UsageError(std::string_view text) {
     return Trouble;
 }
 
-// Translators check a file without installing it: every bad line on standard
-// output, in the same words the window uses.
-int CheckMessages(const std::string& path) {
-    int bad = CheckMessageFile(path, [](std::string_view text) {
-        std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
-    });
-    if (bad < 0) {
-        Complain("cannot read " + path);
+// The end of every run that wrote to standard output: the answers are only
+// given when they reached it, and an error there is Trouble whatever else
+// happened.
+[[nodiscard]] int Finish(OutputBuffer& out, int status) {
+    out.Flush();
+    if (out.Good() && close(STDOUT_FILENO) != 0 && errno != EINTR) out.SetFailed(errno);
+    if (!out.Good()) {
+        Complain(std::string("cannot write to standard output: ") + std::strerror(out.Error()));
         return Trouble;
     }
-    return bad > 0 ? SomeFailed : AllEvaluated;
+    return status;
+}
+
+// Translators check a file without installing it: every bad line on standard
+// output, in the same words the window uses.
+int CheckMessages(OutputBuffer& out, const std::string& path) {
+    MessageFileCheck check = CheckMessageFile(path, [&](std::string_view text) {
+        out.Put(text);
+        out.Put('\n');
+    });
+    switch (check.outcome) {
+    case MessageFileCheck::Read:
+        return check.badLines > 0 ? SomeFailed : AllEvaluated;
+    case MessageFileCheck::TooLarge:
+        // The window would not read it at all: a fault of the file, as a bad line is.
+        Complain(path + ": larger than " + std::to_string(MaxKeyFileBytes / 1024) +
+                 " KiB; Numora reads no message file that large");
+        return SomeFailed;
+    case MessageFileCheck::Unreadable:
+        break;
+    }
+    Complain("cannot read " + path);
+    return Trouble;
 }
 
 // The same start-up as the window's: the language folder beside the real
@@ -60,10 +88,10 @@ int CheckMessages(const std::string& path) {
     return true;
 }
 
-int Run(const CommandLine& cl, const LanguageSettings& language) {
+int Run(OutputBuffer& out, const CommandLine& cl, const LanguageSettings& language) {
     std::array<std::string, 8> errorTexts;
     for (std::size_t i = 0; i < errorTexts.size(); ++i)
-        errorTexts[i] = CodePageToTerminal(language.MessageCatalogue[i]);
+        errorTexts[i] = VisibleText(language.MessageCatalogue[i]);
 
     // A person at a terminal gets live mode; a pipe, a file or expressions on
     // the command line are answered as always.
@@ -72,36 +100,46 @@ int Run(const CommandLine& cl, const LanguageSettings& language) {
         if (cl.live == LiveChoice::Yes && !terminal)
             return UsageError("--live needs a terminal on standard input and output");
         if (terminal) {
-            if (std::optional<int> status = RunLiveMode({errorTexts, cl.hint, HistoryPath(), language}))
+            if (std::optional<int> status =
+                    RunLiveMode({errorTexts, cl.hint, HistoryPath(), language}))
                 return *status;
         }
     }
 
-    OutputBuffer out(STDOUT_FILENO, isatty(STDOUT_FILENO) == 1);
     AnswerWriter writer(out, cl.tsv ? AnswerStyle::Tsv : AnswerStyle::Rows, language,
                         std::move(errorTexts));
     bool allGood = true;
-    bool readFailed = false;
     if (!cl.expressions.empty()) {
         for (std::string_view e : cl.expressions)
             allGood &= writer.Answer(e);
-    } else {
-        LineReader in(STDIN_FILENO);
-        std::string_view line;
-        while (out.Good() && in.Next(line))
-            allGood &= writer.Answer(line);
-        readFailed = in.Failed();
+        return allGood ? AllEvaluated : SomeFailed;
     }
-    out.Flush();
-    if (!out.Good()) {
-        Complain("cannot write the answers");
-        return Trouble;
-    }
-    if (readFailed) {
+    LineReader in(STDIN_FILENO, MaxExpressionBytes);
+    std::string_view line;
+    while (out.Good() && in.Next(line))
+        allGood &= writer.Answer(line, in.Cut());
+    if (in.Failed()) {
         Complain("cannot read standard input");
         return Trouble;
     }
     return allGood ? AllEvaluated : SomeFailed;
+}
+
+int Main(OutputBuffer& out, const CommandLine& cl) {
+    if (cl.help) {
+        out.Put(UsageText);
+        return AllEvaluated;
+    }
+    if (cl.version) {
+        out.Put("numora-cli (Numora) ");
+        out.Put(VersionLine);
+        out.Put('\n');
+        return AllEvaluated;
+    }
+    if (cl.checkMessages) return CheckMessages(out, cl.messageFile);
+    LanguageSettings language;
+    if (!LoadLanguage(cl.verboseMessages, language)) return Trouble;
+    return Run(out, cl, language);
 }
 
 } // namespace
@@ -109,17 +147,7 @@ int Run(const CommandLine& cl, const LanguageSettings& language) {
 int main(int argc, char** argv) {
     CommandLine cl = ParseCommandLine(argc, argv);
     if (!cl.error.empty()) return UsageError(cl.error);
-    if (cl.help) {
-        std::fputs(UsageText.data(), stdout);
-        return AllEvaluated;
-    }
-    if (cl.version) {
-        std::printf("numora-cli (Numora) %.*s\n", static_cast<int>(VersionLine.size()),
-                    VersionLine.data());
-        return AllEvaluated;
-    }
-    if (cl.checkMessages) return CheckMessages(cl.messageFile);
-    LanguageSettings language;
-    if (!LoadLanguage(cl.verboseMessages, language)) return Trouble;
-    return Run(cl, language);
+    OutputBuffer out(STDOUT_FILENO, isatty(STDOUT_FILENO) == 1);
+    int status = Main(out, cl);
+    return Finish(out, status);
 }

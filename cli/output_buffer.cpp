@@ -16,11 +16,11 @@ void OutputBuffer::Flush() {
 }
 
 void OutputBuffer::WriteAll(const char* data, std::size_t size) {
-    while (size > 0 && good_) {
+    while (size > 0 && error_ == 0) {
         ssize_t n = ::write(fd_, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            good_ = false;
+            SetFailed(errno);
             return;
         }
         data += n;

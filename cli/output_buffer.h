@@ -3,6 +3,7 @@
 // Buffered writing to a file descriptor. A pipe over millions of lines gets large
 // writes; a terminal gets each answer as soon as it is complete.
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -47,8 +48,12 @@ class OutputBuffer {
         if (flushEachLine_) Flush();
     }
     void Flush();
-    // False once a write has failed (other than by a signal).
-    bool Good() const { return good_; }
+    // False once a write has failed (other than by a signal); Error() is then
+    // its errno.
+    bool Good() const { return error_ == 0; }
+    int Error() const { return error_; }
+    // Records a failure found outside the writes (closing the descriptor).
+    void SetFailed(int error) { error_ = error != 0 ? error : EIO; }
 
   private:
     static constexpr std::size_t Capacity = 64 * 1024;
@@ -56,7 +61,7 @@ class OutputBuffer {
 
     int fd_;
     bool flushEachLine_;
-    bool good_ = true;
+    int error_ = 0;
     std::size_t used_ = 0;
     char buffer_[Capacity];
 };

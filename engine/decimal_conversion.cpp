@@ -10,11 +10,13 @@
 // in 2^100 by chance, and every exact tie. Those are decided by comparing
 // D * 10^scale with the half-way point in exact big-integer arithmetic.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <initializer_list>
 
 #include "engine/big_integer.h"
+#include "engine/digit_runs.h"
 #include "engine/powers_of_ten.h"
 #include "engine/x87_layout.h"
 
@@ -249,21 +251,23 @@ bool DecimalToExtended(std::string_view whole, std::string_view fraction, int ex
         return true;
     }
     if (count <= 19) {
-        u64 d = 0;
-        for (int i = 0; i < count; ++i)
-            d = d * 10 + static_cast<u64>(digits[static_cast<std::size_t>(i)] - '0');
+        const u64 d = AppendDigits(AppendDigits(0, whole.data(), whole.size()), fraction.data(),
+                                   fraction.size());
         return Convert(d, scale, false, {}, d, scale, value);
     }
     const int used = count < MaxMantissaDigits ? count : MaxMantissaDigits;
     // Nineteen digits at a time in 64 bits, then into the 128-bit mantissa.
     u64 high = 0, low = 0;
-    int taken = 0;
+    std::size_t taken = 0; // of the used digits
     for (std::string_view piece : {whole, fraction}) {
-        for (char ch : piece) {
-            if (taken == used) break;
+        std::size_t from = 0;
+        while (from < piece.size() && taken < static_cast<std::size_t>(used)) {
             u64& part = taken < 19 ? high : low;
-            part = part * 10 + static_cast<u64>(ch - '0');
-            ++taken;
+            const std::size_t limit = taken < 19 ? 19 : static_cast<std::size_t>(used);
+            const std::size_t n = std::min(piece.size() - from, limit - taken);
+            part = AppendDigits(part, piece.data() + from, n);
+            from += n;
+            taken += n;
         }
     }
     const u128 m = static_cast<u128>(high) * SmallPowersOfTen[used - 19] + low;

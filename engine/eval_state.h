@@ -33,7 +33,9 @@ struct EvalState {
 
     // Scanner. Text is the expression followed by the end mark; ScanPos is the
     // 1-based index of the next character the scanner looks at.
-    char Text[ShortString::Capacity + 1];
+    // Eight zero bytes follow the end mark, so that a run of digits is read
+    // eight characters at a time up to the end.
+    char Text[ShortString::Capacity + 1 + 8];
     int TextLength = 0; // end mark included
     int ScanPos = 1;
     int Token = TokEnd;

@@ -169,7 +169,12 @@ template <bool CheckEach> Extended Run(EvalState& s, std::string_view text) {
                 if (!ReadNumber(s.TokenText, s.National, slot)) Fail(s, c, WrongText);
                 CheckFlags<CheckEach>();
             }
-            afterOperand();
+            // Most numbers are the right operand of a binary operator, or the
+            // first of a bracket: nothing is applied yet.
+            if (PendingOp& top = ops[c.OperatorCount - 1]; top.Deferred && top.Expected == 1)
+                top.Expected = 0;
+            else
+                afterOperand();
             continue;
         }
         if (IsFunctionCode(token) && FunctionOf(token).ArgCount == 0) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/case_map.h"
+#include "engine/digit_runs.h"
 #include "engine/eval_state.h"
 #include "engine/number_reader.h"
 #include "engine/tokens.h"
@@ -158,15 +159,12 @@ int ScanWord(EvalState& s, const char* start, const char* end);
     if (IsDigit(first)) {
         // The plain form, read as it is scanned: digits, a point, digits, and a
         // decimal exponent, up to a delimiter.
-        const char* q = p;
-        while (IsDigit(*q))
-            ++q;
+        const char* q = SkipDigits(p);
         const char* const wholeEnd = q;
         const char* fractionBegin = q;
         if (*q == '.') {
             fractionBegin = ++q;
-            while (IsDigit(*q))
-                ++q;
+            q = SkipDigits(q);
         }
         const char* const fractionEnd = q;
         int exponent = 0;
@@ -188,11 +186,8 @@ int ScanWord(EvalState& s, const char* start, const char* end);
                                             static_cast<std::size_t>(fractionEnd - fractionBegin));
             bool read;
             if (whole.size() + fraction.size() <= PlainDigitsMax) {
-                std::uint64_t m = 0;
-                for (char c : whole)
-                    m = m * 10 + static_cast<unsigned>(c - '0');
-                for (char c : fraction)
-                    m = m * 10 + static_cast<unsigned>(c - '0');
+                const std::uint64_t m = AppendDigits(AppendDigits(0, whole.data(), whole.size()),
+                                                     fraction.data(), fraction.size());
                 read = PlainDecimalValue(m, exponent - static_cast<int>(fraction.size()), *value);
             } else {
                 read = DecimalToExtended(whole, fraction, exponent, *value);

@@ -11,6 +11,7 @@
 #include "fuzz/code_pages.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/scratch_dir.h"
+#include "l10n/key_file.h"
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 
@@ -18,7 +19,9 @@ using numora::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const numora::fuzz::ScratchDir dir;
-    std::string path = dir.Write(std::string(MessageFileName), numora::fuzz::Bytes(data, size));
+    const std::string bytes =
+        numora::fuzz::Inflated(numora::fuzz::Bytes(data, size), MaxKeyFileBytes);
+    std::string path = dir.Write(std::string(MessageFileName), bytes);
 
     for (ULONG page : numora::fuzz::FuzzCodePages) {
         (void)numora::fuzz::UseCodePage(page);
@@ -28,20 +31,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(numora::fuzz::CheckCatalogue(language));
 
         std::vector<std::string> checked;
-        int bad =
+        MessageFileCheck check =
             CheckMessageFile(path, [&](std::string_view text) { checked.emplace_back(text); });
-        if (bad < 0) Require("CheckMessageFile cannot read a file the loader read");
-        if (static_cast<std::size_t>(bad) != checked.size())
+        if (check.outcome == MessageFileCheck::Unreadable)
+            Require("CheckMessageFile cannot read a file the loader read");
+        if ((check.outcome == MessageFileCheck::TooLarge) != (bytes.size() > MaxKeyFileBytes))
+            Require("the cap is not where it should be");
+        if (check.outcome == MessageFileCheck::TooLarge && !reported.empty())
+            Require("a file past the cap was read");
+        if (static_cast<std::size_t>(check.badLines) != checked.size())
             Require("CheckMessageFile counts other lines than it reports");
         if (checked != reported) Require("the /V report and the check name different lines");
         int previous = 0;
         for (const std::string& line : checked) {
             if (!line.starts_with(BadLineText)) Require("a report is not the bad-line text");
             int number = std::atoi(line.c_str() + BadLineText.size());
-            if (number <= previous || static_cast<std::size_t>(number) > size)
+            if (number <= previous || static_cast<std::size_t>(number) > bytes.size())
                 Require("bad-line numbers out of order or beyond the file: " + line);
             previous = number;
         }
+        // A file grown to the cap is read under the first page only: it is there
+        // for the cap, and the second reading would halve the inputs tried.
+        if (bytes.size() > 4096) break;
     }
     return 0;
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The profile reader on any file. The text form must survive its own round trip
 // (what a damaged file reads as is saved and read back unchanged); the query
-// calls answer every entry read with its stored size and bytes; and a save
-// through the file services keeps every entry it did not change.
+// calls answer every entry read with its stored size and bytes; a save
+// through the file services keeps every entry it did not change; and a file
+// past the cap is neither read nor replaced.
 
 #include <cstring>
 #include <string>
@@ -72,7 +73,22 @@ void CheckQueries(HINI hini, const ProfileData& data) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view bytes = numora::fuzz::Bytes(data, size);
+    const std::string input =
+        numora::fuzz::Inflated(numora::fuzz::Bytes(data, size), MaxProfileBytes);
+    std::string_view bytes = input;
+    static const numora::fuzz::ScratchDir dir;
+    if (bytes.size() > MaxProfileBytes) {
+        // Past the cap: nothing is read, and the file is never replaced.
+        std::string path = dir.Write("numora.ini", bytes);
+        HINI hini = PrfOpenProfile(nullptr, path.c_str());
+        ULONG stored = 0;
+        if (PrfQueryProfileSize(hini, "Abax", "WinFont", &stored))
+            Require("a profile past the cap was read");
+        if (PrfWriteProfileString(hini, "Fuzz", "Added", "yes"))
+            Require("a profile past the cap was overwritten");
+        PrfCloseProfile(hini);
+        return 0;
+    }
 
     ProfileData first = numora::prf::ParseProfileText(bytes);
     std::string saved = numora::prf::FormatProfileText(first);
@@ -80,7 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Same(first, second)) Require("a profile does not read back as it was saved");
     if (numora::prf::FormatProfileText(second) != saved) Require("saving is not stable");
 
-    static const numora::fuzz::ScratchDir dir;
     std::string path = dir.Write("numora.ini", bytes);
     HINI hini = PrfOpenProfile(nullptr, path.c_str());
     if (!hini) Require("PrfOpenProfile refuses an existing file");

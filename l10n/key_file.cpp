@@ -7,6 +7,7 @@
 #include "engine/short_string.h"
 #include "l10n/upper_case.h"
 #include "platform/os/textfile.h"
+#include "platform/os/trim.h"
 
 namespace {
 
@@ -18,11 +19,7 @@ bool IsTrimmed(char c) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsTrimmed(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsTrimmed(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return ::Trim(s, IsTrimmed);
 }
 
 // Splits text into lines and hands each (cut at 255 characters) to line with
@@ -73,10 +70,10 @@ ParsedLine ParseLine(std::string_view line, const Engine::UpperCaseMap& upper,
 
 } // namespace
 
-bool ReadKeyFile(const std::string& path, KeyList keys, const KeyValueSink& store,
-                 const BadLineSink& bad) {
+APIRET ReadKeyFile(const std::string& path, KeyList keys, const KeyValueSink& store,
+                   const BadLineSink& bad) {
     std::string text;
-    if (ReadTextFile(path, text) != NO_ERROR) return false;
+    if (APIRET rc = ReadTextFile(path, MaxKeyFileBytes, text); rc != NO_ERROR) return rc;
     const Engine::UpperCaseMap upper = NationalUpperCaseMap();
     std::vector<ShortString> upperKeys;
     upperKeys.reserve(keys.size());
@@ -91,5 +88,5 @@ bool ReadKeyFile(const std::string& path, KeyList keys, const KeyValueSink& stor
             store(parsed.index, parsed.value);
         }
     });
-    return true;
+    return NO_ERROR;
 }

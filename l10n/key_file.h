@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/os_types.h"
+
 // The keys of one file, in the order of its table.
 using KeyList = std::span<const std::string_view>;
 
@@ -35,6 +37,14 @@ using KeyValueSink = std::function<void(int index, std::string_view value)>;
 // Receives the number of a bad line.
 using BadLineSink = std::function<void(int line)>;
 
-// Reads the file at path; false (and nothing handed on) when it cannot be read.
-[[nodiscard]] bool ReadKeyFile(const std::string& path, KeyList keys, const KeyValueSink& store,
-                               const BadLineSink& bad);
+// The largest language file read. A real one is a few kilobytes (a few dozen
+// texts of at most 255 characters and their comments); the cap leaves room
+// for any header a translator may add, a whole licence included, while a
+// larger file is no language file and is treated as one that cannot be read.
+inline constexpr std::size_t MaxKeyFileBytes = 64 * 1024;
+
+// Reads the file at path. NO_ERROR; ERROR_FILE_TOO_LARGE for a file past
+// MaxKeyFileBytes, ERROR_FILE_NOT_FOUND for any other that cannot be read
+// (nothing is handed on then).
+[[nodiscard]] APIRET ReadKeyFile(const std::string& path, KeyList keys, const KeyValueSink& store,
+                                 const BadLineSink& bad);

@@ -73,7 +73,7 @@ LanguageSettings LoadMessageFile(const std::string& languageDir, const char* fir
     settings.ReportFileErrors =
         firstArgument && UpperCaseText(upper, firstArgument) == std::string_view("/V");
 
-    // A missing file leaves the built-in texts.
+    // A missing file, or one too large to be a message file, leaves the built-in texts.
     (void)ReadKeyFile(
         languageDir + std::string(MessageFileName), CatalogueKeys,
         [&](int index, std::string_view value) { settings.MessageCatalogue[index] = value; },
@@ -92,18 +92,21 @@ LanguageSettings LoadMessageFile(const std::string& languageDir, const char* fir
     return settings;
 }
 
-int CheckMessageFile(const std::string& path, const MessageReport& report) {
+MessageFileCheck CheckMessageFile(const std::string& path, const MessageReport& report) {
     std::string_view name = std::string_view(path).substr(path.find_last_of("/\\") + 1);
     KeyList keys = CatalogueKeys;
     const Engine::UpperCaseMap upper = NationalUpperCaseMap();
     if (UpperCaseText(upper, name) == UpperCaseText(upper, WindowTextFileName))
         keys = WindowTextKeys;
-    int bad = 0;
-    bool read = ReadKeyFile(path, keys, {}, [&](int line) {
-        ++bad;
+    MessageFileCheck check;
+    APIRET rc = ReadKeyFile(path, keys, {}, [&](int line) {
+        ++check.badLines;
         Report(report, line);
     });
-    return read ? bad : -1;
+    check.outcome = rc == NO_ERROR               ? MessageFileCheck::Read
+                    : rc == ERROR_FILE_TOO_LARGE ? MessageFileCheck::TooLarge
+                                                 : MessageFileCheck::Unreadable;
+    return check;
 }
 
 ShortString ClipboardForm(const LanguageSettings& language, int mode, const ShortString& text) {

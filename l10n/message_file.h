@@ -134,9 +134,16 @@ inline constexpr std::string_view BadLineText = "Error in Language file, line ";
                                                const char* firstArgument = nullptr,
                                                const MessageReport& report = {});
 
+// How the translators' check went.
+struct MessageFileCheck {
+    enum Outcome { Read, Unreadable, TooLarge } outcome = Unreadable;
+    int badLines = 0; // when Read
+};
+
 // For translators: reads the file at path as a message file, reports every bad
 // line to report and touches no catalogue state. A file named "window.msg" (in
 // any letter case) is checked against the window layer's keys
 // (l10n/window_texts.h), any other against the catalogue's. The number of bad
-// lines, or -1 when the file cannot be read.
-[[nodiscard]] int CheckMessageFile(const std::string& path, const MessageReport& report);
+// lines, or why the file was not read (a file past MaxKeyFileBytes is not read).
+[[nodiscard]] MessageFileCheck CheckMessageFile(const std::string& path,
+                                                const MessageReport& report);

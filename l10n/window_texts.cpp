@@ -16,7 +16,7 @@ WindowTextSet EnglishWindowTexts() {
 WindowTextSet LoadWindowTexts(const std::string& languageDir,
                               const std::function<void(std::string_view text)>& report) {
     WindowTextSet texts = EnglishWindowTexts();
-    // A missing file leaves the English texts.
+    // A missing file, or one too large to be a language file, leaves the English texts.
     (void)ReadKeyFile(
         languageDir + std::string(WindowTextFileName), WindowTextKeys,
         [&](int index, std::string_view value) { texts[index] = value; },

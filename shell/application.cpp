@@ -3,9 +3,6 @@
 
 #include "shell/application.h"
 
-LONG ScreenWidth = 0;
-LONG ScreenHeight = 0;
-
 namespace {
 HAB TheAnchorBlock = nullptr;
 HMQ TheMessageQueue = nullptr;
@@ -26,8 +23,8 @@ Application::Application() {
         TheAnchorBlock = nullptr;
         throw NoMessageQueue();
     }
-    ScreenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-    ScreenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    screenWidth_ = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    screenHeight_ = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
 }
 
 Application::~Application() {

@@ -32,12 +32,18 @@ class Application {
 
     std::unique_ptr<WindowObject> MainWindow;
 
+    // The screen's size when the application connected, in pixels.
+    LONG ScreenWidth() const { return screenWidth_; }
+    LONG ScreenHeight() const { return screenHeight_; }
+
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
+
+  private:
+    LONG screenWidth_ = 0;
+    LONG screenHeight_ = 0;
 };
 
 // Filled by the application's initialisation, read by every part of the program.
 HAB AnchorBlock();
 HMQ MessageQueue();
-extern LONG ScreenWidth;
-extern LONG ScreenHeight;

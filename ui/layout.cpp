@@ -7,7 +7,7 @@
 GeometryInput MainWindow::GeometryNow(bool storedPlacement) const {
     return {Font,
             HiddenButtons,
-            {ScreenWidth, ScreenHeight},
+            {Startup.ScreenWidth, Startup.ScreenHeight},
             WindowPlacement,
             storedPlacement,
             DecorHeight,

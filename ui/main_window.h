@@ -78,6 +78,8 @@ struct StartupValues {
     std::string LangEnv;
     std::string LanguageDir;
     LanguageSettings Language; // the message file of LanguageDir
+    LONG ScreenWidth = 0;      // when the application connected
+    LONG ScreenHeight = 0;
 };
 
 // ---- The mouse selection in the result rows.
@@ -137,7 +139,7 @@ class MainWindow : public WindowObject {
     void EndSelection();
     int NearestBoundary(int row, LONG offset) const;
 
-    // ---- Message handling (input.cpp).
+    // ---- Message handling (window_procedure.cpp).
     void AddToHistory();
 
     // ---- Clipboard, About and help (clipboard_about_help.cpp).
@@ -188,7 +190,7 @@ class MainWindow : public WindowObject {
     HPS PaintPS = nullptr; // the presentation space of the paint in progress
 
   private:
-    // input.cpp
+    // window_procedure.cpp
     void InvalidateRow(int mode);
     void EvaluateInputLine();
     void ModeButtonPressed(int mode);
@@ -209,8 +211,12 @@ class MainWindow : public WindowObject {
 
 // ---- Pure helpers.
 
-// Where the profile lives: beside the executable when its folder can be
-// written, else $XDG_CONFIG_HOME/numora/numora.ini (~/.config/numora/...).
+// A portable copy (the build tree, or a folder the user carries about) has this
+// file beside its executable; an installed copy never has it.
+inline constexpr const char* PortableMarker = "numora.portable";
+// Where the profile lives: beside the executable in a portable copy whose
+// folder can be written, else $XDG_CONFIG_HOME/numora/numora.ini
+// (~/.config/numora/...); empty when there is no home folder either.
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName);
 // A stored "Buttons" byte as the window can use it.
 std::uint8_t MendHiddenButtons(std::uint8_t stored);

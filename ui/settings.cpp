@@ -40,14 +40,18 @@ bool DirectoryWritable(const std::string& dir) {
     return !dir.empty() && access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
+bool IsPortableCopy(const std::string& exeDir) {
+    std::error_code ignored;
+    return !exeDir.empty() && std::filesystem::is_regular_file(exeDir + PortableMarker, ignored);
+}
+
 } // namespace
 
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName) {
-    if (DirectoryWritable(exeDir)) return exeDir + exeName + ".ini";
-    // An installed copy: the user's configuration folder.
+    if (IsPortableCopy(exeDir) && DirectoryWritable(exeDir)) return exeDir + exeName + ".ini";
+    // An installed copy: the user's configuration folder, never beside itself.
     std::string base = XdgBaseDir("XDG_CONFIG_HOME", ".config");
-    if (base.empty())
-        return exeDir + exeName + ".ini"; // nowhere better; the writes will fail quietly
+    if (base.empty()) return {}; // nowhere to keep them: the defaults, and nothing saved
     std::filesystem::path dir = std::filesystem::path(base) / "numora";
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);

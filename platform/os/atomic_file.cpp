@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +34,8 @@ void SyncDirectoryOf(const std::string& path) {
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents, mode_t mode) {
+bool WriteFileAtomically(const std::string& path, std::string_view contents, mode_t mode,
+                         BeforeRename beforeRename) {
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -42,16 +44,22 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, mod
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
+    // Held until the file is renamed or removed: it tells another process's
+    // clean-up of left-over temporary files that this one is still being written.
+    flock(fd, LOCK_EX);
 
     struct stat old;
     if (stat(path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
 
     bool written = WriteAll(fd, contents) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
+    if (written && beforeRename) written = beforeRename(temporary.c_str());
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());
+        close(fd);
         return false;
     }
+    // The data reached the disk with fsync; close can report nothing more of it.
+    close(fd);
     SyncDirectoryOf(path);
     return true;
 }

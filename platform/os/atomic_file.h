@@ -8,9 +8,14 @@
 #include <string_view>
 #include <sys/types.h>
 
+// Called with the complete temporary file just before the rename; false
+// abandons the write (tests use it to stand for a crash at that moment).
+using BeforeRename = bool (*)(const char* temporaryPath);
+
 // Writes contents to path (host bytes). A new file gets mode (less the umask);
 // an existing one keeps its mode. The temporary file is named
-// path + ".tmp<pid>.<n>" and removed again on failure. False when anything
+// path + ".tmp<pid>.<n>", locked (flock) while it is written, and removed
+// again on failure. False when anything
 // failed; path is then unchanged.
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view contents,
-                                       mode_t mode);
+                                       mode_t mode, BeforeRename beforeRename = nullptr);

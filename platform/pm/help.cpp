@@ -3,6 +3,7 @@
 // the help window: a top-level text browser that shows the library's Markdown,
 // follows links between its sections, and hides on Esc.
 
+#include "platform/pm/help_html.h"
 #include "platform/pm/help_library.h"
 #include "platform/pm/layer.h"
 #include "platform/pm/window.h"
@@ -60,7 +61,7 @@ class HelpWindow : public QWidget {
     // The browser lays the text out only when the help is first shown: doing it
     // while the program starts would keep its window blank for that long.
     void SetLibrary(const HelpLibrary& library) {
-        markdown_ = QString::fromStdString(library.markdown);
+        markdown_ = library.markdown;
         laidOut_ = false;
     }
 
@@ -109,10 +110,19 @@ class HelpWindow : public QWidget {
     }
 
   private:
+    // The whole library is built into a document of its own, which the
+    // browser lays out once when it is handed over: filled inside the browser,
+    // the document would be laid out again after every piece, in a time that
+    // grows with the square of the text.
     void LayOut() {
         if (laidOut_) return;
         laidOut_ = true;
-        browser_->document()->setMarkdown(markdown_, QTextDocument::MarkdownDialectGitHub);
+        auto* document = new QTextDocument(browser_);
+        document->setUndoRedoEnabled(false);
+        document->setDefaultFont(browser_->font());
+        document->setHtml(QString::fromStdString(HelpHtml(markdown_)));
+        // The browser deletes the document it had: a child of its own.
+        browser_->setDocument(document);
         // Anchors from the headings as the browser laid them out, so that
         // each one names the block that shows it.
         anchors_.clear();
@@ -132,7 +142,7 @@ class HelpWindow : public QWidget {
 
     HWND hwnd_;
     QTextBrowser* browser_ = nullptr;
-    QString markdown_;
+    std::string markdown_;
     bool laidOut_ = false;
     std::map<std::string, int> anchors_;
 };

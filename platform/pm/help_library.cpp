@@ -2,11 +2,8 @@
 #include "platform/pm/help_library.h"
 
 #include "platform/os/codepage.h"
-
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <system_error>
+#include "platform/os/textfile.h"
+#include "platform/os/trim.h"
 
 namespace numora::pm {
 
@@ -37,11 +34,9 @@ std::string_view StripIndent(std::string_view line, std::size_t most) {
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
+    return TrimEnds(
+        s, [](char c) { return c == ' ' || c == '\t'; },
+        [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
 }
 
 bool IsFence(std::string_view line) {
@@ -101,8 +96,9 @@ std::string HelpAnchor(std::string_view title) {
 std::string HelpAnchors::Add(std::string_view title) {
     const std::string base = HelpAnchor(title);
     std::string anchor = base;
-    for (int repeat = 1; !used_.insert(anchor).second; ++repeat)
-        anchor = base + "-" + std::to_string(repeat);
+    int& repeat = nextRepeat_.try_emplace(base, 1).first->second;
+    while (!used_.insert(anchor).second)
+        anchor = base + "-" + std::to_string(repeat++);
     return anchor;
 }
 
@@ -153,18 +149,8 @@ std::optional<HelpLibrary> ParseHelpLibrary(std::string_view bytes) {
 std::optional<HelpLibrary> LoadHelpLibrary(const char* path) {
     if (!path) return std::nullopt;
     // Regular files only: a pipe would stall the start waiting for a writer.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), std::fclose);
-    if (!file) return std::nullopt;
     std::string bytes;
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        bytes.append(chunk, n);
-        if (bytes.size() > MaxHelpLibraryBytes) return std::nullopt;
-    }
-    if (std::ferror(file.get())) return std::nullopt;
+    if (ReadFileBytes(path, MaxHelpLibraryBytes, bytes) != NO_ERROR) return std::nullopt;
     return ParseHelpLibrary(bytes);
 }
 

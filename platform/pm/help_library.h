@@ -4,6 +4,7 @@
 // pure function of the file's bytes, with no window, so that a fuzzer can call it.
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,8 +24,12 @@ struct HelpLibrary {
     std::vector<HelpHeading> headings;
 };
 
-// Larger files are not help libraries.
-inline constexpr std::size_t MaxHelpLibraryBytes = 8 * 1024 * 1024;
+// Larger files are not help libraries. The shipped guides are 21 to 35 KB;
+// the help window holds about 150 to 200 bytes of memory for each byte of
+// text (each list item or heading is a block of its own), so that a library
+// of this size, whatever it holds, opens in a fraction of a second and in
+// less than 16 MB (bench/help_open_bench.cpp).
+inline constexpr std::size_t MaxHelpLibraryBytes = 64 * 1024;
 
 // UTF-8 when the bytes are valid UTF-8, otherwise code-page text. Empty,
 // oversized or binary input (NUL bytes) is no library.
@@ -42,6 +47,9 @@ class HelpAnchors {
 
   private:
     std::set<std::string> used_;
+    // For each base anchor, the repeat number to try next: every lower one is
+    // taken, so a thousand equal titles cost no more than a thousand lookups.
+    std::map<std::string, int> nextRepeat_;
 };
 
 // Reads and parses a file; no library when it cannot be read.

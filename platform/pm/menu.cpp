@@ -57,13 +57,6 @@ MenuState* FindItem(HWND menu, USHORT id, bool includeSubmenus, size_t& position
     return nullptr;
 }
 
-QString HostMenuText(const std::string& text) {
-    QString t = ToHostText(text);
-    t.replace('&', "&&");
-    t.replace('~', '&');
-    return t;
-}
-
 struct Choice {
     HWND menu = nullptr;
     MENUITEM item{};
@@ -80,12 +73,12 @@ void Build(QMenu& qmenu, HWND menu, Choice& choice, int depth = 0) {
             continue;
         }
         if ((mi.afStyle & MIS_SUBMENU) && mi.hwndSubMenu) {
-            QMenu* sub = qmenu.addMenu(HostMenuText(it.text));
+            QMenu* sub = qmenu.addMenu(HostMnemonicText(it.text));
             sub->setEnabled(!(mi.afAttribute & MIA_DISABLED));
             Build(*sub, mi.hwndSubMenu, choice, depth + 1);
             continue;
         }
-        QAction* action = qmenu.addAction(HostMenuText(it.text));
+        QAction* action = qmenu.addAction(HostMnemonicText(it.text));
         action->setEnabled(!(mi.afAttribute & MIA_DISABLED) && !(mi.afStyle & MIS_STATIC));
         if (mi.afAttribute & MIA_CHECKED) {
             action->setCheckable(true);

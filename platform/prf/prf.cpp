@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/prf/prf.h"
 
+#include "platform/os/atomic_file.h"
 #include "platform/prf/prf_testing.h"
 #include "platform/prf/profile_text.h"
 
@@ -11,9 +12,14 @@
 #include <cstring>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/os/textfile.h"
 
 using numora::prf::ProfileData;
 using numora::prf::ProfileEntry;
@@ -29,9 +35,6 @@ namespace {
 
 constexpr BOOL Yes = 1;
 constexpr BOOL No = 0;
-
-// Larger files are not settings written by this layer; they read as empty.
-constexpr off_t MaxProfileBytes = 4 * 1024 * 1024;
 
 numora::prf::BeforeRenameHook beforeRenameHook = nullptr;
 
@@ -50,89 +53,58 @@ std::string ResolveLink(const std::string& path) {
     return slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
 }
 
-// False when the file exists but cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    // O_NONBLOCK: a named pipe in the profile's place must not stall the start
-    // waiting for a writer (it is refused below); regular files ignore the flag.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT;
+// False when the file exists but cannot be read, or holds more than any
+// profile this layer writes: either way it is not ours to overwrite.
+bool ReadProfileFile(const std::string& path, std::string& text) {
+    APIRET rc = ReadFileBytes(path, MaxProfileBytes, text);
+    return rc == NO_ERROR || rc == ERROR_FILE_NOT_FOUND;
+}
+
+// Saves are written to "<profile>.tmp<pid>.<n>" and renamed over the profile;
+// a process killed in between leaves its file behind. Such a file is removed
+// only when its process is gone and no process holds the lock that every
+// writer takes on its temporary file, so that a save still going on, even in
+// another PID namespace, is never touched.
+bool IsStaleTemporary(const std::string& dir, std::string_view name, std::string_view base) {
+    if (!name.starts_with(base) || !name.substr(base.size()).starts_with(".tmp")) return false;
+    std::string_view rest = name.substr(base.size() + 4);
+    std::size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot + 1 == rest.size()) return false;
+    auto digits = [](std::string_view s) {
+        return s.size() <= 9 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) return false;
+    pid_t pid = static_cast<pid_t>(std::atol(std::string(rest.substr(0, dot)).c_str()));
+    if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) return false;
+    std::string path = dir + std::string(name);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
-    if (st.st_size > MaxProfileBytes) {
-        close(fd);
-        return true; // damaged: read as empty, and the next save replaces it
-    }
-    char chunk[4096];
-    for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            text.clear();
-            return false;
-        }
-        if (n == 0) break;
-        text.append(chunk, static_cast<std::size_t>(n));
-        if (text.size() > static_cast<std::size_t>(MaxProfileBytes)) {
-            text.clear();
-            break;
-        }
-    }
+    bool stale = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0;
     close(fd);
-    return true;
+    return stale;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
+void RemoveStaleTemporaries(const std::string& profilePath) {
+    std::size_t slash = profilePath.rfind('/');
+    std::string dir = slash == std::string::npos ? "./" : profilePath.substr(0, slash + 1);
+    std::string base = profilePath.substr(slash == std::string::npos ? 0 : slash + 1);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        if (IsStaleTemporary(dir, e->d_name, base)) unlink((dir + e->d_name).c_str());
     }
-    return true;
+    closedir(d);
 }
 
-void SyncDirectoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// A temporary file beside the profile, renamed over it only once it is complete
-// and on disk, so that the profile is always either the old or the new file.
+// The profile is always either the old or the new file. The temporary file
+// (platform/os/atomic_file.h) is locked while it is written, which tells the
+// clean-up above that its save is still going on.
 bool SaveProfile(const PrfProfile& profile) {
     if (profile.readOnly) return false;
-    std::string text = FormatProfileText(profile.data);
-
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary =
-            profile.path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(attempt);
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-
-    struct stat old;
-    if (stat(profile.path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-
-    bool written = WriteAll(fd, text) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (written && beforeRenameHook) written = beforeRenameHook(temporary.c_str());
-    if (!written || rename(temporary.c_str(), profile.path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    SyncDirectoryOf(profile.path);
-    return true;
+    return WriteFileAtomically(profile.path, FormatProfileText(profile.data), 0666,
+                               beforeRenameHook);
 }
 
 // Applies a change and saves it; a failed save undoes the change, so that
@@ -165,8 +137,9 @@ HINI PrfOpenProfile(HAB, PCSZ pszFileName) {
     if (!pszFileName || !*pszFileName) return nullptr;
     auto* profile = new PrfProfile;
     profile->path = ResolveLink(pszFileName);
+    RemoveStaleTemporaries(profile->path);
     std::string text;
-    if (ReadWholeFile(profile->path, text))
+    if (ReadProfileFile(profile->path, text))
         profile->data = numora::prf::ParseProfileText(text);
     else
         profile->readOnly = true;

@@ -7,7 +7,15 @@
 // taken when the profile was opened. A location that cannot be written makes
 // the writes answer FALSE and changes nothing.
 
+#include <cstddef>
+
 #include "platform/prf/prf_types.h"
+
+// The largest profile file read. The program's own is a few hundred bytes;
+// 1 MiB leaves room for far more entries than any program keeps in a private
+// profile, while a larger file is not one this layer wrote: it reads as empty
+// and, like a file that cannot be read, is never overwritten.
+inline constexpr std::size_t MaxProfileBytes = 1024 * 1024;
 
 // The handle of an open profile file.
 using HINI = struct PrfProfile*;

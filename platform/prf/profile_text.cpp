@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/os/trim.h"
+
 namespace numora::prf {
 
 namespace {
@@ -111,12 +113,7 @@ std::optional<std::string> ParseHex(std::string_view text) {
 }
 
 std::string_view Trim(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return ::Trim(s, [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
 }
 
 } // namespace

@@ -19,16 +19,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_tree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using numora::test::Outcome;
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -80,39 +78,14 @@ class CliTest : public ::testing::Test {
     }
     static void TearDownTestSuite() { scratch.reset(); }
 
-    // Runs exe with args, input on standard input and only the given environment.
+    // Runs exe with args, input on standard input and only the given environment;
+    // a given out receives standard output instead of the outcome.
     static Outcome RunExe(const fs::path& exe, std::vector<std::string> args,
                           std::string_view input = {},
                           std::vector<std::string> env = {"LANG=en_US.UTF-8"}, fs::path out = {}) {
-        fs::path in = root / "stdin", err = root / "stderr";
-        if (out.empty()) out = root / "stdout";
+        const fs::path in = root / "stdin";
         WriteFile(in, input);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        args.insert(args.begin(), exe.string());
-        std::vector<char*> argv, envp;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        Outcome o;
-        pid_t pid;
-        int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return o;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (fs::is_regular_file(out)) o.out = ReadAll(out);
-        o.err = ReadAll(err);
-        return o;
+        return numora::test::RunProgram(exe, args, env, 60, {in, out});
     }
     static Outcome Run(std::vector<std::string> args, std::string_view input = {},
                        std::vector<std::string> env = {"LANG=en_US.UTF-8"}) {

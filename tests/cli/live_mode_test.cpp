@@ -161,8 +161,9 @@ class LiveModeTest : public ::testing::Test {
     }
     // Types text key by key, literally.
     void Type(std::string_view text) {
+        // A lone ";" would end tmux's command.
         for (char c : text)
-            Keys({"-l", std::string(1, c)});
+            Keys({"-l", c == ';' ? std::string("\\;") : std::string(1, c)});
     }
 
     // The screen with the input line at top and these six rows (empty text:
@@ -206,6 +207,28 @@ TEST_F(LiveModeTest, RowsFollowEveryPrefixOfTheLine) {
     WaitForRows("1:30", {"90", "5A", "1011010", "132", "9.00000000000000000E+0001", "0:01:30"});
 }
 
+TEST_F(LiveModeTest, ReadlineKeysAndTheUsersInputrcApply) {
+    // Emacs keys by default: Alt+B goes back a word, Alt+D deletes the next one.
+    StartLive();
+    Type("1+22");
+    WaitForRows("1+22", {"23", "17", "10111", "27", "2.30000000000000000E+0001", "0:00:23"});
+    Keys({"M-b", "M-d"});
+    WaitForRows("1+", {"", "", "", "", "", ""});
+    Type("5");
+    WaitForRows("1+5", {"6", "6", "110", "6", "6.00000000000000000E+0000", "0:00:06"});
+    Tmux({"kill-server"});
+
+    // vi keys from ~/.inputrc: Escape, 0 to the start, x deletes a character.
+    std::ofstream(dir / "inputrc") << "set editing-mode vi\n";
+    StartPane("INPUTRC=" + (dir / "inputrc").string() + " " + NUMORA_CLI);
+    WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
+    Type("12+3");
+    WaitForRows("12+3", {"15", "F", "1111", "17", "1.50000000000000000E+0001", "0:00:15"});
+    Keys({"Escape"});
+    Type("0x");
+    WaitForRows("2+3", {"5", "5", "101", "5", "5.00000000000000000E+0000", "0:00:05"});
+}
+
 TEST_F(LiveModeTest, EnterShowsWhyTheLineHasNoValue) {
     StartLive();
     Type("12/0+1");
@@ -219,6 +242,36 @@ TEST_F(LiveModeTest, EnterShowsWhyTheLineHasNoValue) {
     Type("2");
     WaitForRows("12/20+1", {"1.6", "2", "10", "2", "1.60000000000000000E+0000", "0:00:01.6"});
     EXPECT_EQ(Screen()[1], "");
+}
+
+TEST_F(LiveModeTest, TextsAndSuffixesOfTheChosenLanguage) {
+    // Russian: a local suffix typed in Cyrillic, the overflow text right-aligned
+    // by its characters (not its bytes), the message on Enter.
+    StartPane(std::string("LANG=ru_RU.UTF-8 ") + NUMORA_CLI);
+    WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
+    Type("2");
+    Keys({"-l", "\xd0\xba"}); // к, kilo
+    WaitForRows("2\xd0\xba",
+                {"2000", "7D0", "11111010000", "3720", "2.00000000000000000E+0003", "0:33:20"});
+    Keys({"C-u"});
+    const std::string overflow = "\xd0\x9f\xd0\xb5\xd1\x80\xd0\xb5\xd0\xbf\xd0\xbe\xd0\xbb"
+                                 "\xd0\xbd\xd0\xb5\xd0\xbd\xd0\xb8\xd0\xb5"; // Переполнение
+    Type("1E10");
+    WaitForScreen(
+        [&](const auto& s) {
+            return s[0] == "> 1E10" && s[2] == "Dec" + std::string(Width - 3 - 12, ' ') + overflow;
+        },
+        "the overflow text");
+    Keys({"C-u"});
+    Type("1/0");
+    Keys({"Enter"});
+    WaitForScreen(
+        [](const auto& s) {
+            return s[1] == "   ^ \xd0\x9d\xd0\xb5\xd0\xb2\xd0\xbe\xd0\xb7\xd0\xbc\xd0\xbe"
+                           "\xd0\xb6\xd0\xbd\xd0\xbe \xd0\xb2\xd1\x8b\xd1\x87\xd0\xb8"
+                           "\xd1\x81\xd0\xbb\xd0\xb8\xd1\x82\xd1\x8c /"; // Невозможно вычислить /
+        },
+        "the Russian message");
 }
 
 TEST_F(LiveModeTest, EnterKeepsTheLineAndItsRowsInTheScrollback) {
@@ -235,6 +288,25 @@ TEST_F(LiveModeTest, EnterKeepsTheLineAndItsRowsInTheScrollback) {
         },
         "the kept answer and a new prompt");
     WaitForRows("", {"", "", "", "", "", ""}, 8);
+
+    // A line wider than the screen scrolls sideways while it is edited; the
+    // scrollback keeps all of it.
+    std::string wide;
+    for (int i = 0; i < 45; ++i)
+        wide += "1+";
+    wide += "1";
+    Type(wide);
+    Keys({"Enter"});
+    const std::string shown = "> " + wide;
+    WaitForScreen(
+        [&](const auto& s) {
+            for (std::size_t i = 0; i + 2 < s.size(); ++i)
+                if (s[i] == shown.substr(0, Width) && s[i + 1] == shown.substr(Width) &&
+                    s[i + 2] == "Dec  46")
+                    return true;
+            return false;
+        },
+        "the whole wide line");
 }
 
 TEST_F(LiveModeTest, HistoryIsKeptBetweenRuns) {
@@ -263,15 +335,23 @@ TEST_F(LiveModeTest, HistoryIsKeptBetweenRuns) {
         "the older line");
 }
 
-TEST_F(LiveModeTest, AResizeRedrawsToTheNewWidth) {
+TEST_F(LiveModeTest, AResizeAndCtrlLRedraw) {
     StartLive();
+    const std::vector<std::string> rows = {
+        "5415", "1527", "1010100100111", "12447", "5.41500000000000000E+0003", "1:30:15"};
     Type("1:30:15");
-    WaitForRows("1:30:15",
-                {"5415", "1527", "1010100100111", "12447", "5.41500000000000000E+0003", "1:30:15"});
+    WaitForRows("1:30:15", rows);
     Tmux({"resize-window", "-t", "live", "-x", "50", "-y", std::to_string(Height)});
-    WaitForRows("1:30:15",
-                {"5415", "1527", "1010100100111", "12447", "5.41500000000000000E+0003", "1:30:15"},
-                0, 50);
+    WaitForRows("1:30:15", rows, 0, 50);
+    // After Enter the line stands lower; Ctrl+L clears the screen and draws
+    // the new line and its rows at the top.
+    Keys({"Enter"});
+    Type("255");
+    WaitForRows("255", {"255", "FF", "11111111", "377", "2.55000000000000000E+0002", "0:04:15"}, 8,
+                50);
+    Keys({"C-l"});
+    WaitForRows("255", {"255", "FF", "11111111", "377", "2.55000000000000000E+0002", "0:04:15"}, 0,
+                50);
 }
 
 TEST_F(LiveModeTest, CtrlXCopiesARowInItsClipboardFormThroughTheTerminal) {
@@ -298,8 +378,9 @@ TEST_F(LiveModeTest, LeavingRestoresTheTerminal) {
         fs::remove(before), fs::remove(after);
         // The shell outlives Ctrl+C, as an interactive one does; the settings
         // after are complete once the file has its name.
-        StartPane("trap : INT; stty -g > " + before.string() + "; " + NUMORA_CLI + "; stty -g > " +
-                  after.string() + ".part; mv " + after.string() + ".part " + after.string());
+        StartPane("trap : INT; stty -g > " + before.string() + "; " + NUMORA_CLI + "; echo $? > " +
+                  (dir / "status").string() + "; stty -g > " + after.string() + ".part; mv " +
+                  after.string() + ".part " + after.string());
         WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
         Type("1+");
         WaitForRows("1+", {"", "", "", "", "", ""});
@@ -308,12 +389,38 @@ TEST_F(LiveModeTest, LeavingRestoresTheTerminal) {
         WaitForFile(after);
         EXPECT_EQ(ReadFile(before), ReadFile(after));
         EXPECT_NE(ReadFile(before), "");
+        EXPECT_EQ(ReadFile(dir / "status"), "0\n");
         // The rows are gone; the line stays.
         std::vector<std::string> s = Screen();
         EXPECT_EQ(s[0], std::string(key) == "C-d" ? ">" : "> 1+");
         EXPECT_EQ(s[2], "");
         Tmux({"kill-server"});
     }
+}
+
+TEST_F(LiveModeTest, CtrlZStopsAndFgComesBack) {
+    // An interactive shell with job control, as a user has.
+    StartPane("PS1=\\$\\  exec bash --norc --noprofile -i");
+    WaitForScreen([](const auto& s) { return s[0] == "$"; }, "the shell");
+    Type("stty -g > " + (dir / "before").string() + "; clear; " + NUMORA_CLI + "\n");
+    WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
+    Type("6*7");
+    WaitForRows("6*7", {"42", "2A", "101010", "52", "4.20000000000000000E+0001", "0:00:42"});
+    Keys({"C-z"});
+    auto stopped = [](const auto& s) {
+        for (const std::string& line : s)
+            if (line.find("Stopped") != std::string::npos) return true;
+        return false;
+    };
+    WaitForScreen(stopped, "the stopped job");
+    // The shell has the terminal as it was.
+    Type("stty -g > " + (dir / "stopped").string() + "; clear; fg\n");
+    // Below the command line that fg echoes.
+    WaitForRows("6*7", {"42", "2A", "101010", "52", "4.20000000000000000E+0001", "0:00:42"}, 1);
+    EXPECT_EQ(ReadFile(dir / "stopped"), ReadFile(dir / "before"));
+    Type("1");
+    WaitForRows("6*71", {"426", "1AA", "110101010", "652", "4.26000000000000000E+0002", "0:07:06"},
+                1);
 }
 
 TEST_F(LiveModeTest, TheHintHidesOnAKeyAndWithAnOption) {

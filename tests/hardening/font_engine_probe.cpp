@@ -1,29 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The start-up's and shut-down's font-engine steps, as the window's entry
-// takes them, on their own: load "ft2lib.dll" from beside the executable,
-// switch the engine on through its entry when it has one, and at the end off
-// again and free it. Prints what happened, one word a step.
+// The window program's font engine (app/font_engine.h) for the length of a
+// run, on its own. The stand-in libraries log what is done to them; the probe
+// adds "ended" to the same log once the engine is gone, so that the library's
+// "unloaded" before it shows that the run freed it.
 
 #include <cstdio>
+#include <cstdlib>
 
-#include "platform/os/module.h"
+#include "app/font_engine.h"
 
 int main() {
-    using Entry = ULONG (*)(ULONG enable);
-    HMODULE module = nullptr;
-    char failed[64] = "";
-    if (DosLoadModule(failed, sizeof failed, "ft2lib.dll", &module) != NO_ERROR) {
-        std::printf("absent %s\n", failed);
-        return 0;
+    {
+        FontEngine engine;
+        std::printf("running\n"); // ... the program runs ...
     }
-    PFN pfn = nullptr;
-    Entry entry = nullptr;
-    if (DosQueryProcAddr(module, 0, "Ft2EnableFontEngine", &pfn) == NO_ERROR)
-        entry = reinterpret_cast<Entry>(pfn);
-    std::printf(entry ? "loaded entry\n" : "loaded no-entry\n");
-    if (entry) entry(1);
-    // ... the program runs ...
-    if (entry) entry(0);
-    std::printf(DosFreeModule(module) == NO_ERROR ? "freed\n" : "not freed\n");
+    if (const char* log = std::getenv("NUMORA_FONT_ENGINE_LOG")) {
+        if (std::FILE* f = std::fopen(log, "a")) {
+            std::fputs("ended\n", f);
+            std::fclose(f);
+        }
+    }
     return 0;
 }

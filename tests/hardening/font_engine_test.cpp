@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The optional font-engine library: present, absent, present without its entry
-// point, and a file by its name that is no library. The probe (the start-up's
-// steps on their own) runs from a folder of its own beside each variant.
+// point, and a file by its name that is no library. The probe (the window
+// program's FontEngine on its own) runs from a folder of its own beside each
+// variant.
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,20 @@ struct Variant {
     const char* library;  // built library copied in, or null
     const char* fileName; // the name it gets beside the probe
     const char* garbage;  // or these bytes under that name
-    const char* out;
     const char* log;
 };
 
+// "loaded" and "unloaded" are logged by the library itself, "ended" by the
+// probe after the engine's end: a library that is no library logs nothing.
 const Variant Variants[] = {
-    {"absent", nullptr, nullptr, nullptr, "absent ft2lib.dll\n", ""},
-    {"present", NUMORA_FONT_ENGINE, "ft2lib.so", nullptr, "loaded entry\nfreed\n", "on\noff\n"},
+    {"absent", nullptr, nullptr, nullptr, "ended\n"},
+    {"present", NUMORA_FONT_ENGINE, "ft2lib.so", nullptr, "loaded\non\noff\nunloaded\nended\n"},
     {"present as libft2lib.so", NUMORA_FONT_ENGINE, "libft2lib.so", nullptr,
-     "loaded entry\nfreed\n", "on\noff\n"},
+     "loaded\non\noff\nunloaded\nended\n"},
     {"present without its entry point", NUMORA_FONT_ENGINE_NO_ENTRY, "ft2lib.so", nullptr,
-     "loaded no-entry\nfreed\n", ""},
-    {"a file that is no library", nullptr, "ft2lib.so", "not an ELF file", "absent ft2lib.dll\n",
-     ""},
-    {"an empty file", nullptr, "ft2lib.so", "", "absent ft2lib.dll\n", ""},
+     "loaded\nunloaded\nended\n"},
+    {"a file that is no library", nullptr, "ft2lib.so", "not an ELF file", "ended\n"},
+    {"an empty file", nullptr, "ft2lib.so", "", "ended\n"},
 };
 
 TEST(FontEngine, EveryVariantStartsAndStopsCleanly) {
@@ -46,7 +47,7 @@ TEST(FontEngine, EveryVariantStartsAndStopsCleanly) {
             tree / "probe", {},
             std::vector<std::string>{"NUMORA_FONT_ENGINE_LOG=" + (tree / "log").string()});
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, v.out);
+        EXPECT_EQ(r.out, "running\n");
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(ReadBytes(tree / "log"), v.log);
     }

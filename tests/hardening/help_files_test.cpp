@@ -7,10 +7,13 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/os/codepage.h"
+#include "platform/pm/help_html.h"
 #include "platform/pm/help_library.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_tree.h"
@@ -32,8 +35,8 @@ const HelpCase HelpCases[] = {
     {"empty file", "", false, 0},
     {"NUL bytes", std::string("# A\n\0\n# B\n", 10), false, 0},
     {"no line end at all", "# Only a title", true, 1},
-    {"a line of 100000 characters", "# Top\n" + std::string(100000, 'x') + "\n## After\n", true, 2},
-    {"a heading of 100000 characters", "# " + std::string(100000, 'h'), true, 1},
+    {"a line of 60000 characters", "# Top\n" + std::string(60000, 'x') + "\n## After\n", true, 2},
+    {"a heading of 60000 characters", "# " + std::string(60000, 'h'), true, 1},
     {"Ctrl-Z in the middle", "# A\n\x1A\n# B\n", true, 2},
     {"CR-only line ends", "# A\rText\r## B\rUnderlined\r---\r", true, 3},
     {"CR LF line ends", "# A\r\nText\r\n## B\r\n", true, 2},
@@ -81,6 +84,94 @@ TEST(HostileHelpFile, FoldersDevicesAndMissingFilesAreNoLibrary) {
         EXPECT_EQ(outcome, 0) << (outcome == -SIGALRM ? "it hung" : "");
     }
     EXPECT_FALSE(LoadHelpLibrary(nullptr));
+}
+
+// A library up to the cap is read; one byte more, or a sparse file of 2 GB
+// that costs no disk, is no library, and is refused without being read.
+TEST(HostileHelpFile, FilesPastTheCapAreNoLibrary) {
+    ScratchTree tree;
+    std::string atCap = "# Top\n";
+    atCap.resize(numora::pm::MaxHelpLibraryBytes, '\n');
+    fs::path file = tree.Write("numora.hlp", atCap);
+    EXPECT_TRUE(LoadHelpLibrary(file.c_str()));
+    for (off_t size : {off_t(numora::pm::MaxHelpLibraryBytes + 1), off_t(2) << 30}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(truncate(file.c_str(), size), 0);
+        int outcome = RunInChild([&] { return LoadHelpLibrary(file.c_str()) ? 1 : 0; });
+        EXPECT_EQ(outcome, 0);
+    }
+}
+
+// Thousands of headings with one title still get one anchor each, in order.
+TEST(HostileHelpFile, RepeatedHeadingsGetDistinctAnchors) {
+    std::string text;
+    for (int i = 0; i < 12000; ++i)
+        text += "# h\n";
+    auto library = numora::pm::ParseHelpLibrary(text);
+    ASSERT_TRUE(library);
+    ASSERT_EQ(library->headings.size(), 12000u);
+    EXPECT_EQ(library->headings[0].anchor, "h");
+    EXPECT_EQ(library->headings[1].anchor, "h-1");
+    EXPECT_EQ(library->headings[11999].anchor, "h-11999");
+    // An explicit "h-2" taken first is skipped by the repeats.
+    library = numora::pm::ParseHelpLibrary("# h-2\n# h\n# h\n# h\n");
+    ASSERT_TRUE(library);
+    std::vector<std::string> anchors;
+    for (const auto& h : library->headings)
+        anchors.push_back(h.anchor);
+    EXPECT_EQ(anchors, (std::vector<std::string>{"h-2", "h", "h-1", "h-3"}));
+}
+
+// What the help window is handed: HTML whose cost follows the text's size.
+TEST(HelpHtml, LongListsAndTablesAreSplitKeepingTheirNumbers) {
+    std::string list;
+    for (int i = 1; i <= 200; ++i)
+        list += std::to_string(i) + ". item\n";
+    // The browser numbers every list from 1, so the pieces carry their numbers.
+    std::string html = numora::pm::HelpHtml(list);
+    for (const char* piece :
+         {"<li>1. item", "<li>64. item</li></ul><ul style=\"list-style-type: none\"><li>65. item",
+          "<li>200. item</li></ul>"})
+        EXPECT_NE(html.find(piece), std::string::npos) << piece;
+    // A short list is numbered by the browser.
+    EXPECT_EQ(numora::pm::HelpHtml("1. a\n2. b\n"), "<ol start=\"1\"><li>a</li><li>b</li></ol>");
+
+    std::string table = "|a|b|\n|---|---|\n";
+    for (int i = 0; i < 100; ++i)
+        table += "|1|2|\n";
+    html = numora::pm::HelpHtml(table);
+    // The second piece repeats the header row.
+    std::size_t second = html.find("</table><table");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(html.find("<th>a</th>", second), std::string::npos);
+}
+
+TEST(HelpHtml, NothingIsLoadedAndNoMarkupPassesThrough) {
+    struct Case {
+        const char* markdown;
+        const char* html;
+    };
+    const Case cases[] = {
+        {"<b>bold</b> <img src=/dev/zero>",
+         "<p>&lt;b&gt;bold&lt;/b&gt; &lt;img src=/dev/zero&gt;</p>"},
+        {"![the icon](/dev/zero \"title\")", "<p>the icon</p>"},
+        {"[out](javascript:x\"y)", "<p><a href=\"javascript:x&quot;y\">out</a></p>"},
+        {"a &amp; b &copy;", "<p>a &amp; b &copy;</p>"},
+        {"# Top\n\n`code` *em*", "<h1>Top</h1><p><code>code</code> <em>em</em></p>"},
+        {"3. c\n4. d\n", "<ul style=\"list-style-type: none\"><li>3. c</li><li>4. d</li></ul>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(numora::pm::HelpHtml(c.markdown), c.html) << c.markdown;
+    // Past a few hundred spans in one paragraph the rest is plain text.
+    std::string many;
+    for (int i = 0; i < 1000; ++i)
+        many += "`a` ";
+    std::string html = numora::pm::HelpHtml(many);
+    std::size_t codes = 0;
+    for (std::size_t at = html.find("<code>"); at != std::string::npos;
+         at = html.find("<code>", at + 1))
+        ++codes;
+    EXPECT_EQ(codes, 256u);
 }
 
 } // namespace

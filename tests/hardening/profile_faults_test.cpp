@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -123,9 +124,6 @@ TEST_F(ProfileFaults, GarbageHugeAndWrongSizedProfilesGiveDefaults) {
     std::string garbage(64 * 1024, '\0');
     for (char& c : garbage)
         c = static_cast<char>(random());
-    std::string huge;
-    while (huge.size() < 5 * 1024 * 1024)
-        huge += GoodProfile;
     std::string longLine = "[Abax]\nWinFont=\"" + std::string(100000, 'x') + "\"\n";
     struct Case {
         const char* name;
@@ -135,8 +133,6 @@ TEST_F(ProfileFaults, GarbageHugeAndWrongSizedProfilesGiveDefaults) {
     const Case cases[] = {
         {"binary garbage", garbage, true},
         {"NUL bytes", std::string("[Abax]\0WinFont=\"1.A\"\n", 21), true},
-        // Bigger than any profile this program writes: read as empty.
-        {"5 MB", huge, true},
         {"wrong sizes", "[Abax]\nButtons=hex:0400\nWinPos=hex:c8000000900100006400000000\n", true},
         {"Buttons empty, WinPos 17 bytes",
          "[Abax]\nButtons=hex:\nWinPos=hex:c800000090010000640000003c00000000\n", true},
@@ -257,8 +253,11 @@ TEST_F(ProfileFaults, CrashBeforeTheRenameKeepsTheOldProfile) {
               }),
               -SIGKILL);
     EXPECT_EQ(ReadBytes(ini), GoodProfile);
+    ASSERT_EQ(Leftovers().size(), 1u) << "the killed save left no temporary file";
 
+    // Opening the profile removes what the dead process left.
     HINI hini = PrfOpenProfile(nullptr, ini.c_str());
+    EXPECT_TRUE(Leftovers().empty()) << Leftovers().front();
     WindowSettings s = ReadLikeTheWindow(hini);
     EXPECT_EQ(s.font, "10.Helv");
     EXPECT_TRUE(s.buttons && s.placement);
@@ -267,6 +266,99 @@ TEST_F(ProfileFaults, CrashBeforeTheRenameKeepsTheOldProfile) {
     hini = PrfOpenProfile(nullptr, ini.c_str());
     EXPECT_EQ(ReadLikeTheWindow(hini).font, "9.Courier");
     PrfCloseProfile(hini);
+}
+
+// Bigger than any profile this layer writes, even as a sparse file of 2 GB
+// that costs no disk: not read (the defaults, at once) and, like a file that
+// cannot be read, never overwritten.
+TEST_F(ProfileFaults, ProfilesPastTheCapAreNeitherReadNorReplaced) {
+    for (off_t size : {off_t(1024 * 1024 + 1), off_t(2) << 30}) {
+        SCOPED_TRACE(size);
+        tree.Write("numora.ini", GoodProfile);
+        ASSERT_EQ(truncate(ini.c_str(), size), 0);
+        HINI hini = PrfOpenProfile(nullptr, ini.c_str());
+        ASSERT_NE(hini, nullptr);
+        WindowSettings s = ReadLikeTheWindow(hini);
+        EXPECT_EQ(s.font, DefaultFont);
+        EXPECT_FALSE(s.buttons || s.placement);
+        EXPECT_FALSE(SaveLikeTheWindow(hini, "9.Courier", 2));
+        PrfCloseProfile(hini);
+        EXPECT_EQ(fs::file_size(ini), static_cast<std::uintmax_t>(size));
+    }
+    // At the cap it is a profile.
+    std::string atCap = GoodProfile;
+    atCap.resize(1024 * 1024, '\n');
+    tree.Write("numora.ini", atCap);
+    HINI hini = PrfOpenProfile(nullptr, ini.c_str());
+    EXPECT_EQ(ReadLikeTheWindow(hini).font, "10.Helv");
+    EXPECT_TRUE(SaveLikeTheWindow(hini, "9.Courier", 2));
+    PrfCloseProfile(hini);
+}
+
+// A process id that no process has: a child that has already been reaped.
+pid_t DeadProcessId() {
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Temporary files of saves that were killed are removed when the profile is
+// opened, but only those: never one whose process still runs, nor one that a
+// process holds locked (a save going on in another PID namespace), nor any
+// file whose name only looks similar.
+TEST_F(ProfileFaults, OnlyTemporaryFilesOfDeadSavesAreRemoved) {
+    tree.Write("numora.ini", GoodProfile);
+    const std::string dead = std::to_string(DeadProcessId());
+    ASSERT_NE(kill(std::stoi(dead), 0), 0);
+    pid_t sleeper = fork();
+    if (sleeper == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string live = std::to_string(sleeper);
+    const std::string removed[] = {"numora.ini.tmp" + dead + ".0", "numora.ini.tmp" + dead + ".17"};
+    const std::string kept[] = {
+        "numora.ini.tmp" + live + ".0",                     // its process still runs
+        "numora.ini.tmp" + std::to_string(getpid()) + ".0", // our own
+        "numora.ini.tmp" + dead + ".1",                     // locked below
+        "numora.ini.tmp" + dead + ".0.bak",
+        "numora.ini.tmp" + dead + ".",
+        "numora.ini.tmp." + dead,
+        "numora.ini.tmpx.0",
+        "other.ini.tmp" + dead + ".0",
+        "numora.ini.tmp" + dead,
+    };
+    for (const std::string& name : removed)
+        tree.Write(name, "half a profile");
+    for (const std::string& name : kept)
+        tree.Write(name, "half a profile");
+    // A link of that name is no file of ours either.
+    fs::create_symlink(tree / "numora.ini", tree / ("numora.ini.tmp" + dead + ".2"));
+    int locked = open((tree / kept[2]).c_str(), O_RDONLY);
+    ASSERT_EQ(flock(locked, LOCK_EX), 0);
+    // The lock must be held by another process, as a writer's would be.
+    pid_t holder = fork();
+    if (holder == 0) {
+        pause();
+        _exit(0);
+    }
+    close(locked);
+
+    HINI hini = PrfOpenProfile(nullptr, ini.c_str());
+    EXPECT_EQ(ReadLikeTheWindow(hini).font, "10.Helv");
+    PrfCloseProfile(hini);
+    kill(sleeper, SIGKILL);
+    kill(holder, SIGKILL);
+    waitpid(sleeper, nullptr, 0);
+    waitpid(holder, nullptr, 0);
+
+    for (const std::string& name : removed)
+        EXPECT_FALSE(fs::exists(tree / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(tree / name)) << name;
+    EXPECT_TRUE(fs::is_symlink(tree / ("numora.ini.tmp" + dead + ".2")));
+    EXPECT_EQ(ReadBytes(ini), GoodProfile);
 }
 
 } // namespace

@@ -229,14 +229,15 @@ TEST_F(MessageFile, CheckMessageFileReportsEveryBadLineAndTouchesNothing) {
     Load("Title = Kept\n");
     WriteFile("check.msg", "Title = Other\n= x\n\nColour = red\nHelp =\n");
     std::vector<std::string> seen;
-    int bad = CheckMessageFile(Root() + "check.msg",
-                               [&](std::string_view text) { seen.emplace_back(text); });
-    EXPECT_EQ(bad, 3);
+    MessageFileCheck check = CheckMessageFile(
+        Root() + "check.msg", [&](std::string_view text) { seen.emplace_back(text); });
+    EXPECT_EQ(check.outcome, MessageFileCheck::Read);
+    EXPECT_EQ(check.badLines, 3);
     EXPECT_EQ(seen, (std::vector<std::string>{"Error in Language file, line 2",
                                               "Error in Language file, line 4",
                                               "Error in Language file, line 5"}));
     EXPECT_EQ(Text(MessageKey::Title), "Kept");
-    EXPECT_EQ(CheckMessageFile(Root() + "none.msg", nullptr), -1);
+    EXPECT_EQ(CheckMessageFile(Root() + "none.msg", nullptr).outcome, MessageFileCheck::Unreadable);
 }
 
 } // namespace

@@ -48,11 +48,14 @@ std::string SourceDir(const char* folder) {
 void ExpectCompleteAndClean(const std::string& path, KeyList keys) {
     SCOPED_TRACE(path);
     std::vector<std::string> reports;
-    EXPECT_EQ(CheckMessageFile(path, [&](std::string_view t) { reports.emplace_back(t); }), 0);
+    MessageFileCheck check =
+        CheckMessageFile(path, [&](std::string_view t) { reports.emplace_back(t); });
+    EXPECT_EQ(check.outcome, MessageFileCheck::Read);
+    EXPECT_EQ(check.badLines, 0);
     EXPECT_TRUE(reports.empty()) << reports.front();
 
     std::string text;
-    ASSERT_EQ(ReadTextFile(path, text), NO_ERROR);
+    ASSERT_EQ(ReadTextFile(path, MaxKeyFileBytes, text), NO_ERROR);
     EXPECT_EQ(text.find('?'), std::string::npos) << "a character the code page lacks";
 
     const Engine::UpperCaseMap upper = NationalUpperCaseMap();

@@ -74,7 +74,7 @@ TEST_F(WindowTexts, CheckChoosesTheKeysByTheFileName) {
         {"window.msg", 2}, {"WINDOW.MSG", 2}, {"other/window.msg", 2}, {"numora.msg", 1}};
     for (const Case& c : cases) {
         reports.clear();
-        EXPECT_EQ(CheckMessageFile(Root() + c.file, Collect()), 1) << c.file;
+        EXPECT_EQ(CheckMessageFile(Root() + c.file, Collect()).badLines, 1) << c.file;
         EXPECT_EQ(reports, std::vector<std::string>{"Error in Language file, line " +
                                                     std::to_string(c.badLine)})
             << c.file;

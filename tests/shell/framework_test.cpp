@@ -55,8 +55,9 @@ TEST(Framework, CreationBindsTheClientAtWmCreateAndThenSetsUp) {
     EXPECT_EQ(WinQueryWindowPtr(window->Client(), 0), window.get());
     EXPECT_FALSE(WinIsWindowVisible(window->Frame())); // created invisible
     EXPECT_EQ(LONGFROMMR(WinSendMsg(window->Client(), WM_USER + 1, nullptr, nullptr)), 42u);
-    EXPECT_GT(ScreenWidth, 0);
-    EXPECT_GT(ScreenHeight, 0);
+    EXPECT_EQ(app.ScreenWidth(), WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
+    EXPECT_EQ(app.ScreenHeight(), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
+    EXPECT_GT(app.ScreenWidth(), 0);
 
     HWND frame = window->Frame();
     Events.clear();

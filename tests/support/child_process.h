@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
@@ -30,12 +31,18 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs exe with args for at most `seconds`, standard input empty. env: exactly
-// that environment; none: this process's. Standard output and error are
-// collected apart.
+// Where a program's standard input comes from and its output goes, when not
+// the defaults (input empty, output collected).
+struct ProgramFiles {
+    std::filesystem::path input;  // read as standard input
+    std::filesystem::path output; // standard output written there, not collected
+};
+
+// Runs exe with args for at most `seconds`. env: exactly that environment;
+// none: this process's. Standard output and error are collected apart.
 inline Outcome RunProgram(const std::filesystem::path& exe, const std::vector<std::string>& args,
                           const std::optional<std::vector<std::string>>& env = std::nullopt,
-                          int seconds = 10) {
+                          int seconds = 10, const ProgramFiles& files = {}) {
     int out[2], err[2];
     if (pipe(out) != 0) return {-1000, {}, {}};
     if (pipe(err) != 0) {
@@ -57,7 +64,12 @@ inline Outcome RunProgram(const std::filesystem::path& exe, const std::vector<st
         dup2(out[1], 1);
         dup2(err[1], 2);
         close(out[0]), close(err[0]), close(out[1]), close(err[1]);
-        if (FILE* devnull = std::fopen("/dev/null", "r")) dup2(fileno(devnull), 0);
+        const int in = open(files.input.empty() ? "/dev/null" : files.input.c_str(), O_RDONLY);
+        if (in < 0 || dup2(in, 0) < 0) _exit(126);
+        if (!files.output.empty()) {
+            const int to = open(files.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (to < 0 || dup2(to, 1) < 0) _exit(126);
+        }
         if (env)
             execve(exe.c_str(), argv.data(), envp.data());
         else

@@ -54,7 +54,15 @@ expect_clipboard() {
   fail=1
 }
 
+# Typing waits for the window to have the keyboard.
+for _ in $(seq 200); do
+  focus=$(xdotool getwindowfocus 2>/dev/null)
+  xdotool search --name '^Numora$' 2>/dev/null | grep -qx "$focus" && break
+  sleep 0.05
+done
 xdotool type --delay 15 '200+55'
+xdotool key alt+d
+expect_clipboard 255 "Alt+d on the Latin layout (the expression is in)"
 # The Russian layout first, and active.
 setxkbmap ru,us
 # Each button's key, pressed by its key code on the Russian layout, where it
@@ -64,8 +72,8 @@ while read -r letter want button; do
   expect_clipboard "$want" "Alt with the key of $letter ($button)"
 done <<'KEYS'
 h 0xFF Hex
-d 255 Dec
 b 011111111b Bin
+d 255 Dec
 o 0377o Oct
 e 2.55000000000000000E+0002 Exp
 t 0:04:15 Time

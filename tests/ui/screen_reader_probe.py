@@ -117,6 +117,10 @@ def main():
     pyatspi.Registry.registerEventListener(
         on_event, "object:property-change:accessible-name", "object:text-changed")
 
+    # Typing waits for the input line to have the keyboard.
+    wait_for(lambda: any(n.getRoleName() == "text" and n.getState().contains(pyatspi.STATE_FOCUSED)
+                         for n in walk(app)), "the input line has the focus")
+
     # Typed key by key: each key changes every row once at most.
     typed = "200+55"
     for ch in typed:

@@ -38,6 +38,8 @@ class ExeFolder {
         fs::create_directories(dir_ / "lang" / "en");
         for (const char* file : {"numora.msg", "numora.hlp"})
             fs::copy_file(BuildBin() / "lang" / "en" / file, dir_ / "lang" / "en" / file);
+        // A portable copy, like the build tree: its profile stays beside it.
+        fs::copy_file(BuildBin() / PortableMarker, dir_ / PortableMarker);
     }
     std::string Dir() const { return dir_.string() + "/"; }
     fs::path Profile() const { return dir_ / "numora.ini"; }
@@ -582,6 +584,17 @@ TEST(ProfilePathTest, BesideTheExecutableOrInTheConfigurationFolder) {
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     EXPECT_EQ(ProfilePath(installed, "numora"), (config / "numora" / "numora.ini").string());
     EXPECT_TRUE(fs::is_directory(config / "numora"));
+
+    // An installed copy in a folder that can be written, as PREFIX/lib/numora
+    // is for root: without the marker the settings still go to the user's folder.
+    const fs::path writable = fs::path(exe.Dir()) / "lib-numora";
+    fs::create_directories(writable);
+    EXPECT_EQ(ProfilePath(writable.string() + "/", "numora"),
+              (config / "numora" / "numora.ini").string());
+    // A marker that is no file does not count either.
+    fs::create_directories(writable / PortableMarker);
+    EXPECT_EQ(ProfilePath(writable.string() + "/", "numora"),
+              (config / "numora" / "numora.ini").string());
 
     // Without XDG_CONFIG_HOME (or with a relative one): ~/.config.
     const char* home = std::getenv("HOME");

@@ -46,11 +46,11 @@ TEST(TextFile, ReadsWholeFileAndReportsMissingOne) {
                "c\xC3\xA4";
     }
     std::string text;
-    EXPECT_EQ(ReadTextFile(path.string(), text, CP850), NO_ERROR);
+    EXPECT_EQ(ReadTextFile(path.string(), 100, text, CP850), NO_ERROR);
     EXPECT_EQ(text, "a\r\nb\x1A"
                     "c\x84");
     std::filesystem::remove(path);
-    EXPECT_EQ(ReadTextFile(path.string(), text, CP850), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(ReadTextFile(path.string(), 100, text, CP850), ERROR_FILE_NOT_FOUND);
     EXPECT_TRUE(text.empty());
 }
 

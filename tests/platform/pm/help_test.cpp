@@ -2,9 +2,12 @@
 #include "tests/platform/pm/controls_fixture.h"
 #include "tests/support/scratch_tree.h"
 
+#include "platform/pm/help_library.h"
+
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextList>
 #include <QUrl>
 
 #include <cstdlib>
@@ -86,6 +89,50 @@ TEST_F(Help, ContentsOpenAtTheTopAndLinksLeadToTheirSection) {
     EXPECT_EQ(LONGFROMMR(WinSendMsg(instance, HM_HELP_CONTENTS, MPFROMSHORT(5000), 0)), 0u);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(browser->verticalScrollBar()->value(), 0);
+}
+
+// A library of the largest accepted size, made of what costs the browser most
+// (one numbered list of thousands of items), opens whole: every item is there
+// with its number and the link to the last section leads to it. One byte more
+// and it is no library.
+TEST_F(Help, ALibraryAtTheCapOpensWhole) {
+    std::string text = "# Top\n\nSee [the end](#the-end).\n\n";
+    const std::string tail = "\n## The end\n";
+    int items = 0;
+    for (;;) {
+        std::string item = std::to_string(items + 1) + ". x\n";
+        if (text.size() + item.size() + tail.size() > MaxHelpLibraryBytes) break;
+        text += item;
+        ++items;
+    }
+    text += tail;
+    text.resize(MaxHelpLibraryBytes, '\n');
+    { std::ofstream(library, std::ios::binary) << text; }
+    instance = Create(library);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(instance, HM_HELP_CONTENTS, MPFROMSHORT(5000), 0)), 0u);
+    QTextBrowser* browser = BrowserOf(instance);
+    QTextDocument* document = browser->document();
+    int listed = 0;
+    QString last;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (!block.textList()) continue;
+        ++listed;
+        last = block.text();
+    }
+    // The browser would number each piece of the list from 1: the numbers are text.
+    EXPECT_EQ(listed, items);
+    EXPECT_EQ(last.toStdString(), std::to_string(items) + ". x");
+    emit browser->anchorClicked(QUrl(QStringLiteral("#the-end")));
+    EXPECT_EQ(browser->textCursor().block().text(), QStringLiteral("The end"));
+    WinDestroyHelpInstance(instance);
+    instance = nullptr;
+
+    text += "\n";
+    { std::ofstream(library, std::ios::binary) << text; }
+    ULONG code = 0;
+    EXPECT_EQ(Create(library, &code), nullptr);
+    EXPECT_EQ(code, HMERR_LOAD_LIBRARY);
 }
 
 TEST_F(Help, UnreadableLibrariesGiveNoInstance) {

@@ -225,7 +225,11 @@ TEST_F(PaintTest, RectVisibleAnswersForTheUpdateRegionNotItsBoundingBox) {
             seen.push_back(GpiRectVisible(hps, &p.r));
     };
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FromHandle(w)->widget));
-    QTest::qWait(20);
+    // The first paint is done and nothing else waits to be painted.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        RECTL r{};
+        return !seen.empty() && !WinQueryUpdateRect(w, &r);
+    }));
     seen.clear();
     RECTL low{0, 0, 120, 10}, high{0, 48, 120, 58};
     WinInvalidateRect(w, &low, FALSE);

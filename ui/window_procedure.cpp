@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's behaviour: live evaluation of the input line, the mode
-// buttons, the history, hiding rows, the keys, size and font changes.
+// The main window's procedure (MainWindow::HandleMessage) and what its messages
+// do: live evaluation of the input line, the mode buttons and the error they
+// show, the history, hiding rows, the keys, size and font changes.
 
 #include <cstring>
 #include <string>
