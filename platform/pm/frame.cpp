@@ -179,8 +179,11 @@ void FrameWidget::SettleBackingStore() {
     settlePending_ = false;
     QBackingStore* store = backingStore();
     const QWindow* host = windowHandle();
-    // A store with alpha clears what a paint begins on, and this paint draws nothing.
-    if (!store || !host || host->format().hasAlpha() || testAttribute(Qt::WA_TranslucentBackground))
+    // Only a store that holds the pixels of a shown window (it has none before the first
+    // paint); and none with alpha, which clears what a paint begins on, as this one draws nothing.
+    if (!store || !host || !host->isExposed() || store->size().isEmpty() ||
+        store->size() != host->size() || host->format().hasAlpha() ||
+        testAttribute(Qt::WA_TranslucentBackground))
         return;
     store->beginPaint(QRegion(rect()));
     store->endPaint();
