@@ -96,19 +96,6 @@ constexpr int LongestChain() {
 }
 static_assert(LongestChain() <= 3, "a new name made a chain long: change the hash");
 
-// The code of an upper-cased word; 0 for a word that is no name.
-int CodeOfWord(std::string_view word) {
-    if (word.size() > LongestName) return TokNumber;
-    const std::uint64_t key = PackName(word);
-    const auto length = static_cast<std::uint8_t>(word.size());
-    for (int i = Names.First[NameBucket(static_cast<unsigned char>(word.front()),
-                                        static_cast<unsigned char>(word.back()), word.size())];
-         i >= 0; i = Names.Next[i])
-        if (Names.Entries[i].Key == key && Names.Entries[i].Length == length)
-            return Names.Entries[i].Code;
-    return TokNumber;
-}
-
 } // namespace
 
 void StartScan(EvalState& s, std::string_view text) {
@@ -122,18 +109,25 @@ void StartScan(EvalState& s, std::string_view text) {
 
 int ScanDetail::ScanWord(EvalState& s, const char* start, const char* end) {
     // A word: upper-cased, a word operator, a function name, or a text for the
-    // number reader (such as FFH).
+    // number reader (such as FFH). A name is found from its packed upper-case
+    // letters; only another word is written out for the reader.
     const auto length = static_cast<std::size_t>(end - start);
     const UpperCaseMap& upper = s.National.UpperCase;
-    for (std::size_t i = 0; i < length; ++i)
-        s.Word[i] = static_cast<char>(upper[static_cast<unsigned char>(start[i])]);
-    const std::string_view word(s.Word, length);
-    const int code = CodeOfWord(word);
-    if (code == TokNumber) {
-        s.TokenValueReady = false;
-        s.TokenText = word;
+    auto upperAt = [&](std::size_t i) { return upper[static_cast<unsigned char>(start[i])]; };
+    if (length <= LongestName) {
+        std::uint64_t key = 0;
+        for (std::size_t i = length; i-- > 0;)
+            key = key << 8 | upperAt(i);
+        const auto bucket = NameBucket(upperAt(0), upperAt(length - 1), length);
+        for (int i = Names.First[bucket]; i >= 0; i = Names.Next[i])
+            if (Names.Entries[i].Key == key && Names.Entries[i].Length == length)
+                return Names.Entries[i].Code;
     }
-    return code;
+    for (std::size_t i = 0; i < length; ++i)
+        s.Word[i] = static_cast<char>(upperAt(i));
+    s.TokenValueReady = false;
+    s.TokenText = std::string_view(s.Word, length);
+    return TokNumber;
 }
 
 } // namespace Engine

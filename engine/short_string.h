@@ -40,6 +40,13 @@ class ShortString {
             text_[length_] = '\0';
         }
     }
+    // Writes the text in place: write gets the storage, with room for Capacity
+    // characters, and returns the end of what it wrote.
+    template <class Write> void Overwrite(Write write) {
+        const char* end = write(text_);
+        length_ = static_cast<std::uint8_t>(end - text_);
+        text_[length_] = '\0';
+    }
     constexpr void clear() {
         length_ = 0;
         text_[0] = '\0';

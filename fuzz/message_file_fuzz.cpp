@@ -50,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Require("bad-line numbers out of order or beyond the file: " + line);
             previous = number;
         }
+        // A file grown to the cap is read under the first page only: it is there
+        // for the cap, and the second reading would halve the inputs tried.
+        if (bytes.size() > 4096) break;
     }
     return 0;
 }

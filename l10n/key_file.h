@@ -39,9 +39,9 @@ using BadLineSink = std::function<void(int line)>;
 
 // The largest language file read. A real one is a few kilobytes (a few dozen
 // texts of at most 255 characters and their comments); the cap leaves room
-// for any header a translator may add, a licence included, while a larger
-// file is no language file and is treated as one that cannot be read.
-inline constexpr std::size_t MaxKeyFileBytes = 256 * 1024;
+// for any header a translator may add, a whole licence included, while a
+// larger file is no language file and is treated as one that cannot be read.
+inline constexpr std::size_t MaxKeyFileBytes = 64 * 1024;
 
 // Reads the file at path. NO_ERROR; ERROR_FILE_TOO_LARGE for a file past
 // MaxKeyFileBytes, ERROR_FILE_NOT_FOUND for any other that cannot be read

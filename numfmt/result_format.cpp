@@ -21,9 +21,9 @@ constexpr char DigitChars[] = "0123456789ABCDEF";
 // writers below keep their position in a local pointer: a character stored
 // through a member index would force the index to be reloaded every time.
 struct Text {
-    char c[64];
-    const char* begin = c;
-    char* end = c;
+    explicit Text(char* buffer) : begin(buffer), end(buffer) {}
+    char* begin;
+    char* end;
     int Size() const { return static_cast<int>(end - begin); }
     std::string_view View() const { return {begin, static_cast<std::size_t>(end - begin)}; }
 };
@@ -164,8 +164,12 @@ bool IsDigitChar(char c) {
 }
 
 void StripLeadingZeros(Text& s) {
-    while (s.Size() >= 2 && s.begin[0] == '0' && IsDigitChar(s.begin[1]))
-        ++s.begin;
+    int zeros = 0;
+    while (s.Size() - zeros >= 2 && s.begin[zeros] == '0' && IsDigitChar(s.begin[zeros + 1]))
+        ++zeros;
+    if (zeros == 0) return;
+    std::memmove(s.begin, s.begin + zeros, static_cast<std::size_t>(s.Size() - zeros));
+    s.end -= zeros;
 }
 
 char* PutDecimal(std::uint32_t n, int minDigits, char* p) {
@@ -294,23 +298,37 @@ void FormatResults(const Extended& v, ResultTextArray& texts, std::string_view o
         for (int mode : {Dec, Hex, Bin, Oct, Time})
             texts[mode].assign(overflowText);
     } else {
-        Text dec, hex, bin, oct, time;
-        DecimalText(digits, dec);
+        // Each written straight into its row's text.
         const auto pattern = static_cast<std::uint32_t>(RoundInRange(v));
-        PatternText(pattern, 4, hex);
-        BinaryText(pattern, bin);
-        PatternText(pattern, 3, oct);
-        TimeText(v, time);
-        for (Text* t : {&dec, &hex, &bin, &oct})
-            StripLeadingZeros(*t);
-        texts[Dec].assign(dec.View());
-        texts[Hex].assign(hex.View());
-        texts[Bin].assign(bin.View());
-        texts[Oct].assign(oct.View());
-        texts[Time].assign(time.View());
+        auto write = [](ShortString& text, auto writer) {
+            text.Overwrite([&](char* buffer) {
+                Text t(buffer);
+                writer(t);
+                return t.end;
+            });
+        };
+        write(texts[Dec], [&](Text& t) {
+            DecimalText(digits, t);
+            StripLeadingZeros(t);
+        });
+        write(texts[Hex], [&](Text& t) {
+            PatternText(pattern, 4, t);
+            StripLeadingZeros(t);
+        });
+        write(texts[Bin], [&](Text& t) {
+            BinaryText(pattern, t);
+            StripLeadingZeros(t);
+        });
+        write(texts[Oct], [&](Text& t) {
+            PatternText(pattern, 3, t);
+            StripLeadingZeros(t);
+        });
+        write(texts[Time], [&](Text& t) { TimeText(v, t); });
     }
 
-    Text exp;
-    ExponentText(digits, exp);
-    texts[Exp].assign(exp.View());
+    texts[Exp].Overwrite([&](char* buffer) {
+        Text t(buffer);
+        ExponentText(digits, t);
+        return t.end;
+    });
 }

@@ -40,6 +40,9 @@ struct Launch {
 // Runs exe for at most 30 seconds, feeding its standard input and collecting
 // standard output and error at the same time, so that neither side stalls.
 Outcome RunProgram(const fs::path& exe, const Launch& launch) {
+    // A program that ends before reading all its input (--help, a write
+    // error) must not take the test with it: the write answers EPIPE instead.
+    std::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
     pid_t child = fork();
@@ -270,7 +273,7 @@ TEST_F(CliFaults, ControlCharactersNeverReachTheTerminal) {
 // is not read: --check-messages says why at once and fails; the calculator
 // answers with its built-in texts, as for a file it cannot read.
 TEST_F(CliFaults, MessageFilesPastTheCapAreNotRead) {
-    for (off_t size : {off_t(256 * 1024 + 1), off_t(2) << 30}) {
+    for (off_t size : {off_t(64 * 1024 + 1), off_t(2) << 30}) {
         SCOPED_TRACE(size);
         fs::path file = tree / "app/lang/en/numora.msg";
         tree.Write("app/lang/en/numora.msg", "MsgError = from the file\n");
@@ -278,14 +281,14 @@ TEST_F(CliFaults, MessageFilesPastTheCapAreNotRead) {
         Outcome check = Run({{"--check-messages", file.string()}});
         EXPECT_EQ(check.status, 1);
         EXPECT_EQ(check.out, "");
-        EXPECT_NE(check.err.find("larger than 256 KiB"), std::string::npos) << check.err;
+        EXPECT_NE(check.err.find("larger than 64 KiB"), std::string::npos) << check.err;
         Outcome answer = Run({{"--tsv", "1/0"}});
         EXPECT_EQ(answer.out, "error\t6\t1\t /\tMsgError\n");
     }
     // At the cap it is read.
     fs::path file = tree / "app/lang/en/numora.msg";
     std::string atCap = "MsgError = from the file\n";
-    atCap.resize(256 * 1024, '\n');
+    atCap.resize(64 * 1024, '\n');
     tree.Write("app/lang/en/numora.msg", atCap);
     EXPECT_EQ(Run({{"--check-messages", file.string()}}).status, 0);
     EXPECT_EQ(Run({{"--tsv", "1/0"}}).out, "error\t6\t1\t /\tfrom the file\n");

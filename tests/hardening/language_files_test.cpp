@@ -26,14 +26,14 @@ struct MessageCase {
     std::string help;  // expected Help text
 };
 
-const std::string LongLine = "Title=" + std::string(100000, 'x') + "\nHelp=after";
+const std::string LongLine = "Title=" + std::string(60000, 'x') + "\nHelp=after";
 
 const MessageCase MessageCases[] = {
     {"empty file", "", "Title", "Help"},
     {"NUL bytes inside a value and a line", std::string("Title=A\0B\n\0\0\nHelp=C\n", 19),
      std::string("A\0B", 3), "C"},
     {"no line end at all", "Title=One Help=Two", "One Help=Two", "Help"},
-    {"a line of 100000 characters is cut at 255", LongLine, std::string(249, 'x'), "after"},
+    {"a line of 60000 characters is cut at 255", LongLine, std::string(249, 'x'), "after"},
     {"CR-only line ends", "Title=A\rHelp=B\r", "A", "B"},
     {"Ctrl-Z in the middle ends the file", "Title=A\r\n\x1AHelp=B\r\n", "A", "Help"},
     {"Ctrl-Z inside a line", "Title=A\x1A\nHelp=B", "A", "Help"},
