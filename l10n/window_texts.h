@@ -17,12 +17,13 @@
 #include <string>
 #include <string_view>
 
+#include "l10n/key_file.h"
 #include "platform/pm/layer_text_table.h"
 
 inline constexpr std::string_view WindowTextFileName = "window.msg";
 
 // The keys alone, for the file reader.
-extern const std::array<std::string_view, WindowTextCount> WindowTextKeys;
+inline constexpr std::array<std::string_view, WindowTextCount> WindowTextKeys = KeysOf(WindowTexts);
 
 // The built-in English texts.
 WindowTextSet EnglishWindowTexts();
