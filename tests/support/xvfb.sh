@@ -5,23 +5,13 @@
 # copy (start_numora), and waits for conditions with a deadline (wait_for).
 # Everything started is ended and the folder removed when the test exits.
 
-# How long one wait may last, in seconds.
-WAIT_SECONDS=10
+. "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 
 # Fails the test when one of the tools is missing.
 require_tools() {
   local tool
   for tool in "$@"; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/deps test)"; exit 1; }
-  done
-}
-
-# Runs the command until it succeeds; fails after WAIT_SECONDS.
-wait_for() {
-  local deadline=$((SECONDS + WAIT_SECONDS))
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
   done
 }
 
