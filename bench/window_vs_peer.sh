@@ -3,7 +3,8 @@
 # The window against a peer calculator (Debian's speedcrunch), measured from
 # outside on Xvfb with the tools of ../shared/tools, alternating A B A B...:
 # time from start to the first mapped and painted window, resident memory one
-# second later, and key-to-pixels latency until the window stops changing.
+# second later, and key-to-pixels latency until the window stops changing; a
+# plain X client (bare_x_client.c) gives the floor of that method.
 # Usage: bench/window_vs_peer.sh [NUMORA_EXECUTABLE] [RUNS]
 # Needs: Xvfb, gcc, libx11-dev libxext-dev libxtst-dev, speedcrunch.
 set -euo pipefail
@@ -26,6 +27,8 @@ trap cleanup EXIT
 
 gcc -O2 -o "$work/t2w" "$tools/t2w.c" -lX11
 gcc -O2 -o "$work/keylat" "$tools/keylat.c" -lX11 -lXext -lXtst
+# A plain X client: the floor of the key-to-pixel method on this display and machine.
+gcc -O2 -o "$work/bare" "$here/bare_x_client.c" -lX11
 
 # Each program gets its own settings folder, and numora a private copy beside
 # its languages so that it writes its profile there.
@@ -71,13 +74,14 @@ done
 for _ in $(seq 2); do
   key_run numora "$work/numora/numora"
   key_run speedcrunch "$peer"
+  key_run bare "$work/bare"
 done
 
 median() { sort -n | awk '{v[NR]=$1} END {if (NR==0) print "NA"; else if (NR%2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
 
 echo "Median of $runs alternating runs on Xvfb (start and memory), keys 1 to 5 typed twice five times:"
 printf '%-12s %12s %14s %10s %14s %14s\n' program map_ms content_ms rss_kb key_first_ms key_last_ms
-for p in numora speedcrunch; do
+for p in numora speedcrunch bare; do
   printf '%-12s %12s %14s %10s %14s %14s\n' "$p" \
     "$(awk -v p=$p '$1==p{print $2}' "$work/start.txt" | median)" \
     "$(awk -v p=$p '$1==p{print $3}' "$work/start.txt" | median)" \

@@ -11,6 +11,7 @@
 #include "platform/pm/layer.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFontDialog>
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -156,6 +158,35 @@ int FrameWidget::Border() const {
 bool FrameWidget::Sizable() const {
     FrameState* s = StateOf(FromHandle(hwnd_));
     return s && (s->fcf & FCF_SIZEBORDER);
+}
+
+// On X11 Qt hands the window's pixels to the server in shared memory, and before it paints over
+// pixels the server may not have read yet it waits for a round trip to the server. Left to the
+// next paint, that wait falls between a keystroke and its echo. Settling the backing store right
+// after each flush, once the event loop is idle, makes that wait happen while nobody waits for the
+// window.
+bool FrameWidget::event(QEvent* e) {
+    const bool update = e->type() == QEvent::UpdateRequest;
+    const bool result = QWidget::event(e);
+    if (update && !settlePending_ && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        settlePending_ = true;
+        QTimer::singleShot(0, this, [this] { SettleBackingStore(); });
+    }
+    return result;
+}
+
+void FrameWidget::SettleBackingStore() {
+    settlePending_ = false;
+    QBackingStore* store = backingStore();
+    const QWindow* host = windowHandle();
+    // Only a store that holds the pixels of a shown window (it has none before the first
+    // paint); and none with alpha, which clears what a paint begins on, as this one draws nothing.
+    if (!store || !host || !host->isExposed() || store->size().isEmpty() ||
+        store->size() != host->size() || host->format().hasAlpha() ||
+        testAttribute(Qt::WA_TranslucentBackground))
+        return;
+    store->beginPaint(QRegion(rect()));
+    store->endPaint();
 }
 
 void FrameWidget::paintEvent(QPaintEvent*) {

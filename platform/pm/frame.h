@@ -39,6 +39,7 @@ class FrameWidget : public QWidget {
     void ForwardRelease(QMouseEvent* e);
 
   protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -56,6 +57,7 @@ class FrameWidget : public QWidget {
     bool Sizable() const;
     void SyncFromHost();
     void KeyTrack(QKeyEvent* e);
+    void SettleBackingStore();
 
     HWND hwnd_;
     Drag drag_ = Drag::None;
@@ -68,6 +70,7 @@ class FrameWidget : public QWidget {
     bool keyTracking_ = false;
     bool keySize_ = false;
     SWP keyStart_{};
+    bool settlePending_ = false;
 };
 
 } // namespace numora::pm

@@ -40,6 +40,9 @@ struct Launch {
 // Runs exe for at most 30 seconds, feeding its standard input and collecting
 // standard output and error at the same time, so that neither side stalls.
 Outcome RunProgram(const fs::path& exe, const Launch& launch) {
+    // A program that ends before reading all its input (--help, a write
+    // error) must not take the test with it: the write answers EPIPE instead.
+    std::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
     pid_t child = fork();

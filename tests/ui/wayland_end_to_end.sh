@@ -17,7 +17,7 @@ done
 work=$(mktemp -d)
 cleanup() {
   exec 7>&- 2>/dev/null
-  # Each one runs in a subshell of as_user: its child goes first.
+  # Each is the program itself (as_user is a prefix); a child of its own goes first.
   for pid in ${app:-} ${helper:-} ${keeper:-} ${compositor:-}; do
     pkill -P "$pid" 2>/dev/null
     kill "$pid" 2>/dev/null
@@ -28,11 +28,13 @@ cleanup() {
 trap cleanup EXIT
 
 # sway does not run as root: as root, the whole session runs as nobody.
+# as_user is a command prefix, not a function, so that "$!" of a background
+# start is the program itself, which cleanup can end.
 if [ "$(id -u)" -eq 0 ]; then
-  as_user() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   owner=nobody:nogroup
 else
-  as_user() { "$@"; }
+  as_user=(env)
   owner=
 fi
 chmod 755 "$work"
@@ -60,7 +62,7 @@ mkfifo "$work/pointer.in"
 export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" LANG=C.UTF-8
 export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
 unset DISPLAY WAYLAND_DISPLAY SWAYSOCK QT_QPA_PLATFORM
-as_user sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
+"${as_user[@]}" sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
 compositor=$!
 for _ in $(seq 200); do
   socket=$(cd "$XDG_RUNTIME_DIR" && ls wayland-? 2>/dev/null | head -1)
@@ -72,7 +74,7 @@ done
 export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc
 
 # The pointer comes first, so that the window finds it on the seat.
-as_user "$work/pointer" 1024 768 <"$work/pointer.in" >"$work/pointer.out" 2>&1 &
+"${as_user[@]}" "$work/pointer" 1024 768 <"$work/pointer.in" >"$work/pointer.out" 2>&1 &
 helper=$!
 exec 7>"$work/pointer.in"
 for _ in $(seq 200); do grep -q ready "$work/pointer.out" && break; sleep 0.05; done
@@ -81,15 +83,15 @@ grep -q ready "$work/pointer.out" || fail "no virtual pointer: $(cat "$work/poin
 # A keyboard that stays on the seat for the whole run, as a user's does: the
 # window is active, and the keyboards of the wtype runs below come and go
 # beside it.
-as_user wtype -s 600000 >/dev/null 2>&1 &
+"${as_user[@]}" wtype -s 600000 >/dev/null 2>&1 &
 keeper=$!
 
 # Under the sanitizers: Qt's Wayland plugin leaves its clipboard and display
 # objects to the end of the process (the X11 and offscreen runs check our leaks).
 QT_QPA_PLATFORM=wayland ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-  as_user "$work/app/numora" >"$work/numora.log" 2>&1 &
+  "${as_user[@]}" "$work/app/numora" >"$work/numora.log" 2>&1 &
 app=$!
-node() { as_user swaymsg -t get_tree | jq -c '[.. | objects | select(.app_id? == "numora")][0]'; }
+node() { "${as_user[@]}" swaymsg -t get_tree | jq -c '[.. | objects | select(.app_id? == "numora")][0]'; }
 rect() { node | jq -r '.rect | "\(.x) \(.y) \(.width) \(.height)"'; }
 for _ in $(seq 200); do
   [ "$(node)" != null ] && [ "$(node | jq '.rect.width')" -gt 0 ] && break
@@ -103,7 +105,7 @@ read -r x y w h <<<"$(rect)"
 echo "ok: window at $x,$y, $w x $h"
 
 # Its own frame: the title bar stands out from the client and from the desktop.
-pixel() { as_user grim -g "$1,$2 1x1" -t ppm - | tail -c 3 | od -An -tx1 | tr -d ' \n'; }
+pixel() { "${as_user[@]}" grim -g "$1,$2 1x1" -t ppm - | tail -c 3 | od -An -tx1 | tr -d ' \n'; }
 for _ in $(seq 100); do
   title=$(pixel $((x + 40)) $((y + 10)))
   client=$(pixel $((x + 20)) $((y + h - 12)))
@@ -120,16 +122,16 @@ echo "ok: its own frame (title bar $title, client $client, desktop $desktop)"
 expect_clipboard() {
   local want=$1 got=
   for _ in $(seq 100); do
-    got=$(as_user wl-paste -n 2>/dev/null)
+    got=$("${as_user[@]}" wl-paste -n 2>/dev/null)
     [ "$got" = "$want" ] && { echo "ok: clipboard is $want"; return; }
     sleep 0.05
   done
   fail "clipboard is '$got', expected '$want'"
 }
-as_user wtype -k Shift_L '200 + 55'
-as_user wtype -k Shift_L -M alt h -m alt
+"${as_user[@]}" wtype -k Shift_L '200 + 55'
+"${as_user[@]}" wtype -k Shift_L -M alt h -m alt
 expect_clipboard 0xFF
-as_user wtype -k Shift_L -M alt b -m alt
+"${as_user[@]}" wtype -k Shift_L -M alt b -m alt
 expect_clipboard 011111111b
 
 # Moving by the title bar: the compositor moves the window as the pointer drags
@@ -158,13 +160,13 @@ read -r _ _ nw nh <<<"$(rect)"
 echo "ok: sized by its border to $nw x $nh"
 
 mkdir -p "$shots"
-as_user grim -t png - >"$shots/numora-wayland.png" || fail "grim took no screenshot"
+"${as_user[@]}" grim -t png - >"$shots/numora-wayland.png" || fail "grim took no screenshot"
 [ "$(head -c 4 "$shots/numora-wayland.png" | od -An -tx1 | tr -d ' ')" = 89504e47 ] ||
   fail "the screenshot is no PNG"
 echo "ok: screenshot in $shots/numora-wayland.png"
 
 # Alt+F4 closes as the user does; the settings are written then.
-as_user wtype -k Shift_L -M alt -k F4 -m alt
+"${as_user[@]}" wtype -k Shift_L -M alt -k F4 -m alt
 for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$app" 2>/dev/null && fail "Alt+F4 did not close the window"
 wait "$app" || fail "numora exited with $?"
