@@ -83,9 +83,12 @@ awk -v c="$cli_start" -v b="$bc_start" -v z="$true_start" 'BEGIN {
     r = c / b
     printf "start-up: numora-cli %.2f ms, bc -l %.2f ms, ratio %.2f (target <= 0.5: %s)\n",
            c / 1e6, b / 1e6, r, (r <= 0.5 ? "met" : "MISSED")
-    if (r > 0.5)
-        printf "    because starting any process takes %.2f ms here (/bin/true), %.2f of bc'"'"'s start-up\n",
+    if (r > 0.5) {
+        printf "    because starting any process takes %.2f ms here (/bin/true), %.2f of bc'"'"'s start-up;\n",
                z / 1e6, z / b
+        printf "    numora-cli'"'"'s own part of its start is %.2f ms, bc'"'"'s %.2f ms\n",
+               (c > z ? c - z : 0) / 1e6, (b > z ? b - z : 0) / 1e6
+    }
     exit (r <= 0.5 ? 0 : 1)
 }' || status=1
 exit $status

@@ -4,8 +4,6 @@
 #include "l10n/key_file.h"
 #include "l10n/message_file.h"
 
-const std::array<std::string_view, WindowTextCount> WindowTextKeys = KeysOf(WindowTexts);
-
 WindowTextSet EnglishWindowTexts() {
     WindowTextSet texts;
     for (const WindowTextRow& row : WindowTexts)

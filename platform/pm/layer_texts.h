@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "l10n/window_texts.h"
+#include "platform/pm/layer_text_table.h"
 
 // Code-page texts indexed by WindowText, and the language code they belong to
 // ("de", "ru_RU"; "en" or empty for none). The host's own dialogs and context

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <pwd.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -221,6 +222,26 @@ TEST_F(LiveModeTest, ReadlineKeysAndTheUsersInputrcApply) {
     // vi keys from ~/.inputrc: Escape, 0 to the start, x deletes a character.
     std::ofstream(dir / "inputrc") << "set editing-mode vi\n";
     StartPane("INPUTRC=" + (dir / "inputrc").string() + " " + NUMORA_CLI);
+    WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
+    Type("12+3");
+    WaitForRows("12+3", {"15", "F", "1111", "17", "1.50000000000000000E+0001", "0:00:15"});
+    Keys({"Escape"});
+    Type("0x");
+    WaitForRows("2+3", {"5", "5", "101", "5", "5.00000000000000000E+0000", "0:00:05"});
+}
+
+TEST_F(LiveModeTest, TildeInTheInputrcNameIsTheUsersHome) {
+    // readline expands "~name" by the password database, which the program
+    // linked with a static C library reads itself: ~name/../../dir/inputrc
+    // must reach the file, or the keys stay Emacs keys.
+    const passwd* me = getpwuid(getuid());
+    ASSERT_NE(me, nullptr);
+    std::string up;
+    for (const fs::path& part : fs::path(me->pw_dir).relative_path())
+        if (!part.empty()) up += "/..";
+    std::ofstream(dir / "inputrc") << "set editing-mode vi\n";
+    StartPane("INPUTRC=\"~" + std::string(me->pw_name) + up + (dir / "inputrc").string() + "\" " +
+              NUMORA_CLI);
     WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
     Type("12+3");
     WaitForRows("12+3", {"15", "F", "1111", "17", "1.50000000000000000E+0001", "0:00:15"});

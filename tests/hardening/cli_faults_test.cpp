@@ -6,110 +6,29 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_tree.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1; // exit status, or -signal
-    std::string out, err;
-};
-
-// Hands out standard input piece by piece; an empty piece ends it.
-using InputSource = std::function<std::string_view()>;
+using numora::test::InputPieces;
+using numora::test::Outcome;
 
 struct Launch {
     std::vector<std::string> args;
-    InputSource input{};     // none: standard input is empty
+    InputPieces input{};     // none: standard input is empty
     std::string outFile{};   // not empty: standard output goes to this file
     rlim_t addressSpace = 0; // not 0: the child's address-space limit
 };
 
-// Runs exe for at most 30 seconds, feeding its standard input and collecting
-// standard output and error at the same time, so that neither side stalls.
-Outcome RunProgram(const fs::path& exe, const Launch& launch) {
-    int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(in[0], 0);
-        if (launch.outFile.empty()) {
-            dup2(out[1], 1);
-        } else {
-            int fd = open(launch.outFile.c_str(), O_WRONLY);
-            if (fd < 0) _exit(126);
-            dup2(fd, 1);
-        }
-        dup2(err[1], 2);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-            close(fd);
-        if (launch.addressSpace != 0) {
-            rlimit limit{launch.addressSpace, launch.addressSpace};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (const std::string& a : launch.args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        char lang[] = "LANG=en_US.UTF-8";
-        char* envp[] = {lang, nullptr};
-        alarm(30);
-        execve(exe.c_str(), argv.data(), envp);
-        _exit(127);
-    }
-    close(in[0]), close(out[1]), close(err[1]);
-    fcntl(in[1], F_SETFL, O_NONBLOCK);
-    Outcome o;
-    std::string_view pending = launch.input ? launch.input() : std::string_view();
-    if (pending.empty()) close(in[1]), in[1] = -1;
-    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
-    std::string* sinks[2] = {&o.out, &o.err};
-    int open = 2;
-    while (open > 0 && poll(fds, 3, 35000) > 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            char buffer[65536];
-            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-        if (fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            ssize_t n = write(fds[2].fd, pending.data(), pending.size());
-            if (n > 0) pending.remove_prefix(static_cast<std::size_t>(n));
-            if (pending.empty()) pending = launch.input();
-            if (pending.empty() || (n < 0 && errno != EAGAIN)) {
-                close(fds[2].fd);
-                fds[2].fd = -1;
-            }
-        }
-    }
-    if (fds[2].fd >= 0) close(fds[2].fd);
-    if (open > 0) kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    return o;
-}
-
 // The input's pieces in turn, then its end.
-InputSource Pieces(std::vector<std::string> pieces) {
+InputPieces Pieces(std::vector<std::string> pieces) {
     auto shared = std::make_shared<std::vector<std::string>>(std::move(pieces));
     auto next = std::make_shared<std::size_t>(0);
     return [shared, next]() -> std::string_view {
@@ -118,7 +37,7 @@ InputSource Pieces(std::vector<std::string> pieces) {
 }
 
 // count bytes of c in blocks, without keeping them all at once.
-InputSource Flood(char c, std::size_t count, std::string after) {
+InputPieces Flood(char c, std::size_t count, std::string after) {
     auto block = std::make_shared<std::string>(64 * 1024, c);
     auto left = std::make_shared<std::size_t>(count);
     auto tail = std::make_shared<std::string>(std::move(after));
@@ -149,7 +68,11 @@ class CliFaults : public ::testing::Test {
         fs::copy_file(NUMORA_CLI, exe);
         tree.Write("app/lang/en/numora.msg", Messages);
     }
-    Outcome Run(Launch launch) { return RunProgram(exe, launch); }
+    // At most 30 seconds, in the environment of an English terminal alone.
+    Outcome Run(Launch launch) {
+        return numora::test::RunProgram(exe, launch.args, std::vector<std::string>{"LANG=en_US.UTF-8"},
+                                        30, {{}, launch.outFile, launch.input, launch.addressSpace});
+    }
 };
 
 // What stands in standard output in place of the expression's answer, up to

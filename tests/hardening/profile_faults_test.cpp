@@ -63,6 +63,18 @@ bool SaveLikeTheWindow(HINI hini, const char* font, unsigned char hidden) {
     return PrfWriteProfileData(hini, App, "Buttons", &hidden, 1) && ok;
 }
 
+// A profile that cannot be read or replaced: the window gets the defaults and
+// its save fails.
+void ExpectDefaultsAndNoSave(const fs::path& path) {
+    HINI hini = PrfOpenProfile(nullptr, path.c_str());
+    ASSERT_NE(hini, nullptr);
+    WindowSettings s = ReadLikeTheWindow(hini);
+    EXPECT_EQ(s.font, DefaultFont);
+    EXPECT_FALSE(s.buttons || s.placement);
+    EXPECT_FALSE(SaveLikeTheWindow(hini, "9.Courier", 2));
+    PrfCloseProfile(hini);
+}
+
 const std::string GoodProfile = "[Abax]\n"
                                 "WinFont=\"10.Helv\"\n"
                                 "Buttons=hex:04\n"
@@ -171,13 +183,7 @@ TEST_F(ProfileFaults, UnreadableProfilesGiveDefaultsAndSurvive) {
     fs::create_symlink("loop.ini", tree / "loop.ini");
     for (const fs::path& path : {ini, tree / "zero.ini", tree / "loop.ini"}) {
         SCOPED_TRACE(path.string());
-        HINI hini = PrfOpenProfile(nullptr, path.c_str());
-        ASSERT_NE(hini, nullptr);
-        WindowSettings s = ReadLikeTheWindow(hini);
-        EXPECT_EQ(s.font, DefaultFont);
-        EXPECT_FALSE(s.buttons || s.placement);
-        EXPECT_FALSE(SaveLikeTheWindow(hini, "9.Courier", 2));
-        PrfCloseProfile(hini);
+        ExpectDefaultsAndNoSave(path);
     }
     EXPECT_EQ(ReadBytes(ini / "keep"), "x");
     EXPECT_TRUE(fs::is_symlink(tree / "zero.ini"));
@@ -276,13 +282,7 @@ TEST_F(ProfileFaults, ProfilesPastTheCapAreNeitherReadNorReplaced) {
         SCOPED_TRACE(size);
         tree.Write("numora.ini", GoodProfile);
         ASSERT_EQ(truncate(ini.c_str(), size), 0);
-        HINI hini = PrfOpenProfile(nullptr, ini.c_str());
-        ASSERT_NE(hini, nullptr);
-        WindowSettings s = ReadLikeTheWindow(hini);
-        EXPECT_EQ(s.font, DefaultFont);
-        EXPECT_FALSE(s.buttons || s.placement);
-        EXPECT_FALSE(SaveLikeTheWindow(hini, "9.Courier", 2));
-        PrfCloseProfile(hini);
+        ExpectDefaultsAndNoSave(ini);
         EXPECT_EQ(fs::file_size(ini), static_cast<std::uintmax_t>(size));
     }
     // At the cap it is a profile.

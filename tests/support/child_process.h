@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -31,22 +33,36 @@ struct Outcome {
     std::string out, err;
 };
 
+// Hands out a program's standard input piece by piece while its output is
+// read; an empty piece ends the input.
+using InputPieces = std::function<std::string_view()>;
+
 // Where a program's standard input comes from and its output goes, when not
-// the defaults (input empty, output collected).
+// the defaults (input empty, output collected), and its address-space limit.
 struct ProgramFiles {
     std::filesystem::path input;  // read as standard input
     std::filesystem::path output; // standard output written there, not collected
+    InputPieces feed{};           // set: standard input is a pipe fed with these pieces
+    rlim_t addressSpace = 0;      // not 0: the program's address-space limit
 };
 
 // Runs exe with args for at most `seconds`. env: exactly that environment;
-// none: this process's. Standard output and error are collected apart.
+// none: this process's. Standard output and error are collected apart, at the
+// same time as the input is fed, so that neither side stalls.
 inline Outcome RunProgram(const std::filesystem::path& exe, const std::vector<std::string>& args,
                           const std::optional<std::vector<std::string>>& env = std::nullopt,
                           int seconds = 10, const ProgramFiles& files = {}) {
-    int out[2], err[2];
+    // A program that ends before reading all its input (--help, a write
+    // error) must not take the test with it: the write answers EPIPE instead.
+    if (files.feed) std::signal(SIGPIPE, SIG_IGN);
+    int out[2], err[2], in[2] = {-1, -1};
     if (pipe(out) != 0) return {-1000, {}, {}};
     if (pipe(err) != 0) {
         close(out[0]), close(out[1]);
+        return {-1000, {}, {}};
+    }
+    if (files.feed && pipe(in) != 0) {
+        close(out[0]), close(out[1]), close(err[0]), close(err[1]);
         return {-1000, {}, {}};
     }
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
@@ -64,11 +80,20 @@ inline Outcome RunProgram(const std::filesystem::path& exe, const std::vector<st
         dup2(out[1], 1);
         dup2(err[1], 2);
         close(out[0]), close(err[0]), close(out[1]), close(err[1]);
-        const int in = open(files.input.empty() ? "/dev/null" : files.input.c_str(), O_RDONLY);
-        if (in < 0 || dup2(in, 0) < 0) _exit(126);
+        if (files.feed) {
+            if (dup2(in[0], 0) < 0) _exit(126);
+            close(in[0]), close(in[1]);
+        } else {
+            const int from = open(files.input.empty() ? "/dev/null" : files.input.c_str(), O_RDONLY);
+            if (from < 0 || dup2(from, 0) < 0) _exit(126);
+        }
         if (!files.output.empty()) {
             const int to = open(files.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (to < 0 || dup2(to, 1) < 0) _exit(126);
+        }
+        if (files.addressSpace != 0) {
+            rlimit limit{files.addressSpace, files.addressSpace};
+            setrlimit(RLIMIT_AS, &limit);
         }
         if (env)
             execve(exe.c_str(), argv.data(), envp.data());
@@ -77,18 +102,26 @@ inline Outcome RunProgram(const std::filesystem::path& exe, const std::vector<st
         _exit(127);
     }
     close(out[1]), close(err[1]);
+    if (in[0] >= 0) close(in[0]);
     if (child < 0) {
         close(out[0]), close(err[0]);
+        if (in[1] >= 0) close(in[1]);
         return {-1000, {}, {}};
     }
+    std::string_view pending;
+    if (in[1] >= 0) {
+        fcntl(in[1], F_SETFL, O_NONBLOCK);
+        pending = files.feed();
+        if (pending.empty()) close(in[1]), in[1] = -1;
+    }
     Outcome o;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
     std::string* sinks[2] = {&o.out, &o.err};
     int open = 2;
-    while (open > 0 && poll(fds, 2, seconds * 1000) > 0) {
+    while (open > 0 && poll(fds, 3, seconds * 1000) > 0) {
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buffer[4096];
+            char buffer[65536];
             ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
@@ -96,6 +129,15 @@ inline Outcome RunProgram(const std::filesystem::path& exe, const std::vector<st
                 close(fds[i].fd);
                 fds[i].fd = -1;
                 --open;
+            }
+        }
+        if (fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t n = write(fds[2].fd, pending.data(), pending.size());
+            if (n > 0) pending.remove_prefix(static_cast<std::size_t>(n));
+            if (pending.empty()) pending = files.feed();
+            if (pending.empty() || (n < 0 && errno != EAGAIN)) {
+                close(fds[2].fd);
+                fds[2].fd = -1;
             }
         }
     }

@@ -7,59 +7,25 @@
 set -u
 numora=$1
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool xclip setxkbmap /usr/bin/python3; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/deps test)"; exit 1; }
-done
+. "$here/../support/xvfb.sh"
+require_tools Xvfb xdotool xclip setxkbmap /usr/bin/python3
 
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cp "$numora" "$work/numora"
-cp -r "$(dirname "$numora")/lang" "$work/lang"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+prepare_numora "$numora"
+start_xvfb
 export LANG=en_US.UTF-8
 # One layout while xdotool types: with two it may leave the second one active.
 setxkbmap us || { echo "FAIL: setxkbmap us"; exit 1; }
 
-"$work/numora" >"$work/numora.log" 2>&1 &
-app=$!
-window=
-for _ in $(seq 200); do
-  window=$(xdotool search --name '^Numora$' 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || { echo "FAIL: no Numora window"; cat "$work/numora.log"; exit 1; }
+start_numora
 
 fail=0
-expect_clipboard() {
-  local want=$1 what=$2 got
-  for _ in $(seq 100); do
-    got=$(xclip -o -selection clipboard 2>/dev/null)
-    [ "$got" = "$want" ] && { echo "ok: $what copies $want"; return; }
-    sleep 0.05
-  done
-  echo "FAIL: $what: clipboard is '$got', expected '$want'"
-  fail=1
-}
-
 # Typing waits for the window to have the keyboard.
-for _ in $(seq 200); do
+numora_has_focus() {
+  local focus
   focus=$(xdotool getwindowfocus 2>/dev/null)
-  xdotool search --name '^Numora$' 2>/dev/null | grep -qx "$focus" && break
-  sleep 0.05
-done
+  xdotool search --name '^Numora$' 2>/dev/null | grep -qx "$focus"
+}
+wait_for numora_has_focus
 xdotool type --delay 15 '200+55'
 xdotool key alt+d
 expect_clipboard 255 "Alt+d on the Latin layout (the expression is in)"

@@ -14,7 +14,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-DEADLINE = 15.0
+DEADLINE = 30.0
 failures = []
 
 

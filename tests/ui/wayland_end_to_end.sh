@@ -9,6 +9,7 @@
 # Usage: wayland_end_to_end.sh NUMORA WAYLAND_POINTER SCREENSHOT_DIR
 set -u
 numora=$1 pointer_tool=$2 shots=$3
+. "$(cd "$(dirname "$0")" && pwd)/../support/wait_for.sh"
 fail() { echo "FAIL: $*"; [ -f "${work:-}/numora.log" ] && sed 's/^/  numora: /' "$work/numora.log"; exit 1; }
 for tool in sway swaymsg wtype wl-paste grim jq; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/deps test installs it)"
@@ -64,21 +65,19 @@ export WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman
 unset DISPLAY WAYLAND_DISPLAY SWAYSOCK QT_QPA_PLATFORM
 "${as_user[@]}" sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
 compositor=$!
-for _ in $(seq 200); do
+sway_ready() {
   socket=$(cd "$XDG_RUNTIME_DIR" && ls wayland-? 2>/dev/null | head -1)
   ipc=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -1)
-  [ -n "$socket" ] && [ -n "$ipc" ] && break
-  sleep 0.05
-done
-[ -n "$socket" ] && [ -n "$ipc" ] || { cat "$work/sway.log"; fail "sway did not start"; }
+  [ -n "$socket" ] && [ -n "$ipc" ]
+}
+wait_for sway_ready || { cat "$work/sway.log"; fail "sway did not start"; }
 export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc
 
 # The pointer comes first, so that the window finds it on the seat.
 "${as_user[@]}" "$work/pointer" 1024 768 <"$work/pointer.in" >"$work/pointer.out" 2>&1 &
 helper=$!
 exec 7>"$work/pointer.in"
-for _ in $(seq 200); do grep -q ready "$work/pointer.out" && break; sleep 0.05; done
-grep -q ready "$work/pointer.out" || fail "no virtual pointer: $(cat "$work/pointer.out")"
+wait_for grep -q ready "$work/pointer.out" || fail "no virtual pointer: $(cat "$work/pointer.out")"
 
 # A keyboard that stays on the seat for the whole run, as a user's does: the
 # window is active, and the keyboards of the wtype runs below come and go
@@ -93,11 +92,11 @@ QT_QPA_PLATFORM=wayland ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leak
 app=$!
 node() { "${as_user[@]}" swaymsg -t get_tree | jq -c '[.. | objects | select(.app_id? == "numora")][0]'; }
 rect() { node | jq -r '.rect | "\(.x) \(.y) \(.width) \(.height)"'; }
-for _ in $(seq 200); do
-  [ "$(node)" != null ] && [ "$(node | jq '.rect.width')" -gt 0 ] && break
+window_shown() {
   kill -0 "$app" 2>/dev/null || fail "numora ended"
-  sleep 0.05
-done
+  [ "$(node)" != null ] && [ "$(node | jq '.rect.width')" -gt 0 ]
+}
+wait_for window_shown
 [ "$(node)" != null ] || fail "no Numora window in sway"
 [ "$(node | jq -r .type)" = floating_con ] || fail "the window is not floating: $(node)"
 [ "$(node | jq -r .name)" = Numora ] || fail "the window's title is $(node | jq -r .name)"
@@ -106,27 +105,27 @@ echo "ok: window at $x,$y, $w x $h"
 
 # Its own frame: the title bar stands out from the client and from the desktop.
 pixel() { "${as_user[@]}" grim -g "$1,$2 1x1" -t ppm - | tail -c 3 | od -An -tx1 | tr -d ' \n'; }
-for _ in $(seq 100); do
+frame_drawn() {
   title=$(pixel $((x + 40)) $((y + 10)))
   client=$(pixel $((x + 20)) $((y + h - 12)))
   desktop=$(pixel 5 5)
-  [ "$title" != "$client" ] && [ "$title" != "$desktop" ] && [ "$client" != "$desktop" ] && break
-  sleep 0.05
-done
+  [ "$title" != "$client" ] && [ "$title" != "$desktop" ] && [ "$client" != "$desktop" ]
+}
+wait_for frame_drawn
 [ "$title" != "$client" ] && [ "$title" != "$desktop" ] ||
   fail "no title bar drawn (title $title, client $client, desktop $desktop)"
 echo "ok: its own frame (title bar $title, client $client, desktop $desktop)"
 
 # Keys and the clipboard. Each wtype run is a new keyboard, whose first key event
 # the client may not see; a Shift press takes that place.
+clipboard_is() {
+  got=$("${as_user[@]}" wl-paste -n 2>/dev/null)
+  [ "$got" = "$1" ]
+}
 expect_clipboard() {
-  local want=$1 got=
-  for _ in $(seq 100); do
-    got=$("${as_user[@]}" wl-paste -n 2>/dev/null)
-    [ "$got" = "$want" ] && { echo "ok: clipboard is $want"; return; }
-    sleep 0.05
-  done
-  fail "clipboard is '$got', expected '$want'"
+  got=
+  wait_for clipboard_is "$1" || fail "clipboard is '$got', expected '$1'"
+  echo "ok: clipboard is $1"
 }
 "${as_user[@]}" wtype -k Shift_L '200 + 55'
 "${as_user[@]}" wtype -k Shift_L -M alt h -m alt
@@ -139,21 +138,22 @@ expect_clipboard 011111111b
 # arrives, a step or two into the drag on a loaded machine: at least half.
 echo "move $((x + 40)) $((y + 10))" >&7
 echo "drag $((x - 60)) $((y + 60))" >&7
-for _ in $(seq 200); do
+followed() {
   read -r nx ny _ _ <<<"$(rect)"
-  [ "$nx" -le $((x - 50)) ] && [ "$ny" -ge $((y + 25)) ] && break
-  sleep 0.05
-done
+  [ "$nx" -le $((x - 50)) ] && [ "$ny" -ge $((y + 25)) ]
+}
+wait_for followed
 [ "$nx" -le $((x - 50)) ] && [ "$ny" -ge $((y + 25)) ] ||
   fail "the window did not follow the title bar: $x,$y -> $nx,$ny"
-for _ in $(seq 200); do grep -q 'done drag' "$work/pointer.out" && break; sleep 0.05; done
+wait_for grep -q 'done drag' "$work/pointer.out"
 echo "ok: moved by its title bar to $nx,$ny"
 
 # Sizing by the right border: the width is the user's (the height is fixed).
 read -r x y w h <<<"$(rect)"
 echo "move $((x + w - 2)) $((y + h / 2))" >&7
 echo "drag $((x + w + 78)) $((y + h / 2))" >&7
-for _ in $(seq 200); do grep -c 'done drag' "$work/pointer.out" | grep -q 2 && break; sleep 0.05; done
+two_drags_done() { [ "$(grep -c 'done drag' "$work/pointer.out")" -ge 2 ]; }
+wait_for two_drags_done
 read -r _ _ nw nh <<<"$(rect)"
 [ "$nw" -ge $((w + 40)) ] && [ "$nh" -eq "$h" ] ||
   fail "the right border did not size the window: $w x $h -> $nw x $nh"
@@ -167,7 +167,8 @@ echo "ok: screenshot in $shots/numora-wayland.png"
 
 # Alt+F4 closes as the user does; the settings are written then.
 "${as_user[@]}" wtype -k Shift_L -M alt -k F4 -m alt
-for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+app_ended() { ! kill -0 "$app" 2>/dev/null; }
+wait_for app_ended
 kill -0 "$app" 2>/dev/null && fail "Alt+F4 did not close the window"
 wait "$app" || fail "numora exited with $?"
 app=

@@ -12,64 +12,28 @@
 set -u
 numora=$1
 wm=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/xvfb.sh"
 tools=(Xvfb xdotool xclip xprop xmessage)
 [ -n "$wm" ] && tools+=("$wm")
-for tool in "${tools[@]}"; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/deps test)"; exit 1; }
-done
+require_tools "${tools[@]}"
 
-work=$(mktemp -d)
-cleanup() {
-  for pid in ${other:-} ${app:-} ${wmpid:-} ${xvfb:-}; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A private copy beside its languages, so that its profile lands in $work.
-cp "$numora" "$work/numora"
-cp -r "$(dirname "$numora")/lang" "$work/lang"
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+prepare_numora "$numora"
+start_xvfb
 export LANG=en_US.UTF-8 HOME=$work XDG_CONFIG_HOME=$work/config
-
-# Waits (up to 8 s, for a loaded machine) until the command succeeds.
-wait_for() {
-  for _ in $(seq 160); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
 
 if [ -n "$wm" ]; then
   "$wm" >"$work/wm.log" 2>&1 &
-  wmpid=$!
+  started+=($!)
   wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     { echo "FAIL: $wm did not start"; exit 1; }
 fi
 
-"$work/numora" >"$work/numora.log" 2>&1 &
-app=$!
-window=
-find_window() { window=$(xdotool search --onlyvisible --name '^Numora$' 2>/dev/null | head -1); [ -n "$window" ]; }
-wait_for find_window || { echo "FAIL: no Numora window"; cat "$work/numora.log"; exit 1; }
+start_numora --onlyvisible
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
 wait_for has_focus || { echo "FAIL: the window never got the keyboard"; exit 1; }
 
 fail=0
-expect_clipboard() {
-  local want=$1 got
-  for _ in $(seq 160); do
-    got=$(xclip -o -selection clipboard 2>/dev/null)
-    [ "$got" = "$want" ] && { echo "ok: clipboard is $want"; return; }
-    sleep 0.05
-  done
-  echo "FAIL: clipboard is '$got', expected '$want'"
-  fail=1
-}
-
 xdotool type --delay 15 '200 + 55'
 xdotool key alt+h
 expect_clipboard 0xFF
@@ -145,7 +109,7 @@ fi
 type_after "minimise and restore"
 
 xmessage -name other -geometry 200x100+10+10 "another program" &
-other=$!
+started+=($!)
 other_window=
 find_other() { other_window=$(xdotool search --onlyvisible --classname '^other$' 2>/dev/null | head -1); [ -n "$other_window" ]; }
 wait_for find_other || { echo "FAIL: no other window"; exit 1; }
