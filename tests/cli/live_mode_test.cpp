@@ -169,6 +169,16 @@ class LiveModeTest : public ::testing::Test {
 
     // The screen with the input line at top and these six rows (empty text:
     // blank) right below its status line.
+    // vi mode is on: Escape, 0 to the start of the line, x deletes a character.
+    void ExpectViKeys() {
+        WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
+        Type("12+3");
+        WaitForRows("12+3", {"15", "F", "1111", "17", "1.50000000000000000E+0001", "0:00:15"});
+        Keys({"Escape"});
+        Type("0x");
+        WaitForRows("2+3", {"5", "5", "101", "5", "5.00000000000000000E+0000", "0:00:05"});
+    }
+
     void WaitForRows(const std::string& input, const std::vector<std::string>& texts,
                      std::size_t top = 0, std::size_t width = Width) {
         const char* labels[] = {"Dec  ", "Hex  ", "Bin  ", "Oct  ", "Exp  ", "Time "};
@@ -222,12 +232,7 @@ TEST_F(LiveModeTest, ReadlineKeysAndTheUsersInputrcApply) {
     // vi keys from ~/.inputrc: Escape, 0 to the start, x deletes a character.
     std::ofstream(dir / "inputrc") << "set editing-mode vi\n";
     StartPane("INPUTRC=" + (dir / "inputrc").string() + " " + NUMORA_CLI);
-    WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
-    Type("12+3");
-    WaitForRows("12+3", {"15", "F", "1111", "17", "1.50000000000000000E+0001", "0:00:15"});
-    Keys({"Escape"});
-    Type("0x");
-    WaitForRows("2+3", {"5", "5", "101", "5", "5.00000000000000000E+0000", "0:00:05"});
+    ExpectViKeys();
 }
 
 TEST_F(LiveModeTest, TildeInTheInputrcNameIsTheUsersHome) {
@@ -242,12 +247,7 @@ TEST_F(LiveModeTest, TildeInTheInputrcNameIsTheUsersHome) {
     std::ofstream(dir / "inputrc") << "set editing-mode vi\n";
     StartPane("INPUTRC=\"~" + std::string(me->pw_name) + up + (dir / "inputrc").string() + "\" " +
               NUMORA_CLI);
-    WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
-    Type("12+3");
-    WaitForRows("12+3", {"15", "F", "1111", "17", "1.50000000000000000E+0001", "0:00:15"});
-    Keys({"Escape"});
-    Type("0x");
-    WaitForRows("2+3", {"5", "5", "101", "5", "5.00000000000000000E+0000", "0:00:05"});
+    ExpectViKeys();
 }
 
 TEST_F(LiveModeTest, EnterShowsWhyTheLineHasNoValue) {
