@@ -30,9 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             dir.Path(), "/v", [&](std::string_view text) { reported.emplace_back(text); });
         Require(numora::fuzz::CheckCatalogue(language));
 
-        std::vector<std::string> checked;
-        MessageFileCheck check =
-            CheckMessageFile(path, [&](std::string_view text) { checked.emplace_back(text); });
+        std::vector<std::string> checked, warned;
+        MessageFileCheck check = CheckMessageFile(path, [&](std::string_view text) {
+            (text.starts_with(ControlWarningText) ? warned : checked).emplace_back(text);
+        });
+        if (static_cast<std::size_t>(check.warnings) != warned.size())
+            Require("CheckMessageFile counts other warnings than it gives");
+        for (const std::string& w : warned)
+            for (char c : w)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                    Require("a warning holds the control character it names");
         if (check.outcome == MessageFileCheck::Unreadable)
             Require("CheckMessageFile cannot read a file the loader read");
         if ((check.outcome == MessageFileCheck::TooLarge) != (bytes.size() > MaxKeyFileBytes))

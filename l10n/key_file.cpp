@@ -70,10 +70,7 @@ ParsedLine ParseLine(std::string_view line, const Engine::UpperCaseMap& upper,
 
 } // namespace
 
-APIRET ReadKeyFile(const std::string& path, KeyList keys, const KeyValueSink& store,
-                   const BadLineSink& bad) {
-    std::string text;
-    if (APIRET rc = ReadTextFile(path, MaxKeyFileBytes, text); rc != NO_ERROR) return rc;
+void ForEachKeyLine(std::string_view text, KeyList keys, const KeyLineSink& each) {
     const Engine::UpperCaseMap upper = NationalUpperCaseMap();
     std::vector<ShortString> upperKeys;
     upperKeys.reserve(keys.size());
@@ -81,12 +78,25 @@ APIRET ReadKeyFile(const std::string& path, KeyList keys, const KeyValueSink& st
         upperKeys.push_back(UpperCaseText(upper, key));
     ForEachLine(text, [&](std::string_view line, int number) {
         ParsedLine parsed = ParseLine(line, upper, upperKeys);
-        if (parsed.empty) return;
-        if (parsed.index < 0) {
-            if (bad) bad(number);
+        if (!parsed.empty) each(number, parsed.index, parsed.value);
+    });
+}
+
+void ParseKeyText(std::string_view text, KeyList keys, const KeyValueSink& store,
+                  const BadLineSink& bad) {
+    ForEachKeyLine(text, keys, [&](int line, int index, std::string_view value) {
+        if (index < 0) {
+            if (bad) bad(line);
         } else if (store) {
-            store(parsed.index, parsed.value);
+            store(index, value);
         }
     });
+}
+
+APIRET ReadKeyFile(const std::string& path, KeyList keys, const KeyValueSink& store,
+                   const BadLineSink& bad) {
+    std::string text;
+    if (APIRET rc = ReadTextFile(path, MaxKeyFileBytes, text); rc != NO_ERROR) return rc;
+    ParseKeyText(text, keys, store, bad);
     return NO_ERROR;
 }

@@ -43,8 +43,17 @@ using BadLineSink = std::function<void(int line)>;
 // larger file is no language file and is treated as one that cannot be read.
 inline constexpr std::size_t MaxKeyFileBytes = 64 * 1024;
 
-// Reads the file at path. NO_ERROR; ERROR_FILE_TOO_LARGE for a file past
-// MaxKeyFileBytes, ERROR_FILE_NOT_FOUND for any other that cannot be read
-// (nothing is handed on then).
+// Every line that is not empty or a comment, with its number from 1: the key's
+// index in keys and the trimmed value, or index -1 for a bad line.
+using KeyLineSink = std::function<void(int line, int index, std::string_view value)>;
+void ForEachKeyLine(std::string_view text, KeyList keys, const KeyLineSink& each);
+
+// Hands on the good and bad lines of a language file's code-page text.
+void ParseKeyText(std::string_view text, KeyList keys, const KeyValueSink& store,
+                  const BadLineSink& bad);
+
+// Reads the file at path, then parses it as ParseKeyText does. NO_ERROR; ERROR_FILE_TOO_LARGE for a
+// file past MaxKeyFileBytes, ERROR_FILE_NOT_FOUND for any other that cannot be read (nothing is
+// handed on then).
 [[nodiscard]] APIRET ReadKeyFile(const std::string& path, KeyList keys, const KeyValueSink& store,
                                  const BadLineSink& bad);

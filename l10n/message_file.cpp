@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "l10n/english_messages.h"
+#include "l10n/function_texts.h"
 #include "l10n/key_file.h"
 #include "l10n/language_dir.h"
 #include "l10n/upper_case.h"
@@ -59,10 +61,11 @@ void ClipDecorationsFrom(std::string_view clipForm, LanguageSettings& settings) 
     }
 }
 
-} // namespace
+using KeySource = std::function<void(const KeyValueSink& store, const BadLineSink& bad)>;
 
-LanguageSettings LoadMessageFile(const std::string& languageDir, const char* firstArgument,
-                                 const MessageReport& report) {
+// The defaults, then what source hands on, then the settings derived from the texts.
+LanguageSettings SettingsFrom(const KeySource& source, const char* firstArgument,
+                              const MessageReport& report) {
     LanguageSettings settings;
     const Engine::UpperCaseMap upper = NationalUpperCaseMap();
     for (int i = 0; i < MessageCount; ++i)
@@ -73,13 +76,10 @@ LanguageSettings LoadMessageFile(const std::string& languageDir, const char* fir
     settings.ReportFileErrors =
         firstArgument && UpperCaseText(upper, firstArgument) == std::string_view("/V");
 
-    // A missing file, or one too large to be a message file, leaves the built-in texts.
-    (void)ReadKeyFile(
-        languageDir + std::string(MessageFileName), CatalogueKeys,
-        [&](int index, std::string_view value) { settings.MessageCatalogue[index] = value; },
-        [&](int line) {
-            if (settings.ReportFileErrors) Report(report, line);
-        });
+    source([&](int index, std::string_view value) { settings.MessageCatalogue[index] = value; },
+           [&](int line) {
+               if (settings.ReportFileErrors) Report(report, line);
+           });
 
     settings.National.UpperCase = upper;
     settings.National.LocalMultiplierLetters =
@@ -92,20 +92,65 @@ LanguageSettings LoadMessageFile(const std::string& languageDir, const char* fir
     return settings;
 }
 
+} // namespace
+
+LanguageSettings LoadMessageFile(const std::string& languageDir, const char* firstArgument,
+                                 const MessageReport& report) {
+    return SettingsFrom(
+        [&](const KeyValueSink& store, const BadLineSink& bad) {
+            // A missing file, or one too large to be a message file, leaves the built-in texts.
+            (void)ReadKeyFile(languageDir + std::string(MessageFileName), CatalogueKeys, store,
+                              bad);
+        },
+        firstArgument, report);
+}
+
+LanguageSettings EnglishMessages() {
+    return SettingsFrom(
+        [](const KeyValueSink& store, const BadLineSink& bad) {
+            ParseKeyText(DecodeTextBytes(EnglishMessageFileText), CatalogueKeys, store, bad);
+        },
+        nullptr, {});
+}
+
 MessageFileCheck CheckMessageFile(const std::string& path, const MessageReport& report) {
     std::string_view name = std::string_view(path).substr(path.find_last_of("/\\") + 1);
     KeyList keys = CatalogueKeys;
     const Engine::UpperCaseMap upper = NationalUpperCaseMap();
     if (UpperCaseText(upper, name) == UpperCaseText(upper, WindowTextFileName))
         keys = WindowTextKeys;
+    else if (UpperCaseText(upper, name) == UpperCaseText(upper, FunctionTextFileName))
+        keys = FunctionTextKeys;
     MessageFileCheck check;
-    APIRET rc = ReadKeyFile(path, keys, {}, [&](int line) {
-        ++check.badLines;
-        Report(report, line);
-    });
+    std::string text;
+    APIRET rc = ReadTextFile(path, MaxKeyFileBytes, text);
     check.outcome = rc == NO_ERROR               ? MessageFileCheck::Read
                     : rc == ERROR_FILE_TOO_LARGE ? MessageFileCheck::TooLarge
                                                  : MessageFileCheck::Unreadable;
+    if (rc != NO_ERROR) return check;
+    ForEachKeyLine(text, keys, [&](int line, int index, std::string_view value) {
+        if (index < 0) {
+            ++check.badLines;
+            Report(report, line);
+            return;
+        }
+        // A NUL cuts the text short wherever it is shown, and other control
+        // characters show as boxes or drive the terminal: the line is read,
+        // but the translator hears of it.
+        auto control = std::find_if(value.begin(), value.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        });
+        if (control == value.end()) return;
+        ++check.warnings;
+        if (!report) return;
+        auto c = static_cast<unsigned char>(*control);
+        std::string text(ControlWarningText);
+        text += std::to_string(line);
+        text += ": control character ^";
+        text += c == 0x7F ? '?' : static_cast<char>(c + 0x40);
+        text += " in the text";
+        report(text);
+    });
     return check;
 }
 

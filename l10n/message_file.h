@@ -125,6 +125,9 @@ ShortString ClipboardForm(const LanguageSettings& language, int mode, const Shor
 // window shows it in a message box, the terminal prints it.
 using MessageReport = std::function<void(std::string_view text)>;
 inline constexpr std::string_view BadLineText = "Error in Language file, line ";
+// The start of the translators' check's warning about a control character in a
+// text: "Warning in Language file, line N: control character ^@ in the text".
+inline constexpr std::string_view ControlWarningText = "Warning in Language file, line ";
 
 // The catalogue from languageDir + "numora.msg" (languageDir ends in "/", as
 // FindLanguageDir leaves it) with the settings derived from it, starting from
@@ -134,16 +137,23 @@ inline constexpr std::string_view BadLineText = "Error in Language file, line ";
                                                const char* firstArgument = nullptr,
                                                const MessageReport& report = {});
 
+// The catalogue of the English message file that the program carries within
+// itself, for a copy of the program that has no language folder beside it.
+[[nodiscard]] LanguageSettings EnglishMessages();
+
 // How the translators' check went.
 struct MessageFileCheck {
     enum Outcome { Read, Unreadable, TooLarge } outcome = Unreadable;
     int badLines = 0; // when Read
+    int warnings = 0; // good lines whose text holds a control character (NUL too)
 };
 
 // For translators: reads the file at path as a message file, reports every bad
 // line to report and touches no catalogue state. A file named "window.msg" (in
 // any letter case) is checked against the window layer's keys
-// (l10n/window_texts.h), any other against the catalogue's. The number of bad
+// (l10n/window_texts.h), "functions.msg" against the function list's
+// (l10n/function_texts.h), any other against the catalogue's. The number of bad
 // lines, or why the file was not read (a file past MaxKeyFileBytes is not read).
+// A good line whose text holds a control character is reported as a warning.
 [[nodiscard]] MessageFileCheck CheckMessageFile(const std::string& path,
                                                 const MessageReport& report);
