@@ -14,10 +14,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
+#include "l10n/version_text.h"
 #include "l10n/window_texts.h"
 #include "platform/pm/layer_texts.h"
 #include "platform/pm/pm.h"
@@ -109,6 +111,32 @@ int RunNumora(const std::string& exeDir, const std::string& exeName, const char*
     return ExitNormal;
 }
 
+namespace {
+
+constexpr std::string_view UsageText =
+    R"(Usage: numora [/V]
+The live expression calculator window: type an expression and its value
+shows at once in decimal, hexadecimal, binary, octal, exponential and time
+form. numora-cli is the same calculator for terminals and scripts.
+
+  /V         report every bad line of the message file in a message box
+  --help     show this text and exit
+  --version  show the version and exit
+)";
+
+} // namespace
+
 int NumoraMain(int argc, char** argv) {
+    // Answered on standard output without a display, as any GNU program does.
+    std::string_view first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h") {
+        std::fwrite(UsageText.data(), 1, UsageText.size(), stdout);
+        return std::fflush(stdout) == 0 ? ExitNormal : 1;
+    }
+    if (first == "--version") {
+        std::fputs("numora " NUMORA_VERSION "\n", stdout);
+        std::fwrite(LicenceText.data(), 1, LicenceText.size(), stdout);
+        return std::fflush(stdout) == 0 ? ExitNormal : 1;
+    }
     return RunNumora({}, {}, argc > 1 ? argv[1] : nullptr);
 }
