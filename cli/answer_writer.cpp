@@ -35,6 +35,11 @@ void AnswerWriter::PutResultText(const ShortString& text) {
 }
 
 bool AnswerWriter::Answer(std::string_view terminalText, bool cut) {
+    if (!cut && terminalText.find_first_not_of(" \t") == std::string_view::npos) {
+        if (style_ == AnswerStyle::Tsv) out_.Put("blank\n");
+        out_.EndAnswer();
+        return true;
+    }
     if (cut) terminalText = WithoutCutUtf8Tail(terminalText);
     std::string_view expression = TerminalToCodePage(terminalText, converted_);
     bool ok = false;

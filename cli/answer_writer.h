@@ -32,7 +32,10 @@ class AnswerWriter {
 
     // One expression as the terminal gave it (UTF-8, or code-page bytes when it
     // is not valid UTF-8). False when it could not be evaluated. cut: the text
-    // is only the beginning of a longer line, which is refused as too long.
+    // is only the beginning of a longer line, which is refused as too long. A
+    // blank text (nothing but blanks and tabs) is no expression: the rows skip
+    // it, TSV marks its line "blank" so that the answers stay line by line
+    // with the input, and it counts as answered.
     bool Answer(std::string_view terminalText, bool cut = false);
 
   private:

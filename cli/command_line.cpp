@@ -7,6 +7,7 @@ const std::string_view UsageText =
     R"(Usage: numora-cli [--tsv] [EXPRESSION]...
        numora-cli [--live] [--no-hint]
        numora-cli --check-messages FILE
+       numora-cli --functions
 Evaluates each EXPRESSION, or each line of standard input when none is given,
 and prints its value in decimal, hexadecimal, binary, octal, exponential and
 time (h:mm:ss) form.
@@ -14,9 +15,12 @@ time (h:mm:ss) form.
 Without an EXPRESSION, on a terminal, it starts live mode: the six rows show
 the value of the line while it is typed. Enter keeps the line and its rows
 above and starts a new one (or shows why the line has no value), Up and Down
-walk the history, Ctrl+X then d, h, b, o, e or t copies a row to the
-terminal's clipboard, Ctrl+X ? hides the key hint, Ctrl+L redraws, Ctrl+D on
-an empty line or Ctrl+C leaves. The line is edited by GNU readline (Emacs or
+walk the history, Tab completes a function's name (a second Tab lists the
+candidates), Alt+. or Ctrl+X . inserts the last answer's Dec text, Ctrl+X
+then d, h, b, o, e or t copies a row to the clipboard (inside tmux, to its
+paste buffer), Ctrl+X f lists the functions, Ctrl+X ? hides the key hint,
+Ctrl+L redraws, Ctrl+D on an empty line or Ctrl+C leaves. Pasted lines are
+answered one by one, as if each was typed and entered. The line is edited by GNU readline (Emacs or
 vi keys, ~/.inputrc with "$if numora-cli"); the history is kept in
 $XDG_STATE_HOME/numora/history (~/.local/state/numora/history).
 
@@ -26,20 +30,24 @@ $XDG_STATE_HOME/numora/history (~/.local/state/numora/history).
   --tsv                  one tab-separated line per expression:
                            ok, Dec, Hex, Bin, Oct, Exp, Time, value (as %La)
                            error, index, position, operation, message
+                           blank (for an empty or blank line)
+  --functions            list the functions and constants and exit
   --verbose-messages     report bad lines of the message file on standard error
   --check-messages FILE  read FILE as a message file and print every bad line
                            (a file named window.msg with the window's keys)
-  --help                 show this text and exit
+  -h, --help             show this text and exit
   --version              show the version and exit
   --                     end of options (for an expression that starts with --)
 
-Expressions longer than 254 characters are refused. LANG chooses the language
-folder beside the executable (lang/<code>/numora.msg, English as fallback).
+Expressions longer than 254 characters are refused; blank lines are skipped.
+LANG chooses the language folder beside the executable (lang/<code>/numora.msg,
+English as fallback; a copy without any language folder uses the English
+texts it carries).
 NO_COLOR set to any text keeps live mode in the terminal's own colours; TERM
 unset or "dumb" answers line by line.
 
 Exit status: 0 when every expression evaluated, 1 when any failed, 2 for a
-usage error, a missing language folder or an input or output error.
+usage error or an input or output error.
 )";
 
 CommandLine ParseCommandLine(int argc, char** argv) {
@@ -47,8 +55,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     bool options = true;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        bool isOption = options && arg.size() > 2 && arg.starts_with("--") &&
-                        std::isalpha(static_cast<unsigned char>(arg[2]));
+        bool isOption = options && ((arg.size() > 2 && arg.starts_with("--") &&
+                                     std::isalpha(static_cast<unsigned char>(arg[2]))) ||
+                                    arg == "-h");
         if (options && arg == "--") {
             options = false;
         } else if (!isOption) {
@@ -61,10 +70,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             cl.live = LiveChoice::No;
         } else if (arg == "--no-hint") {
             cl.hint = false;
-        } else if (arg == "--help") {
+        } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
         } else if (arg == "--version") {
             cl.version = true;
+        } else if (arg == "--functions") {
+            cl.functions = true;
         } else if (arg == "--verbose-messages") {
             cl.verboseMessages = true;
         } else if (arg == "--check-messages" || arg.starts_with("--check-messages=")) {
@@ -83,7 +94,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         }
         if (!cl.error.empty()) return cl;
     }
-    if (cl.checkMessages && !cl.expressions.empty())
+    if (cl.functions && (!cl.expressions.empty() || cl.checkMessages))
+        cl.error = "--functions takes no expressions";
+    else if (cl.checkMessages && !cl.expressions.empty())
         cl.error = "--check-messages takes no expressions";
     else if (cl.live == LiveChoice::Yes && !cl.expressions.empty())
         cl.error = "--live takes no expressions";

@@ -15,6 +15,7 @@ struct CommandLine {
     bool hint = true; // live mode's key hint
     bool help = false;
     bool version = false;
+    bool functions = false; // list the functions and constants
     bool verboseMessages = false;
     bool checkMessages = false;
     std::string messageFile; // with checkMessages
@@ -23,7 +24,7 @@ struct CommandLine {
 };
 
 // Options are the arguments that start with "--" and a letter (expressions may
-// well start with "-" or "--2"); "--" ends them.
+// well start with "-" or "--2"), and "-h"; "--" ends them.
 CommandLine ParseCommandLine(int argc, char** argv);
 
 extern const std::string_view UsageText;

@@ -20,7 +20,10 @@ bool LineReader::Fill() {
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failed_ = true;
+        if (n < 0) {
+            failed_ = true;
+            error_ = errno;
+        }
         atEnd_ = true;
     }
     return false;

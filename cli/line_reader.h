@@ -26,6 +26,8 @@ class LineReader {
     bool Cut() const { return cut_; }
     // True when reading failed (other than by the end of the input).
     bool Failed() const { return failed_; }
+    // The errno value of that failure.
+    int Error() const { return error_; }
 
   private:
     static constexpr std::size_t BlockSize = 64 * 1024;
@@ -37,6 +39,7 @@ class LineReader {
     std::size_t maxLine_;
     bool atEnd_ = false;
     bool failed_ = false;
+    int error_ = 0;
     bool cut_ = false;
     std::size_t start_ = 0, end_ = 0;
     std::string carry_; // the kept part of a line that runs across blocks

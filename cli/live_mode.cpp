@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -23,6 +24,12 @@ sigset_t LiveSignals() {
         sigaddset(&set, s);
     return set;
 }
+
+// A window dragged narrower sends a stream of size changes, and the terminal
+// rewraps its lines at each; rows drawn for a size that is already gone would
+// land across the rewrapped lines and stay in the scrollback. The redraw
+// waits until the size has held this long.
+constexpr int ResizeSettleMs = 60;
 
 void StopHere(const sigset_t& live) {
     // Stopped as the shell expects, with the default action of Ctrl+Z.
@@ -58,18 +65,27 @@ std::optional<int> RunLiveMode(LiveSettings settings) {
     {
         LiveSession session(caps, std::move(settings), stdin, stdout);
         session.Start();
+        bool resized = false;
         while (!session.Finished() && session.OutputGood()) {
             pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signals, POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0) {
+            int ready = poll(fds, 2, resized ? ResizeSettleMs : -1);
+            if (ready < 0) {
                 if (errno == EINTR) continue;
                 break;
+            }
+            if (ready == 0) {
+                // The size has stopped changing: one redraw for the new size.
+                resized = false;
+                session.Resized();
+                continue;
             }
             if (fds[1].revents & POLLIN) {
                 signalfd_siginfo info;
                 if (read(signals, &info, sizeof info) == sizeof info) {
                     int s = static_cast<int>(info.ssi_signo);
                     if (s == SIGWINCH) {
-                        session.Resized();
+                        if (!resized) session.Resizing();
+                        resized = true;
                     } else if (s == SIGTSTP) {
                         session.Suspend();
                         StopHere(live);
@@ -91,7 +107,8 @@ std::optional<int> RunLiveMode(LiveSettings settings) {
             }
         }
         if (!session.OutputGood()) {
-            std::fputs("numora-cli: cannot write to the terminal\n", stderr);
+            std::fprintf(stderr, "numora-cli: cannot write to the terminal: %s\n",
+                         std::strerror(session.OutputError()));
             status = 2;
         }
     }

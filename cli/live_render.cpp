@@ -31,6 +31,8 @@ std::string FitRow(std::string_view text, int width) {
     return cut;
 }
 
+} // namespace
+
 // The caret under the offending character and the message beside it: after
 // the caret when it fits there, else before it.
 std::string ErrorLine(std::string_view message, int caret, int width) {
@@ -49,11 +51,18 @@ std::string ErrorLine(std::string_view message, int caret, int width) {
     return std::string(FitColumns(line, width));
 }
 
-} // namespace
-
 int TextColumns(std::string_view text) {
     return static_cast<int>(
         std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
+}
+
+void LiveRender::Clear(std::string& out) {
+    out += caps_.Get(Cap::SaveCursor);
+    caps_.MoveDown(out, 1);
+    out += caps_.Get(Cap::CarriageReturn);
+    out += caps_.Get(Cap::ClearToScreenEnd);
+    out += caps_.Get(Cap::RestoreCursor);
+    drawn_ = false;
 }
 
 void LiveRender::SetSize(int columns, int lines) {
@@ -73,9 +82,23 @@ LiveRender::Line LiveRender::Compose(const LiveView& view, int index) const {
             return {ErrorLine(view.statusText, view.caretColumn, Width()), StatusKind::Error};
         }
     }
-    if (index == HintLine) return {std::string(FitColumns(view.hint, Width())), StatusKind::None};
-    return {FitRow(view.rows[index - FirstRowLine], Width() - static_cast<int>(RowLabelWidth)),
+    // A hint cut short would say less than the help, and a line that fills
+    // the screen is one that a narrower screen rewraps: shown whole or not.
+    if (index == HintLine)
+        return {TextColumns(view.hint) <= Width() ? view.hint : std::string(), StatusKind::None};
+    return {FitRow(view.rows[index - FirstRowLine], rowEdge_ - static_cast<int>(RowLabelWidth)),
             StatusKind::None};
+}
+
+// The column after the rows' texts: right-aligned as in the window, but in a
+// block no wider than its longest text needs, so that a terminal made
+// narrower (which rewraps every line longer than its new width, and pushes
+// the surplus lines into its scrollback) leaves the rows as they are.
+int LiveRender::RowEdge(const LiveView& view) const {
+    int longest = MinRowColumns;
+    for (const std::string& row : view.rows)
+        longest = std::max(longest, TextColumns(row));
+    return std::min(Width(), static_cast<int>(RowLabelWidth) + longest);
 }
 
 void LiveRender::Draw(int index, const Line& line, std::string& out) const {
@@ -93,7 +116,7 @@ void LiveRender::Draw(int index, const Line& line, std::string& out) const {
             if (caps_.Colour()) out += caps_.Get(Cap::Plain);
         }
         if (line.text.empty()) return;
-        int start = std::max(labelWidth, Width() - TextColumns(line.text));
+        int start = std::max(labelWidth, rowEdge_ - TextColumns(line.text));
         if (start != labelWidth) caps_.MoveToColumn(out, start);
         out += line.text;
         return;
@@ -122,13 +145,21 @@ void LiveRender::Update(const LiveView& view, std::string& out) {
     bool hint = !view.hint.empty() || (drawn_ && !shown_[HintLine].text.empty());
     const int limit = std::min(AreaHeight(hint), lines_ - 1);
     if (!drawn_ && !hint) shown_[HintLine] = {};
+    const int edge = RowEdge(view);
+    const bool edgeMoved = edge != rowEdge_;
+    rowEdge_ = edge;
     bool saved = false;
     int at = 0; // lines below the input line where the cursor stands
     for (int i = 0; i < limit; ++i) {
         Line want = Compose(view, i);
-        if (drawn_ && want == shown_[i]) continue;
+        bool row = i >= FirstRowLine && i < HintLine;
+        if (drawn_ && want == shown_[i] && !(row && edgeMoved)) continue;
         if (!saved) {
             out += caps_.Get(Cap::SaveCursor);
+            // A resize that comes while the area is drawn for the old width
+            // must not wrap its lines: every move below would then miss its
+            // line, and the wrapped parts would stay on the screen.
+            if (caps_.Has(Cap::WrapOn)) out += caps_.Get(Cap::WrapOff);
             saved = true;
         }
         caps_.MoveDown(out, i + 1 - at);
@@ -136,6 +167,9 @@ void LiveRender::Update(const LiveView& view, std::string& out) {
         Draw(i, want, out);
         shown_[i] = std::move(want);
     }
-    if (saved) out += caps_.Get(Cap::RestoreCursor);
+    if (saved) {
+        if (caps_.Has(Cap::WrapOn)) out += caps_.Get(Cap::WrapOn);
+        out += caps_.Get(Cap::RestoreCursor);
+    }
     drawn_ = true;
 }

@@ -29,6 +29,11 @@ struct LiveView {
 // Screen columns of a UTF-8 text (every character of the code pages is one column).
 int TextColumns(std::string_view text);
 
+// The caret under the column of the offending character and the message
+// beside it (after the caret when it fits there, else before it), at most
+// width columns; the message alone for a caret of -1.
+std::string ErrorLine(std::string_view message, int caret, int width);
+
 class LiveRender {
   public:
     explicit LiveRender(const TerminalCaps& caps) : caps_(caps) {}
@@ -38,8 +43,14 @@ class LiveRender {
     // The area below the input line is blank or unknown: the next Update
     // draws every line.
     void Invalidate() { drawn_ = false; }
+    // Appends to out what clears the area at once (the cursor stays where it
+    // is); the next Update draws every line.
+    void Clear(std::string& out);
     // Lines the area takes below the input line.
     static int AreaHeight(bool hint) { return hint ? LineCount : LineCount - 1; }
+    // The columns a line may fill: one less than the screen's where writing
+    // the last one would wrap at once.
+    int Width() const { return caps_.LastColumnUsable() ? columns_ : columns_ - 1; }
 
     // Appends to out what brings the area from what it shows to view. The
     // cursor stands on the input line; it is saved before and restored after,
@@ -54,13 +65,16 @@ class LiveRender {
         StatusKind kind = StatusKind::None;
         bool operator==(const Line&) const = default;
     };
+    // The fewest columns the rows' texts are aligned in: Bin's 32 digits.
+    static constexpr int MinRowColumns = 32;
     Line Compose(const LiveView& view, int index) const;
+    int RowEdge(const LiveView& view) const;
     void Draw(int index, const Line& line, std::string& out) const;
-    int Width() const { return caps_.LastColumnUsable() ? columns_ : columns_ - 1; }
 
     const TerminalCaps& caps_;
     int columns_ = 80;
     int lines_ = 24;
     bool drawn_ = false;
+    int rowEdge_ = 0; // the column after the rows' texts as drawn
     std::array<Line, LineCount> shown_;
 };

@@ -3,17 +3,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 // readline's headers need stdio first.
 #include <readline/history.h>
 #include <readline/readline.h>
 
 #include "cli/answer_writer.h"
-#include "cli/osc52.h"
+#include "cli/clipboard.h"
+#include "cli/function_list.h"
 #include "cli/row_labels.h"
 #include "cli/terminal_text.h"
 #include "engine/evaluator.h"
+#include "engine/functions.h"
 #include "l10n/message_file.h"
 #include "platform/os/codepage.h"
 
@@ -26,8 +30,18 @@ constexpr std::string_view Prompt = "> ";
 LiveSession* Running = nullptr;
 
 void RedisplayHook() {
-    rl_redisplay();
-    if (Running) Running->AfterRedisplay();
+    if (Running) {
+        Running->RedisplayVisibly();
+        Running->AfterRedisplay();
+    } else {
+        rl_redisplay();
+    }
+}
+
+// After every new prompt: the next line of a paste, if any, is typed.
+int PreInputHook() {
+    if (Running) Running->BeforeInput();
+    return 0;
 }
 
 // readline leaves its terminal mode around every finished line; keys typed
@@ -56,6 +70,69 @@ int RedrawCommand(int count, int key) {
 int ToggleHintCommand(int, int) {
     return Running ? Running->OnToggleHint() : 0;
 }
+int PasteCommand(int, int) {
+    return Running ? Running->OnPaste() : 0;
+}
+int LastResultCommand(int, int) {
+    return Running ? Running->OnLastResult() : 0;
+}
+int ListFunctionsCommand(int, int) {
+    return Running ? Running->OnListFunctions() : 0;
+}
+
+// Tab completes the names of the functions and constants. A word is the run
+// of letters before the cursor; after a digit, a point or "$" the letters
+// belong to a number ("0FFh", "1e5") and are left alone.
+constexpr const char* WordBreaks = " \t\n()+-*/^:,<>=!#&|\\%~;'\"$.0123456789";
+
+bool IsLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+// The candidates that start with what was typed, its letters kept as typed,
+// the rest in the case of the last letter typed.
+char* NameCandidate(const char* text, int state) {
+    static int next;
+    if (state == 0) next = 0;
+    std::string_view typed(text);
+    bool lower = typed.empty() || IsLower(typed.back());
+    while (next < Engine::FunctionCount) {
+        std::string_view name = Engine::FunctionTable[next++].Name;
+        if (name.size() < typed.size()) continue;
+        bool matches = true;
+        for (std::size_t i = 0; i < typed.size() && matches; ++i)
+            matches = std::toupper(static_cast<unsigned char>(typed[i])) == name[i];
+        if (!matches) continue;
+        std::string candidate(typed);
+        for (std::size_t i = typed.size(); i < name.size(); ++i)
+            candidate += lower
+                             ? static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])))
+                             : name[i];
+        char* copy = static_cast<char*>(std::malloc(candidate.size() + 1));
+        if (copy) std::memcpy(copy, candidate.c_str(), candidate.size() + 1);
+        return copy;
+    }
+    return nullptr;
+}
+
+char** CompleteName(const char* text, int start, int) {
+    rl_attempted_completion_over = 1; // never file names
+    if (start > 0) {
+        char before = rl_line_buffer[start - 1];
+        if (std::isdigit(static_cast<unsigned char>(before)) || before == '.' || before == '$')
+            return nullptr;
+    }
+    return rl_completion_matches(text, NameCandidate);
+}
+
+char* NoCompletion(const char*, int) {
+    return nullptr;
+}
+
+// A second Tab lists the candidates in the status line, not over the rows.
+void ShowMatches(char** matches, int count, int) {
+    if (Running) Running->ShowCandidates(matches, count);
+}
 
 // The named commands, so that an ~/.inputrc can bind them to other keys too.
 struct CommandRow {
@@ -67,7 +144,13 @@ constexpr CommandRow Commands[] = {
     {"numora-copy-row", CopyCommand},
     {"numora-redraw", RedrawCommand},
     {"numora-toggle-hint", ToggleHintCommand},
+    {"numora-paste", PasteCommand},
+    {"numora-last-result", LastResultCommand},
+    {"numora-list-functions", ListFunctionsCommand},
 };
+
+// The terminal's bracketed paste: the text comes between these two.
+constexpr std::string_view PasteStart = "\033[200~", PasteEnd = "\033[201~";
 
 void BindKeys() {
     Keymap maps[] = {emacs_standard_keymap, vi_insertion_keymap, vi_movement_keymap};
@@ -82,7 +165,20 @@ void BindKeys() {
             }
         }
         rl_bind_keyseq_in_map("\\C-x?", ToggleHintCommand, map);
+        rl_bind_keyseq_in_map("\\C-xf", ListFunctionsCommand, map);
+        rl_bind_keyseq_in_map("\\C-xF", ListFunctionsCommand, map);
+        rl_bind_keyseq_in_map("\\C-x.", LastResultCommand, map);
+        rl_bind_keyseq_in_map("\\e[200~", PasteCommand, map);
     }
+    // Alt+. as readline users know it for the last argument; Alt+Tab would
+    // insert a raw tab, which the engine does not take as a blank.
+    for (Keymap map : {emacs_standard_keymap, vi_insertion_keymap})
+        rl_bind_keyseq_in_map("\\e.", LastResultCommand, map);
+    rl_bind_keyseq_in_map("\\e\\C-i", rl_complete, emacs_standard_keymap);
+}
+
+bool IsBlank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 bool IsContinuationByte(char c) {
@@ -100,6 +196,10 @@ LiveSession::LiveSession(const TerminalCaps& caps, LiveSettings settings, FILE* 
 LiveSession::~LiveSession() {
     if (!finished_) Leave();
     rl_redisplay_function = rl_redisplay;
+    rl_pre_input_hook = nullptr;
+    rl_completion_display_matches_hook = nullptr;
+    rl_attempted_completion_function = nullptr;
+    rl_completion_entry_function = nullptr;
     rl_prep_term_function = rl_prep_terminal;
     rl_deprep_term_function = rl_deprep_terminal;
     Running = nullptr;
@@ -113,9 +213,15 @@ void LiveSession::Start() {
     rl_catch_signals = 0;
     rl_catch_sigwinch = 0;
     rl_change_environment = 0;
-    // Tab inserts itself: there is nothing to complete, and a list printed
-    // below the line would run over the rows.
-    rl_inhibit_completion = 1;
+    // Tab completes a name; the candidates go to the status line, since a
+    // list printed below the line would run over the rows.
+    rl_inhibit_completion = 0;
+    rl_attempted_completion_function = CompleteName;
+    rl_completion_entry_function = NoCompletion;
+    rl_completion_display_matches_hook = ShowMatches;
+    rl_basic_word_break_characters = WordBreaks;
+    rl_completer_word_break_characters = WordBreaks;
+    rl_pre_input_hook = PreInputHook;
     for (const CommandRow& c : Commands)
         rl_add_defun(c.name, c.function, -1);
     rl_initialize();
@@ -142,6 +248,13 @@ void LiveSession::Start() {
 
 void LiveSession::ReadInput() {
     rl_callback_read_char();
+}
+
+void LiveSession::Resizing() {
+    // Every further narrowing rewraps what stands below the line; an empty
+    // area has nothing to rewrap.
+    render_.Clear(buffer_);
+    Flush();
 }
 
 void LiveSession::Resized() {
@@ -273,6 +386,8 @@ int LiveSession::CaretColumn() const {
         if (characters++ == errorPosition_) caret = column;
         if (c == '\t') {
             column = (column / 8 + 1) * 8;
+        } else if (std::size_t hidden = c >= 0xC2 ? HiddenControlLength(text_, i) : 0) {
+            column += TextColumns(HiddenControlNotation(text_, i, hidden));
         } else {
             column += c < 0x20 || c == 0x7F ? 2 : 1;
         }
@@ -283,13 +398,14 @@ int LiveSession::CaretColumn() const {
     return column < columns - 2 ? caret : -1;
 }
 
+// Enter keeps every line that is not blank, its answer or its fault, in the
+// scrollback and starts a new one, as bc and python do: a pasted list of
+// lines is answered line by line, and Up brings a faulty line back to mend.
 int LiveSession::OnAccept(int key) {
-    if (!evaluated_) AfterRedisplay();
-    if (text_.empty()) return 0;
-    if (ok_) return rl_newline(1, key);
-    errorShown_ = true;
-    rl_point = static_cast<int>(CursorAfterError());
-    return 0;
+    // Shown and evaluated first: a pasted line arrives without a redisplay.
+    (*rl_redisplay_function)();
+    if (IsBlank(text_)) return 0;
+    return rl_newline(1, key);
 }
 
 int LiveSession::OnCopy(int key) {
@@ -304,12 +420,148 @@ int LiveSession::OnCopy(int key) {
         rl_point = static_cast<int>(CursorAfterError());
         return 0;
     }
-    // The clipboard gets the text itself; the note shows its controls visibly.
+    std::string name(row->label.substr(0, row->label.find(' ')));
+    if (texts_[row->mode].view() == settings_.language.OverflowText.view()) {
+        // The row shows why it has no text; that is nothing to paste anywhere.
+        note_ = "Nothing copied: " + name + " is " + VisibleText(texts_[row->mode].view());
+        return 0;
+    }
+    // The clipboard gets the text itself; the note shows its controls visibly
+    // and says only what was done.
     ShortString form = ClipboardForm(settings_.language, row->mode, texts_[row->mode]);
-    buffer_ += ClipboardRequest(CodePageToUtf8(form.view()));
-    std::string_view name = row->label.substr(0, row->label.find(' '));
-    note_ = "Copied " + std::string(name) + ": " + VisibleText(form.view());
+    CopyOutcome copy = CopyText(CodePageToUtf8(form.view()), settings_.tmux);
+    buffer_ += copy.request;
+    note_ = name + " " + VisibleText(form.view()) +
+            (copy.way == CopyWay::TmuxBuffer ? " copied to tmux's paste buffer"
+                                             : " sent to the terminal's clipboard");
     return 0;
+}
+
+// The text between the paste's start and end, typed line by line as if each
+// line was typed and entered: its tabs as blanks, its line ends as Enter.
+int LiveSession::OnPaste() {
+    std::string text;
+    while (!text.ends_with(PasteEnd)) {
+        int c = rl_read_key();
+        if (c < 0) break; // the terminal went away mid-paste
+        text += static_cast<char>(c);
+    }
+    if (text.ends_with(PasteEnd)) text.resize(text.size() - PasteEnd.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') continue;
+            c = '\n';
+        } else if (c == '\t') {
+            c = ' ';
+        }
+        paste_ += c;
+    }
+    FeedPaste();
+    return 0;
+}
+
+// Types the next line of the paste; a whole line is entered at once (Enter is
+// pushed back as the next key), and the one after it waits for the next
+// prompt. The last part without a line end stays on the line for editing.
+void LiveSession::FeedPaste() {
+    while (!paste_.empty()) {
+        std::size_t end = paste_.find('\n');
+        std::string part = paste_.substr(0, end);
+        paste_.erase(0, end == std::string::npos ? paste_.size() : end + 1);
+        if (!part.empty()) rl_insert_text(part.c_str());
+        if (end == std::string::npos) return;
+        std::string_view line(rl_line_buffer, static_cast<std::size_t>(rl_end));
+        if (IsBlank(line)) continue; // a blank line is nothing to enter
+        rl_stuff_char('\r');
+        return;
+    }
+}
+
+void LiveSession::BeforeInput() {
+    if (paste_.empty()) return;
+    FeedPaste();
+    // The text stays on the new line without a key that would show it.
+    if (paste_.empty()) (*rl_redisplay_function)();
+}
+
+void LiveSession::ShowCandidates(char** matches, int count) {
+    // matches[0] is what the word became; the candidates follow.
+    std::string list;
+    int width = render_.Width();
+    for (int i = 1; i <= count; ++i) {
+        std::string name = ShowControls(matches[i]);
+        std::size_t more = i < count ? 5 : 0; // room for "  ..."
+        if (TextColumns(list) + 2 + TextColumns(name) + static_cast<int>(more) > width && i > 1) {
+            list += "  ...";
+            break;
+        }
+        if (!list.empty()) list += "  ";
+        list += name;
+    }
+    note_ = std::move(list);
+    BuildStatus();
+    render_.Update(view_, buffer_);
+    Flush();
+}
+
+int LiveSession::OnLastResult() {
+    if (lastResult_.empty()) {
+        rl_ding();
+        return 0;
+    }
+    rl_insert_text(lastResult_.c_str());
+    return 0;
+}
+
+// The function list goes into the scrollback, the line and its rows below it.
+int LiveSession::OnListFunctions() {
+    buffer_ += caps_.Get(Cap::CarriageReturn);
+    buffer_ += caps_.Get(Cap::ClearToScreenEnd);
+    buffer_ += FunctionListText(settings_.functionTexts);
+    buffer_ += '\n';
+    ReserveArea();
+    render_.Invalidate();
+    Flush();
+    rl_on_new_line();
+    (*rl_redisplay_function)();
+    return 0;
+}
+
+// readline writes the line as it holds it; a C1 control or a bidirectional
+// override in it (typed, pasted or from the history file) would reach the
+// terminal raw. The line is handed to readline's display in its visible
+// notation for the time of the redisplay, the cursor at the same character.
+void LiveSession::RedisplayVisibly() {
+    std::string_view line(rl_line_buffer, static_cast<std::size_t>(rl_end));
+    if (!HasHiddenControls(line)) {
+        rl_redisplay();
+        return;
+    }
+    std::string shown;
+    int point = 0, mark = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (static_cast<int>(i) == rl_point) point = static_cast<int>(shown.size());
+        if (static_cast<int>(i) == rl_mark) mark = static_cast<int>(shown.size());
+        if (i == line.size()) break;
+        if (std::size_t hidden = HiddenControlLength(line, i)) {
+            shown += HiddenControlNotation(line, i, hidden);
+            i += hidden - 1;
+        } else {
+            shown += line[i];
+        }
+    }
+    char* buffer = rl_line_buffer;
+    int end = rl_end, savedPoint = rl_point, savedMark = rl_mark;
+    rl_line_buffer = shown.data();
+    rl_end = static_cast<int>(shown.size());
+    rl_point = point;
+    rl_mark = mark;
+    rl_redisplay();
+    rl_line_buffer = buffer;
+    rl_end = end;
+    rl_point = savedPoint;
+    rl_mark = savedMark;
 }
 
 int LiveSession::OnRedraw(int count, int key) {
@@ -348,9 +600,31 @@ void LiveSession::Commit(std::string_view line) {
         buffer_ += ShowControls(line);
         buffer_ += '\n';
     }
-    for (const RowLabel& row : RowLabels) {
-        buffer_ += row.label;
-        buffer_ += view_.rows[row.mode - 1];
+    if (ok_) {
+        for (const RowLabel& row : RowLabels) {
+            buffer_ += row.label;
+            buffer_ += view_.rows[row.mode - 1];
+            buffer_ += '\n';
+        }
+        // Alt+. brings the value back as a number that reads back: the Dec
+        // text, or the Exp text where Dec shows the overflow text.
+        lastResult_ = texts_[Dec].view() == settings_.language.OverflowText.view()
+                          ? VisibleText(texts_[Exp].view())
+                          : view_.rows[Dec - 1];
+    } else {
+        // The fault as the status line showed it: the caret under the
+        // character, the message beside it or, when it does not fit, below.
+        std::string message = tooLong_
+                                  ? std::string(TooLongText)
+                                  : settings_.errorTexts[static_cast<std::size_t>(errorIndex_)] +
+                                        VisibleText(operation_.view());
+        int caret = CaretColumn();
+        if (caret >= 0) {
+            buffer_.append(static_cast<std::size_t>(caret), ' ');
+            buffer_ += '^';
+            buffer_ += caret + 2 + TextColumns(message) <= render_.Width() ? ' ' : '\n';
+        }
+        buffer_ += message;
         buffer_ += '\n';
     }
     buffer_ += '\n';
@@ -366,7 +640,7 @@ void LiveSession::Commit(std::string_view line) {
     add_history(entry.c_str());
     if (!settings_.historyPath.empty() && !history_.Add(entry) && !historyReported_) {
         historyReported_ = true;
-        pendingNote_ = "The history could not be saved in " + settings_.historyPath;
+        pendingNote_ = "The history could not be saved in " + ShowControls(settings_.historyPath);
     }
 
     evaluated_ = false;
@@ -378,8 +652,17 @@ void LiveSession::Commit(std::string_view line) {
 
 // Makes room for the area below the input line, scrolling when the line is
 // near the bottom, and returns to the line's start.
+//
+// Two spare lines stay below the area where the screen has room: a terminal
+// made narrower rewraps the hint and the status line, and where the area
+// ends at the screen's bottom it pushes a line into its scrollback for each
+// extra line, moving the text but (tmux, for one) not the cursor.
 void LiveSession::ReserveArea() {
+    constexpr int SpareLines = 2;
+    int lines = 24, columns = 80;
+    rl_get_screen_size(&lines, &columns);
     int height = LiveRender::AreaHeight(hintShown_);
+    height = std::max(height, std::min(height + SpareLines, lines - 1));
     buffer_.append(static_cast<std::size_t>(height), '\n');
     caps_.MoveUp(buffer_, height);
     buffer_ += caps_.Get(Cap::CarriageReturn);
@@ -397,7 +680,9 @@ void LiveSession::RedrawAll() {
 void LiveSession::Flush() {
     if (buffer_.empty()) return;
     if (std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size() ||
-        std::fflush(out_) != 0)
+        std::fflush(out_) != 0) {
+        if (outputGood_) outputError_ = errno;
         outputGood_ = false;
+    }
     buffer_.clear();
 }

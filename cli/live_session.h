@@ -13,6 +13,7 @@
 #include "cli/live_render.h"
 #include "cli/terminal_caps.h"
 #include "engine/short_string.h"
+#include "l10n/function_texts.h"
 #include "l10n/message_file.h"
 #include "numfmt/result_format.h"
 
@@ -24,12 +25,17 @@ struct LiveSettings {
     // The loaded message file: the engine's locale, the overflow text, the
     // clipboard forms.
     LanguageSettings language;
+    // The function list's texts (Ctrl+X f), code-page text.
+    FunctionTextSet functionTexts;
+    // The TMUX variable: inside tmux a copy goes into its paste buffer. Null
+    // outside tmux.
+    const char* tmux = nullptr;
 };
 
 // The one-line key hint (English: the message file has no key for it).
-// Short enough for a 60-column terminal.
+// Short enough for a 64-column terminal.
 inline constexpr std::string_view LiveHint =
-    "Ctrl+X d/h/b/o/e/t: copy  Ctrl+X ?: hide hint  Ctrl+D: quit";
+    "Ctrl+X d/h/b/o/e/t: copy  f: functions  ?: hint  Ctrl+D: quit";
 
 class LiveSession {
   public:
@@ -44,6 +50,8 @@ class LiveSession {
     void Start();
     // Hands readline the next input byte (call when in is readable).
     void ReadInput();
+    // The terminal's size is changing: the area is cleared until Resized.
+    void Resizing();
     // The terminal's size changed: readline is told, everything is redrawn.
     void Resized();
     // Ctrl+Z: the terminal as it was, the process stopped; redrawn on return.
@@ -55,6 +63,8 @@ class LiveSession {
     bool Finished() const { return finished_; }
     // False once writing to out has failed.
     bool OutputGood() const { return outputGood_; }
+    // The errno value of that failure.
+    int OutputError() const { return outputError_; }
 
     // readline's hooks and commands (free functions of its C interface) come here.
     void PrepareTerminal(int meta);
@@ -65,6 +75,13 @@ class LiveSession {
     int OnCopy(int key);
     int OnRedraw(int count, int key);
     int OnToggleHint();
+    int OnPaste();
+    int OnLastResult();
+    int OnListFunctions();
+    void BeforeInput();
+    void ShowCandidates(char** matches, int count);
+    // readline's line shown with its unseen characters in visible notation.
+    void RedisplayVisibly();
 
   private:
     void Evaluate();
@@ -72,6 +89,7 @@ class LiveSession {
     int CaretColumn() const;
     std::size_t CursorAfterError() const;
     void Commit(std::string_view line);
+    void FeedPaste();
     void ReserveArea();
     void RedrawAll();
     void Flush();
@@ -103,5 +121,8 @@ class LiveSession {
     bool resizing_ = false;
     bool finished_ = false;
     bool outputGood_ = true;
-    std::string buffer_; // what goes to out at the next Flush
+    int outputError_ = 0;
+    std::string buffer_;     // what goes to out at the next Flush
+    std::string paste_;      // pasted text still to be typed, lines ended by "\n"
+    std::string lastResult_; // the last entered answer's Dec text (UTF-8)
 };

@@ -4,21 +4,27 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/answer_writer.h"
 #include "cli/command_line.h"
+#include "cli/function_list.h"
 #include "cli/history_file.h"
 #include "cli/line_reader.h"
 #include "cli/live_mode.h"
 #include "cli/output_buffer.h"
 #include "cli/terminal_text.h"
+#include "l10n/function_texts.h"
 #include "l10n/key_file.h"
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
+#include "l10n/version_text.h"
 
 namespace {
 
@@ -50,9 +56,30 @@ int UsageError(std::string_view text) {
     return status;
 }
 
+// Why a file that the checks could not read was not read.
+std::string UnreadableReason(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st {};
+    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return regular ? "read error" : "not a regular file";
+}
+
+// The language folder beside the real executable, chosen by LANG, for file;
+// false when the copy has none.
+[[nodiscard]] bool FindLanguage(std::string_view file, std::string& languageDir) {
+    std::string exeDir, exeName;
+    return QueryExeDirAndName(exeDir, exeName) &&
+           FindLanguageDir(exeDir, ReadLangEnv(), file, languageDir);
+}
+
 // Translators check a file without installing it: every bad line on standard
 // output, in the same words the window uses.
 int CheckMessages(OutputBuffer& out, const std::string& path) {
+    std::string languageDir;
+    if (!FindLanguage(MessageFileName, languageDir))
+        Complain(std::string(LanguageDirNotFound) + ": this copy uses its built-in English texts");
     MessageFileCheck check = CheckMessageFile(path, [&](std::string_view text) {
         out.Put(text);
         out.Put('\n');
@@ -68,24 +95,33 @@ int CheckMessages(OutputBuffer& out, const std::string& path) {
     case MessageFileCheck::Unreadable:
         break;
     }
-    Complain("cannot read " + path);
+    Complain("cannot read " + path + ": " + UnreadableReason(path));
     return Trouble;
 }
 
 // The same start-up as the window's: the language folder beside the real
-// executable, chosen by LANG, then its message file.
-[[nodiscard]] bool LoadLanguage(bool verbose, LanguageSettings& language) {
-    std::string exeDir, exeName, languageDir;
-    if (!QueryExeDirAndName(exeDir, exeName) ||
-        !FindLanguageDir(exeDir, ReadLangEnv(), MessageFileName, languageDir)) {
-        Complain(LanguageDirNotFound);
-        return false;
+// executable, chosen by LANG, then its message file. A copy of the program
+// without any language folder works with the English texts it carries.
+LanguageSettings LoadLanguage(bool verbose) {
+    std::string languageDir;
+    if (!FindLanguage(MessageFileName, languageDir)) {
+        if (verbose)
+            Complain(std::string(LanguageDirNotFound) + ": the built-in English texts are used");
+        return EnglishMessages();
     }
     // The loader reports bad lines only for the window's "/V" argument; the
     // terminal's spelling of that wish is --verbose-messages.
-    language = LoadMessageFile(languageDir, verbose ? "/V" : nullptr,
-                               [](std::string_view text) { Complain(text); });
-    return true;
+    return LoadMessageFile(languageDir, verbose ? "/V" : nullptr,
+                           [](std::string_view text) { Complain(text); });
+}
+
+// The function list's texts in the language of the messages.
+FunctionTextSet LoadFunctionList(bool verbose) {
+    std::string languageDir;
+    if (!FindLanguage(FunctionTextFileName, languageDir)) return LoadFunctionTexts({});
+    return LoadFunctionTexts(languageDir, [verbose](std::string_view text) {
+        if (verbose) Complain(text);
+    });
 }
 
 int Run(OutputBuffer& out, const CommandLine& cl, const LanguageSettings& language) {
@@ -101,7 +137,8 @@ int Run(OutputBuffer& out, const CommandLine& cl, const LanguageSettings& langua
             return UsageError("--live needs a terminal on standard input and output");
         if (terminal) {
             if (std::optional<int> status =
-                    RunLiveMode({errorTexts, cl.hint, HistoryPath(), language}))
+                    RunLiveMode({errorTexts, cl.hint, HistoryPath(), language,
+                                 LoadFunctionList(cl.verboseMessages), std::getenv("TMUX")}))
                 return *status;
         }
     }
@@ -119,7 +156,7 @@ int Run(OutputBuffer& out, const CommandLine& cl, const LanguageSettings& langua
     while (out.Good() && in.Next(line))
         allGood &= writer.Answer(line, in.Cut());
     if (in.Failed()) {
-        Complain("cannot read standard input");
+        Complain(std::string("cannot read standard input: ") + std::strerror(in.Error()));
         return Trouble;
     }
     return allGood ? AllEvaluated : SomeFailed;
@@ -131,15 +168,16 @@ int Main(OutputBuffer& out, const CommandLine& cl) {
         return AllEvaluated;
     }
     if (cl.version) {
-        out.Put("numora-cli (Numora) ");
-        out.Put(VersionLine);
-        out.Put('\n');
+        out.Put("numora-cli " NUMORA_VERSION "\n");
+        out.Put(LicenceText);
         return AllEvaluated;
     }
     if (cl.checkMessages) return CheckMessages(out, cl.messageFile);
-    LanguageSettings language;
-    if (!LoadLanguage(cl.verboseMessages, language)) return Trouble;
-    return Run(out, cl, language);
+    if (cl.functions) {
+        out.Put(FunctionListText(LoadFunctionList(cl.verboseMessages)));
+        return AllEvaluated;
+    }
+    return Run(out, cl, LoadLanguage(cl.verboseMessages));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/terminal_caps.h"
 
+#include <cctype>
+#include <cstring>
+
 #include <term.h>
 
 namespace {
@@ -9,29 +12,32 @@ struct CapRow {
     Cap cap;
     const char* name; // terminfo's short name
     bool needed;      // live mode cannot draw without it
+    int parameters;   // the numbers it takes
 };
 
 constexpr CapRow CapRows[] = {
-    {Cap::CarriageReturn, "cr", true},
-    {Cap::ClearToLineEnd, "el", true},
-    {Cap::ClearToScreenEnd, "ed", true},
-    {Cap::SaveCursor, "sc", true},
-    {Cap::RestoreCursor, "rc", true},
-    {Cap::Down, "cud", true},
-    {Cap::Up, "cuu", true},
-    {Cap::Column, "hpa", false},
-    {Cap::Right, "cuf", false},
-    {Cap::Foreground, "setaf", false},
-    {Cap::Dim, "dim", false},
-    {Cap::Bold, "bold", false},
-    {Cap::Plain, "sgr0", false},
+    {Cap::CarriageReturn, "cr", true, 0},
+    {Cap::ClearToLineEnd, "el", true, 0},
+    {Cap::ClearToScreenEnd, "ed", true, 0},
+    {Cap::SaveCursor, "sc", true, 0},
+    {Cap::RestoreCursor, "rc", true, 0},
+    {Cap::Down, "cud", true, 1},
+    {Cap::Up, "cuu", true, 1},
+    {Cap::Column, "hpa", false, 1},
+    {Cap::Right, "cuf", false, 1},
+    {Cap::Foreground, "setaf", false, 1},
+    {Cap::Dim, "dim", false, 0},
+    {Cap::Bold, "bold", false, 0},
+    {Cap::Plain, "sgr0", false, 0},
+    {Cap::WrapOff, "rmam", false, 0},
+    {Cap::WrapOn, "smam", false, 0},
 };
 
 constexpr bool CapRowsInOrder() {
     int i = 0;
     for (const CapRow& row : CapRows)
         if (static_cast<int>(row.cap) != i++) return false;
-    return i == static_cast<int>(Cap::Plain) + 1;
+    return i == static_cast<int>(Cap::WrapOn) + 1;
 }
 static_assert(CapRowsInOrder());
 
@@ -56,6 +62,49 @@ std::string WithoutPadding(const char* s) {
 
 } // namespace
 
+bool NumericCapability(std::string_view text, int parameters) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        if (++i >= text.size()) return false;
+        char c = text[i];
+        switch (c) {
+        case 'p': // a parameter: one of those given
+            if (++i >= text.size() || text[i] < '1' || text[i] - '0' > parameters) return false;
+            break;
+        case 'P':
+        case 'g': // a variable
+            if (++i >= text.size() || !std::isalpha(static_cast<unsigned char>(text[i])))
+                return false;
+            break;
+        case '\'': // a character constant, %'c'
+            if (i + 2 >= text.size() || text[i + 2] != '\'') return false;
+            i += 2;
+            break;
+        case '{': { // a number constant, %{42}
+            std::size_t end = text.find('}', i);
+            if (end == std::string_view::npos || end == i + 1) return false;
+            for (std::size_t k = i + 1; k < end; ++k)
+                if (!std::isdigit(static_cast<unsigned char>(text[k]))) return false;
+            i = end;
+            break;
+        }
+        default:
+            // The operators on numbers and the conditionals.
+            if (std::strchr("%i+-*/m&|^=<>AO!~?te;", c) && c != '\0') break;
+            // A number printed: %[[:]flags][width[.precision]]{d,o,x,X,c}. "%s"
+            // and "%l" work on strings, which these capabilities never get.
+            if (c == ':') ++i;
+            while (i < text.size() && text[i] != '\0' && std::strchr("-+# ", text[i]))
+                ++i;
+            while (i < text.size() &&
+                   (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'))
+                ++i;
+            if (i >= text.size() || text[i] == '\0' || !std::strchr("doxXc", text[i])) return false;
+        }
+    }
+    return true;
+}
+
 bool TerminalCaps::Load(const char* term, bool colour) {
     if (!term || !*term) return false;
     // The entry is read into a terminal of its own, copied and released, so
@@ -70,6 +119,8 @@ bool TerminalCaps::Load(const char* term, bool colour) {
     for (const CapRow& row : CapRows) {
         char* s = tigetstr(row.name);
         bool present = s && s != reinterpret_cast<char*>(-1);
+        // A string that tiparm could not expand safely counts as missing.
+        if (present && row.parameters > 0) present = NumericCapability(s, row.parameters);
         usable &= present || !row.needed;
         strings_[static_cast<int>(row.cap)] = present ? WithoutPadding(s) : std::string();
     }

@@ -21,17 +21,27 @@ enum class Cap : int {
     Dim,
     Bold,
     Plain,
+    WrapOff, // automatic margins off: a line too wide is cut, not wrapped
+    WrapOn,
 };
 
 // Colours that live mode uses, as terminfo numbers them.
 enum class Ink : int { Red = 1, Green = 2, Cyan = 6 };
 
+// True when a capability string with parameters can be expanded by terminfo
+// with `parameters` numbers and nothing else: every "%" sequence is one that
+// works on numbers (no "%s" or "%l", which would take a number for a string),
+// and names no parameter beyond those given. An entry that breaks this would
+// make the expansion read arguments (or memory) it was never given.
+[[nodiscard]] bool NumericCapability(std::string_view text, int parameters);
+
 class TerminalCaps {
   public:
     // Reads the entry of term (the TERM value). False for a terminal that cannot
-    // draw live mode (unknown, "dumb", or lacking a capability it needs): the
-    // caller then answers line by line. colour: false keeps every colour out
-    // (NO_COLOR); a terminal without colours gets none either way.
+    // draw live mode (unknown, "dumb", lacking a capability it needs, or with
+    // one whose parameters NumericCapability refuses): the caller then answers
+    // line by line. An optional capability that is refused is left out. colour: false keeps every
+    // colour out (NO_COLOR); a terminal without colours gets none either way.
     [[nodiscard]] bool Load(const char* term, bool colour);
 
     // A fixed string, padding removed.
@@ -52,7 +62,7 @@ class TerminalCaps {
   private:
     void AppendParameterised(std::string& out, Cap cap, int parameter) const;
 
-    static constexpr int Count = static_cast<int>(Cap::Plain) + 1;
+    static constexpr int Count = static_cast<int>(Cap::WrapOn) + 1;
     std::array<std::string, Count> strings_;
     bool colour_ = false;
     bool lastColumnUsable_ = true;

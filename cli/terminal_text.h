@@ -6,7 +6,10 @@
 // message text or a file name with ESC or BEL in it would otherwise retitle
 // the window or worse. Control characters (codes 0 to 31 and 127, and the C1
 // controls of UTF-8) are written visibly in caret notation, as "cat -v" does:
-// ESC as "^[", BEL as "^G", DEL as "^?".
+// ESC as "^[", BEL as "^G", DEL as "^?", the C1 control U+009B as "M-^[". The
+// characters that reorder or break the text around them without being seen
+// (the bidirectional controls, the line and paragraph separators) are written
+// as their code, "<U+202E>".
 
 #include <cstddef>
 #include <string>
@@ -36,6 +39,14 @@ constexpr std::size_t VisibleWidth(char c) {
 // visible; keepTabs leaves tabs as they are (they cannot drive a terminal).
 void PutVisible(OutputBuffer& out, std::string_view codePage, bool keepTabs = false);
 std::string VisibleText(std::string_view codePage);
+
+// The bytes that a C1 control or one of the unseen characters takes at
+// text[i] (UTF-8), 0 for any other character.
+std::size_t HiddenControlLength(std::string_view text, std::size_t i);
+// True when text holds a character that HiddenControlLength finds.
+bool HasHiddenControls(std::string_view text);
+// The visible notation of the character of length bytes at text[i].
+std::string HiddenControlNotation(std::string_view text, std::size_t i, std::size_t length);
 
 // Text that is the terminal's already (a file name, an argument) with its
 // control characters made visible.

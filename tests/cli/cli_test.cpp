@@ -122,7 +122,8 @@ TEST_F(CliTest, TsvAnswersAsTheGoldenCasesSay) {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         Outcome o = Run({"--tsv", inputs[i]});
         EXPECT_EQ(o.out, answers[i] + "\n") << "tsv.in line " << i + 1 << ": " << inputs[i];
-        EXPECT_EQ(o.status, answers[i].rfind("ok\t", 0) == 0 ? 0 : 1) << inputs[i];
+        bool answered = answers[i].rfind("ok\t", 0) == 0 || answers[i] == "blank";
+        EXPECT_EQ(o.status, answered ? 0 : 1) << inputs[i];
         EXPECT_EQ(o.err, "") << inputs[i];
     }
 }
@@ -147,12 +148,16 @@ TEST_F(CliTest, ExitStatusAndOptions) {
     EXPECT_NE(unknown.err.find("--frobnicate"), std::string::npos);
     EXPECT_EQ(Run({"--check-messages"}).status, 2);
 
-    Outcome help = Run({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: numora-cli", 0), 0u);
+    for (const char* option : {"--help", "-h"}) {
+        Outcome help = Run({option});
+        EXPECT_EQ(help.status, 0) << option;
+        EXPECT_EQ(help.out.rfind("Usage: numora-cli", 0), 0u) << option;
+    }
+    // GNU style: the name and version, then the copyright and the licence.
     Outcome version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_NE(version.out.find("Version 1.00 RC4"), std::string::npos);
+    EXPECT_EQ(version.out.rfind("numora-cli 1.0.0\nCopyright", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find("\nLicense GPLv3+"), std::string::npos) << version.out;
 
     // Expressions may start with "-" or "--"; after "--" nothing is an option.
     EXPECT_EQ(Run({"--tsv", "--2"}).out,
@@ -221,17 +226,42 @@ TEST_F(CliTest, LinesOver254CharactersAreRefusedNotCut) {
 }
 
 TEST_F(CliTest, StandardInputIsAnsweredLineByLine) {
-    // CR LF and a last line without its end; an empty line is an (empty) expression.
+    // CR LF and a last line without its end; a blank line keeps its TSV line,
+    // marked, so that the answers stay aligned with the input.
     Outcome o = Run({"--tsv"}, "1+1\r\n2)\n\n3*3");
     EXPECT_EQ(o.out, OkLine("2\t2\t10\t2\t2.00000000000000000E+0000\t0:00:02", 2) +
                          "error\t0\t1\t\tMissing left bracket\n"
-                         "error\t3\t0\t\tOperand expected\n" +
+                         "blank\n" +
                          OkLine("9\t9\t1001\t11\t9.00000000000000000E+0000\t0:00:09", 9));
     EXPECT_EQ(o.status, 1);
 
     Outcome empty = Run({"--tsv"}, "");
     EXPECT_EQ(empty.out, "");
     EXPECT_EQ(empty.status, 0);
+
+    // Blank lines (blanks and tabs too) never fail a run; the rows skip them.
+    Outcome blanks = Run({}, "\n  \n\t\n2\n\n");
+    EXPECT_EQ(blanks.out, "Dec  2\nHex  2\nBin  10\nOct  2\nExp  2.00000000000000000E+0000\n"
+                          "Time 0:00:02\n");
+    EXPECT_EQ(blanks.status, 0);
+    EXPECT_EQ(Run({"--tsv", "", " "}).out, "blank\nblank\n");
+}
+
+// Errors that come from the system give its reason.
+TEST_F(CliTest, InputErrorsGiveTheSystemsReason) {
+    numora::test::ProgramFiles files;
+    files.input = root; // a folder as standard input: read() fails with EISDIR
+    Outcome directory =
+        numora::test::RunProgram(binary, {"--tsv"}, std::vector<std::string>{}, 10, files);
+    EXPECT_EQ(directory.status, 2);
+    EXPECT_NE(directory.err.find("cannot read standard input: Is a directory"), std::string::npos)
+        << directory.err;
+    Outcome missing = Run({"--check-messages", (root / "none.msg").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none.msg: No such file or directory"), std::string::npos)
+        << missing.err;
+    Outcome folder = Run({"--check-messages", root.string()});
+    EXPECT_NE(folder.err.find(": not a regular file"), std::string::npos) << folder.err;
 }
 
 TEST_F(CliTest, LongStreamsKeepEveryLine) {
@@ -348,14 +378,26 @@ TEST_F(CliTest, BadLinesAreReportedOnlyWhenAsked) {
     EXPECT_EQ(verbose.out, "1)\n ^\nMissing left bracket\n");
 }
 
-TEST_F(CliTest, WithoutALanguageFolderItStops) {
+TEST_F(CliTest, WithoutALanguageFolderItSpeaksEnglish) {
+    // A copy of the program alone: the English texts it carries, in full.
     fs::path dir = root / "bare";
     fs::create_directories(dir);
     fs::copy_file(NUMORA_CLI, dir / "numora-cli");
-    Outcome o = RunExe(dir / "numora-cli", {"1+1"});
-    EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.out, "");
-    EXPECT_NE(o.err.find("Language directory not found"), std::string::npos) << o.err;
+    Outcome o = RunExe(dir / "numora-cli", {"--tsv", "1/0", "1E10", "2k"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "error\t6\t1\t /\tCannot compute\n"
+                     "ok\tOut of range\tOut of range\tOut of range\tOut of range\t"
+                     "1.00000000000000000E+0010\tOut of range\t0x9.502f9p+30\n"
+                     "ok\t2000\t7D0\t11111010000\t3720\t2.00000000000000000E+0003\t0:33:20\t"
+                     "0xf.ap+7\n");
+    EXPECT_EQ(o.err, "");
+    // The translator's tools still say that the folder is missing.
+    for (std::vector<std::string> args : {std::vector<std::string>{"--verbose-messages", "1"},
+                                          {"--check-messages", (dir / "numora-cli").string()}}) {
+        Outcome told = RunExe(dir / "numora-cli", args);
+        EXPECT_NE(told.err.find("Language directory not found"), std::string::npos)
+            << args[0] << ": " << told.err;
+    }
 }
 
 TEST_F(CliTest, LanguageFollowsLang) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -74,13 +75,21 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// A row as live mode draws it: label at the left, text ending at the last column.
+// The column where live mode's rows end: after Bin's 32 digits, or at the
+// screen's edge when that is nearer.
+std::size_t RowEdge(std::size_t width) {
+    return std::min<std::size_t>(width, 5 + 32);
+}
+
+// A row as live mode draws it: label at the left, text right-aligned in the block.
 std::string Row(std::string_view label, std::string_view text, std::size_t width) {
     std::string row(label);
     if (text.empty()) return row.substr(0, row.find(' ')); // capture-pane drops trailing blanks
-    row.append(width - row.size() - text.size(), ' ');
+    row.append(RowEdge(width) - row.size() - text.size(), ' ');
     return row + std::string(text);
 }
+
+constexpr const char* Hint = "Ctrl+X d/h/b/o/e/t: copy  f: functions  ?: hint  Ctrl+D: quit";
 
 class LiveModeTest : public ::testing::Test {
   protected:
@@ -107,11 +116,13 @@ class LiveModeTest : public ::testing::Test {
         return Output(std::move(args), status, capture);
     }
 
-    // A pane running a shell command line, with the environment of a fresh user.
-    void StartPane(const std::string& command, int width = Width) {
+    // A pane running a shell command line, with the environment of a fresh
+    // user; inTmux keeps tmux's TMUX variable, as a shell in tmux has it.
+    void StartPane(const std::string& command, int width = Width, bool inTmux = false) {
         std::string env = "env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=" + (dir / "home").string() +
                           " XDG_STATE_HOME=" + (dir / "state").string() +
-                          " INPUTRC=/dev/null TERM=tmux-256color ";
+                          " INPUTRC=/dev/null TERM=tmux-256color " +
+                          (inTmux ? "TMUX=\"$TMUX\" " : "");
         int status = -1;
         ++server;
         Tmux({"new-session", "-d", "-s", "live", "-x", std::to_string(width), "-y",
@@ -250,19 +261,38 @@ TEST_F(LiveModeTest, TildeInTheInputrcNameIsTheUsersHome) {
     ExpectViKeys();
 }
 
-TEST_F(LiveModeTest, EnterShowsWhyTheLineHasNoValue) {
+TEST_F(LiveModeTest, EnterKeepsAFaultyLineWithItsCaretAndMessage) {
     StartLive();
     Type("12/0+1");
     WaitForRows("12/0+1", {"", "", "", "", "", ""});
     EXPECT_EQ(Screen()[1], "") << "no message before Enter";
+    // A copy key shows the reason, as the window's buttons do.
+    Keys({"C-x", "d"});
+    WaitForScreen([](const auto& s) { return s[1] == "    ^ Cannot compute /"; }, "the reason");
     Keys({"Enter"});
-    // The caret under the "/", the engine's message and operation beside it.
-    WaitForScreen([](const auto& s) { return s[1] == "    ^ Cannot compute /"; }, "the error");
-    // The line stays for mending, the cursor after the offending character:
-    // typing there changes the line, and the message goes.
+    // The line, the caret under the "/" with the engine's message and
+    // operation beside it stay in the scrollback, as in bc or python; a new
+    // line starts below.
+    WaitForScreen(
+        [](const auto& s) {
+            return s[0] == "> 12/0+1" && s[1] == "    ^ Cannot compute /" && s[2] == "" &&
+                   s[3] == ">";
+        },
+        "the kept fault and a new prompt");
+    WaitForRows("", {"", "", "", "", "", ""}, 3);
+    // Up brings it back to be mended.
+    Keys({"Up"});
+    WaitForRows("12/0+1", {"", "", "", "", "", ""}, 3);
+    Keys({"Left", "Left", "Left"});
     Type("2");
-    WaitForRows("12/20+1", {"1.6", "2", "10", "2", "1.60000000000000000E+0000", "0:00:01.6"});
-    EXPECT_EQ(Screen()[1], "");
+    WaitForRows("12/20+1", {"1.6", "2", "10", "2", "1.60000000000000000E+0000", "0:00:01.6"}, 3);
+    // Enter on an empty or blank line keeps nothing: the line stays where it is.
+    Keys({"End", "C-u"});
+    Keys({"Enter"});
+    Type("  ");
+    Keys({"Enter"});
+    Type("5");
+    WaitForRows("  5", {"5", "5", "101", "5", "5.00000000000000000E+0000", "0:00:05"}, 3);
 }
 
 TEST_F(LiveModeTest, TextsAndSuffixesOfTheChosenLanguage) {
@@ -280,12 +310,13 @@ TEST_F(LiveModeTest, TextsAndSuffixesOfTheChosenLanguage) {
     Type("1E10");
     WaitForScreen(
         [&](const auto& s) {
-            return s[0] == "> 1E10" && s[2] == "Dec" + std::string(Width - 3 - 12, ' ') + overflow;
+            return s[0] == "> 1E10" &&
+                   s[2] == "Dec" + std::string(RowEdge(Width) - 3 - 12, ' ') + overflow;
         },
         "the overflow text");
     Keys({"C-u"});
     Type("1/0");
-    Keys({"Enter"});
+    Keys({"C-x", "d"});
     WaitForScreen(
         [](const auto& s) {
             return s[1] == "   ^ \xd0\x9d\xd0\xb5\xd0\xb2\xd0\xbe\xd0\xb7\xd0\xbc\xd0\xbe"
@@ -375,21 +406,266 @@ TEST_F(LiveModeTest, AResizeAndCtrlLRedraw) {
                 50);
 }
 
-TEST_F(LiveModeTest, CtrlXCopiesARowInItsClipboardFormThroughTheTerminal) {
+TEST_F(LiveModeTest, CtrlXCopiesARowInItsClipboardFormAndSaysHow) {
+    // Inside tmux the text goes into its paste buffer, whatever set-clipboard
+    // says; outside (no TMUX variable) it is sent to the terminal, and with
+    // set-clipboard on tmux takes that request too.
+    struct Case {
+        bool inTmux;
+        const char* setClipboard;
+        const char* how;
+    } cases[] = {
+        {true, "external", "copied to tmux's paste buffer"},
+        {true, "on", "copied to tmux's paste buffer"},
+        {false, "on", "sent to the terminal's clipboard"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setClipboard) + (c.inTmux ? " in tmux" : " outside"));
+        StartPane(NUMORA_CLI, Width, c.inTmux);
+        Tmux({"set-option", "-g", "set-clipboard", c.setClipboard});
+        WaitForScreen([](const auto& s) { return s[0] == ">"; }, "the prompt");
+        Type("1:30:15");
+        WaitForRows("1:30:15", {"5415", "1527", "1010100100111", "12447",
+                                "5.41500000000000000E+0003", "1:30:15"});
+        const std::string how = c.how;
+        for (auto [key, form] :
+             {std::pair{"h", "0x1527"}, {"b", "01010100100111b"}, {"t", "1:30:15"}}) {
+            Keys({"C-x", key});
+            std::string label = key == std::string("h")   ? "Hex "
+                                : key == std::string("b") ? "Bin "
+                                                          : "Time ";
+            WaitForScreen([&](const auto& s) { return s[1] == label + form + " " + how; },
+                          "the confirmation of " + label + form);
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (Tmux({"show-buffer"}) != form && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_EQ(Tmux({"show-buffer"}), form);
+        }
+        // A row that shows the overflow text has nothing to copy.
+        Keys({"C-u"});
+        Type("1E10");
+        Keys({"C-x", "h"});
+        WaitForScreen([](const auto& s) { return s[1] == "Nothing copied: Hex is Out of range"; },
+                      "the refusal");
+        EXPECT_EQ(Tmux({"show-buffer"}), "1:30:15");
+        Tmux({"kill-server"});
+    }
+}
+
+TEST_F(LiveModeTest, PastedLinesAreAnsweredOneByOne) {
+    // With bracketed paste (-p) the text comes marked as a paste; without it
+    // (GNU screen, a terminal that lacks it) it comes as keys. Either way
+    // each line is answered as if typed and entered, in order, and a line
+    // without a value no longer takes the next one into it.
+    for (bool bracketed : {true, false}) {
+        SCOPED_TRACE(bracketed ? "bracketed paste" : "plain paste");
+        StartLive();
+        Tmux({"set-buffer", "1/0\n0xFF\n\n2+2\nsqrt\t4\n3*"});
+        std::vector<std::string> paste = {"paste-buffer", "-t", "live"};
+        if (bracketed) paste.push_back("-p");
+        Tmux(paste);
+        const std::vector<std::string> expected = {"> 1/0",
+                                                   "   ^ Cannot compute /",
+                                                   "",
+                                                   "> 0xFF",
+                                                   "Dec  255",
+                                                   "Hex  FF",
+                                                   "Bin  11111111",
+                                                   "Oct  377",
+                                                   "Exp  2.55000000000000000E+0002",
+                                                   "Time 0:04:15",
+                                                   "",
+                                                   "> 2+2",
+                                                   "Dec  4",
+                                                   "Hex  4",
+                                                   "Bin  100",
+                                                   "Oct  4",
+                                                   "Exp  4.00000000000000000E+0000",
+                                                   "Time 0:00:04",
+                                                   "",
+                                                   "> sqrt 4",
+                                                   "Dec  2",
+                                                   "Hex  2",
+                                                   "Bin  10",
+                                                   "Oct  2",
+                                                   "Exp  2.00000000000000000E+0000",
+                                                   "Time 0:00:02",
+                                                   ""};
+        // The last part, without a line end, stays on the line to be edited.
+        auto done = [&] {
+            std::vector<std::string> all =
+                Lines(Tmux({"capture-pane", "-p", "-S", "-100", "-t", "live"}));
+            for (std::size_t i = 0; i + expected.size() < all.size(); ++i) {
+                if (!std::equal(expected.begin(), expected.end(), all.begin() + i)) continue;
+                return all[i + expected.size()] == "> 3*";
+            }
+            return false;
+        };
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(done()) << Tmux({"capture-pane", "-p", "-S", "-100", "-t", "live"});
+        Type("3");
+        Keys({"Enter"});
+        Keys({"Up", "Up"});
+        // Each line went into the history as it was entered (the tab as a blank).
+        auto top = [](const std::vector<std::string>& s) {
+            for (const std::string& line : s)
+                if (line == "> sqrt 4") return true;
+            return false;
+        };
+        WaitForScreen(top, "the pasted line from the history");
+        Tmux({"kill-server"});
+    }
+}
+
+TEST_F(LiveModeTest, TabCompletesTheNamesOfFunctions) {
     StartLive();
+    // Case as typed; the common part of several candidates first.
+    Type("sq");
+    Keys({"Tab"});
+    WaitForScreen([](const auto& s) { return s[0] == "> sqr"; }, "the common part");
+    Type("t");
+    Keys({"Tab"});
+    Type("4");
+    WaitForRows("sqrt 4", {"2", "2", "10", "2", "2.00000000000000000E+0000", "0:00:02"});
+    Keys({"C-u"});
+    Type("2*SI");
+    Keys({"Tab"});
+    WaitForScreen([](const auto& s) { return s[0] == "> 2*SI"; }, "no change: SIGN, SIN, SINH");
+    // A second Tab lists the candidates in the status line, not over the rows.
+    Keys({"Tab"});
+    WaitForScreen([](const auto& s) { return s[1] == "SIGN  SIN  SINH" && s[2] == "Dec"; },
+                  "the candidates");
+    // Letters of a number are not a name; a Tab never becomes a raw tab.
+    for (const char* number : {"0FF", "1E", "$A", "2.5E"}) {
+        Keys({"C-u"});
+        Type(number);
+        Keys({"Tab"});
+        Type("1");
+        std::string line = std::string("> ") + number + "1";
+        WaitForScreen([&](const auto& s) { return s[0] == line; }, line);
+    }
+}
+
+TEST_F(LiveModeTest, AltDotInsertsTheLastAnswer) {
+    StartLive();
+    Type("6*7");
+    Keys({"Enter"});
+    Type("1+");
+    Keys({"M-."});
+    WaitForRows("1+42", {"43", "2B", "101011", "53", "4.30000000000000000E+0001", "0:00:43"}, 8);
+    Keys({"Enter"});
+    // Ctrl+X . as well; a Dec row beyond its range gives the Exp text, which
+    // reads back as the same value.
+    Type("1E10");
+    Keys({"Enter"});
+    Keys({"C-x", "."});
+    Type("/1E9");
+    auto found = [](const std::vector<std::string>& s) {
+        for (std::size_t i = 0; i + 2 < s.size(); ++i)
+            if (s[i] == "> 1.00000000000000000E+0010/1E9" && s[i + 2] == Row("Dec  ", "10", Width))
+                return true;
+        return false;
+    };
+    WaitForScreen(found, "the last answer in its Exp form");
+}
+
+TEST_F(LiveModeTest, CtrlXFListsTheFunctionsAboveTheLine) {
+    StartLive();
+    Type("2+");
+    Keys({"C-x", "f"});
+    auto listed = [](const std::vector<std::string>& s) {
+        for (std::size_t i = 0; i + 3 < s.size(); ++i)
+            if (s[i] == "if       3  if(a, b, c): b when a is not 0, else c" && s[i + 1] == "" &&
+                s[i + 2] == "> 2+")
+                return true;
+        return false;
+    };
+    WaitForScreen(listed, "the list, then the line");
+    Type("1");
+    WaitForScreen(
+        [](const auto& s) {
+            for (const std::string& line : s)
+                if (line == "> 2+1") return true;
+            return false;
+        },
+        "the line still edited");
+    EXPECT_NE(
+        Tmux({"capture-pane", "-p", "-S", "-100", "-t", "live"}).find("sqrt     1  square root\n"),
+        std::string::npos);
+}
+
+TEST_F(LiveModeTest, RecalledLinesShowTheirUnseenCharactersVisibly) {
+    // A C1 control would start an escape sequence in many terminals, a
+    // right-to-left override would turn the line around.
+    fs::create_directories(dir / "state/numora");
+    std::ofstream(dir / "state/numora/history") << "1+\xc2\x9b"
+                                                   "2\n\xe2\x80\xae"
+                                                   "3+4\n";
+    StartLive();
+    Keys({"Up"});
+    WaitForRows("<U+202E>3+4", {"", "", "", "", "", ""});
+    Keys({"Up"});
+    WaitForRows("1+M-^[2", {"", "", "", "", "", ""});
+    // The cursor stands at the same character of the line as shown.
+    Keys({"Left"});
+    Type("0");
+    WaitForRows("1+M-^[02", {"", "", "", "", "", ""});
+}
+
+TEST_F(LiveModeTest, ATerminfoEntryThatCannotBeUsedGivesLineByLineAnswers) {
+    // An entry whose cursor moves take a string: terminfo would read a
+    // number as a pointer.
+    fs::path source = dir / "bad.src";
+    std::ofstream(source) << "numora-bad|tmux moving up by a string,\n"
+                             "\tcuu=\\E[%p1%sA, use=tmux-256color,\n";
+    int status = -1;
+    Output({"tic", "-x", "-o", (dir / "terminfo").string(), source.string()}, &status);
+    ASSERT_EQ(status, 0);
+    StartPane("TERMINFO=" + (dir / "terminfo").string() + " TERM=numora-bad " + NUMORA_CLI);
+    Type("2+2\n");
+    WaitForScreen(
+        [](const auto& s) { return s[0] == "2+2" && s[1] == "Dec  4" && s[6] == "Time 0:00:04"; },
+        "row mode's answer");
+}
+
+TEST_F(LiveModeTest, NarrowingTheTerminalLeavesNoCopiesOfTheRows) {
+    StartLive();
+    // The line near the bottom, so that a rewrapped area would push lines
+    // into the scrollback.
+    for (const char* line : {"1", "2"}) {
+        Type(line);
+        Keys({"Enter"});
+    }
     Type("1:30:15");
-    WaitForRows("1:30:15",
-                {"5415", "1527", "1010100100111", "12447", "5.41500000000000000E+0003", "1:30:15"});
-    Keys({"C-x", "h"});
-    WaitForScreen([](const auto& s) { return s[1] == "Copied Hex: 0x1527"; }, "the confirmation");
-    EXPECT_EQ(Tmux({"show-buffer"}), "0x1527");
-    Keys({"C-x", "b"});
-    WaitForScreen([](const auto& s) { return s[1] == "Copied Bin: 01010100100111b"; },
-                  "the Bin confirmation");
-    EXPECT_EQ(Tmux({"show-buffer"}), "01010100100111b");
-    Keys({"C-x", "t"});
-    WaitForScreen([](const auto& s) { return s[1] == "Copied Time: 1:30:15"; }, "Time");
-    EXPECT_EQ(Tmux({"show-buffer"}), "1:30:15");
+    WaitForScreen(
+        [](const auto& s) {
+            return std::find(s.begin(), s.end(), Row("Time ", "1:30:15", Width)) != s.end();
+        },
+        "the rows");
+    // A window dragged narrower: size after size, some faster than a redraw.
+    for (int width : {79, 78, 77, 70, 60, 50, 45, 40}) {
+        Tmux({"resize-window", "-t", "live", "-x", std::to_string(width), "-y",
+              std::to_string(Height)});
+        if (width % 2 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    auto settled = [&] {
+        std::vector<std::string> all =
+            Lines(Tmux({"capture-pane", "-p", "-S", "-200", "-t", "live"}));
+        int lines = 0, decs = 0;
+        for (const std::string& line : all) {
+            lines += line == "> 1:30:15";
+            decs += line.starts_with("Dec");
+        }
+        // The two entered answers and the rows under the line, once each.
+        return lines == 1 && decs == 3 &&
+               std::find(all.begin(), all.end(), Row("Dec  ", "5415", 40)) != all.end();
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!settled() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(settled()) << Tmux({"capture-pane", "-p", "-S", "-200", "-t", "live"});
 }
 
 TEST_F(LiveModeTest, LeavingRestoresTheTerminal) {
@@ -446,9 +722,7 @@ TEST_F(LiveModeTest, CtrlZStopsAndFgComesBack) {
 
 TEST_F(LiveModeTest, TheHintHidesOnAKeyAndWithAnOption) {
     StartLive();
-    auto hintShown = [](const auto& s) {
-        return s[8] == "Ctrl+X d/h/b/o/e/t: copy  Ctrl+X ?: hide hint  Ctrl+D: quit";
-    };
+    auto hintShown = [](const auto& s) { return s[8] == Hint; };
     WaitForScreen(hintShown, "the hint");
     Keys({"C-x", "?"});
     WaitForScreen([&](const auto& s) { return s[8].empty() && s[7] == "Time"; }, "no hint");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -38,7 +39,7 @@ class LiveRenderTest : public ::testing::Test {
     TerminalCaps caps;
 };
 
-TEST_F(LiveRenderTest, TheFirstDrawingHasEveryLabelAndTextRightAligned) {
+TEST_F(LiveRenderTest, TheFirstDrawingHasEveryLabelAndTextRightAlignedInABlock) {
     LiveRender render(caps);
     render.SetSize(80, 24);
     std::string out;
@@ -52,10 +53,59 @@ TEST_F(LiveRenderTest, TheFirstDrawingHasEveryLabelAndTextRightAligned) {
         << out;
     for (const char* label : {"Dec  ", "Hex  ", "Bin  ", "Oct  ", "Exp  ", "Time "})
         EXPECT_NE(out.find(std::string("\x1b[36m") + label), std::string::npos) << label;
-    // The text ends at the last column: 80 - 4 = column 76 (1-based 77).
-    EXPECT_NE(out.find("\x1b[77G5415"), std::string::npos) << out;
-    EXPECT_NE(out.find("\x1b[56G5.41500000000000000E+0003"), std::string::npos) << out;
+    // The texts end where Bin's 32 digits would, 5 + 32 = column 37, not at
+    // the screen's edge: a narrower screen then has nothing to rewrap. 37 - 4
+    // is column 33 (1-based 34).
+    EXPECT_NE(out.find("\x1b[34G5415"), std::string::npos) << out;
+    EXPECT_NE(out.find("\x1b[13G5.41500000000000000E+0003"), std::string::npos) << out;
     EXPECT_NE(out.find("hint"), std::string::npos);
+}
+
+TEST_F(LiveRenderTest, TheBlockWidensForALongTextAndNeverPassesTheScreen) {
+    struct Case {
+        int width;
+        std::string dec;
+        const char* found; // where Hex's "1527" starts
+    } cases[] = {
+        // A 40-character overflow text moves every row's end to column 45.
+        {80, std::string(40, 'x'), "\x1b[42G1527"},
+        // The screen is narrower than the block: the screen's edge.
+        {30, "5415", "\x1b[27G1527"},
+    };
+    for (const Case& c : cases) {
+        LiveRender render(caps);
+        render.SetSize(c.width, 24);
+        std::array<std::string, 6> rows = Rows5415;
+        rows[0] = c.dec;
+        std::string out;
+        render.Update(ViewOf(rows), out);
+        EXPECT_NE(out.find(c.found), std::string::npos) << c.width << ": " << out;
+    }
+    // When the block's edge moves, every row moves with it, unchanged texts too.
+    LiveRender render(caps);
+    render.SetSize(80, 24);
+    std::string out;
+    render.Update(ViewOf(Rows5415), out);
+    std::array<std::string, 6> wide = Rows5415;
+    wide[0] = std::string(40, 'x');
+    out.clear();
+    render.Update(ViewOf(wide), out);
+    EXPECT_NE(out.find("\x1b[42G1527"), std::string::npos) << out;
+}
+
+TEST_F(LiveRenderTest, AHintWiderThanTheScreenIsLeftOut) {
+    LiveRender render(caps);
+    render.SetSize(40, 24);
+    LiveView view = ViewOf(Rows5415);
+    view.hint = std::string(41, 'h');
+    std::string out;
+    render.Update(view, out);
+    EXPECT_EQ(out.find("hh"), std::string::npos) << out;
+    view.hint = std::string(40, 'h');
+    out.clear();
+    render.Invalidate();
+    render.Update(view, out);
+    EXPECT_NE(out.find(view.hint), std::string::npos) << out;
 }
 
 TEST_F(LiveRenderTest, OnlyTheRowsWhoseTextChangedAreWritten) {
@@ -93,11 +143,11 @@ TEST_F(LiveRenderTest, ANewSizeRedrawsEverything) {
     render.SetSize(80, 24);
     std::string out;
     render.Update(ViewOf(Rows5415), out);
-    render.SetSize(40, 24);
+    render.SetSize(30, 24);
     out.clear();
     render.Update(ViewOf(Rows5415), out);
     EXPECT_NE(out.find("Dec  "), std::string::npos);
-    EXPECT_NE(out.find("\x1b[37G5415"), std::string::npos) << out;
+    EXPECT_NE(out.find("\x1b[27G5415"), std::string::npos) << out;
     // Too narrow for the Exp text beside its label: its start, marked as cut.
     render.SetSize(20, 24);
     out.clear();
@@ -149,10 +199,10 @@ TEST(TerminalCaps, NoColourWhereNoneIsWantedOrKnown) {
     LiveRender render(caps);
     std::string out;
     render.Update(ViewOf(Rows5415), out);
-    EXPECT_EQ(out.find("\x1b[3"), std::string::npos) << out;
+    EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[3[0-9]m"))) << out;
     EXPECT_EQ(out.find("$<"), std::string::npos) << out;
     // vt100 has no column address: a carriage return and a move right.
-    EXPECT_NE(out.find("\r\x1b[76C5415"), std::string::npos) << out;
+    EXPECT_NE(out.find("\r\x1b[33C5415"), std::string::npos) << out;
 }
 
 TEST(TerminalCaps, TerminalsThatCannotDrawLiveModeAreRefused) {

@@ -109,13 +109,15 @@ TEST_F(Environment, AnExecutableReachedThroughLinksFindsItsFolder) {
 }
 
 // Root reads every folder whatever its permission bits, so an unreadable
-// folder is made of things that cannot be read as one.
-TEST_F(Environment, MissingOrUnreadableLanguageFoldersStopCleanly) {
+// folder is made of things that cannot be read as one. Without a language
+// folder the program answers in the English it carries.
+TEST_F(Environment, MissingOrUnreadableLanguageFoldersAnswerInEnglish) {
     struct Case {
         const char* name;
         void (*spoil)(const fs::path& lang);
         // A pipe passes the folder search as a file; it then reads as empty,
-        // so the built-in texts answer (without waiting for a writer).
+        // so the catalogue's defaults (the key names) answer, as the window
+        // shows them, without waiting for a writer.
         bool builtInTexts = false;
     };
     const Case cases[] = {
@@ -167,8 +169,9 @@ TEST_F(Environment, MissingOrUnreadableLanguageFoldersStopCleanly) {
             EXPECT_EQ(o.status, 1) << o.err;
             EXPECT_EQ(o.out, "error\t6\t1\t /\tMsgError\n");
         } else {
-            EXPECT_EQ(o.status, 2) << o.out << o.err;
-            EXPECT_NE(o.err.find("Language directory not found"), std::string::npos) << o.err;
+            EXPECT_EQ(o.status, 1) << o.out << o.err;
+            EXPECT_EQ(o.out, "error\t6\t1\t /\tCannot compute\n");
+            EXPECT_EQ(o.err, "");
         }
         fs::remove_all(lang);
         tree.Write("app/lang/en/numora.msg", Messages("en"));
@@ -178,7 +181,7 @@ TEST_F(Environment, MissingOrUnreadableLanguageFoldersStopCleanly) {
 
 // Folders and files that cannot be read. Permission bits bind only an
 // unprivileged user: this runs as nobody, on the fixture handed over to it.
-TEST_F(Environment, PermissionsThatForbidReadingStopCleanly) {
+TEST_F(Environment, PermissionsThatForbidReadingAnswerCleanly) {
     numora::test::RunAsUnprivileged({tree.Root()}, [&] {
         fs::path lang = tree / "app/lang";
         fs::permissions(lang / "en/numora.msg", fs::perms::none);
@@ -191,7 +194,8 @@ TEST_F(Environment, PermissionsThatForbidReadingStopCleanly) {
         fs::permissions(lang, fs::perms::none);
         o = RunProgram(exe, {"--tsv", "1/0"}, {"LANG=en"});
         fs::permissions(lang, fs::perms::owner_all);
-        EXPECT_EQ(o.status, 2) << o.out << o.err;
+        EXPECT_EQ(o.status, 1) << o.out << o.err;
+        EXPECT_EQ(o.out, "error\t6\t1\t /\tCannot compute\n");
     });
 }
 
