@@ -33,7 +33,8 @@ $XDG_STATE_HOME/numora/history (~/.local/state/numora/history).
   --version              show the version and exit
   --                     end of options (for an expression that starts with --)
 
-Expressions longer than 254 characters are refused. LANG chooses the language
+Expressions longer than 254 characters are refused. LANGUAGE (first listed
+language with a folder), else LC_ALL, LC_MESSAGES or LANG, chooses the language
 folder beside the executable (lang/<code>/numora.msg, English as fallback).
 NO_COLOR set to any text keeps live mode in the terminal's own colours; TERM
 unset or "dumb" answers line by line.

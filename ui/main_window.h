@@ -73,9 +73,9 @@ constexpr char Mnemonic(const ModeButtonRow& row) {
 // ---- What the program's entry found out before the window is built.
 
 struct StartupValues {
-    std::string ExeDir;  // ends in "/"
-    std::string ExeName; // without extension
-    std::string LangEnv;
+    std::string ExeDir;       // ends in "/"
+    std::string ExeName;      // without extension
+    std::string LanguageCode; // what the language files are looked up with
     std::string LanguageDir;
     LanguageSettings Language; // the message file of LanguageDir
     LONG ScreenWidth = 0;      // when the application connected

@@ -63,6 +63,9 @@ MainWindow& W() {
 class WindowTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        // The variables that outrank LANG must not leak in from the caller's desktop.
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            unsetenv(name);
         setenv("LANG", "en_GB.UTF-8", 1);
         App = new NumoraApplication;
     }
@@ -418,15 +421,17 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
 }
 
 // The window's own texts come from the language folder that the lookup finds
-// for them, and go back to English when no folder has them.
+// for them, and go back to English when no folder has them. The window asks
+// the same order of variables as numora-cli: here LANGUAGE outranks LANG.
 TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
     Close();
     const fs::path german = fs::path(exe_.Dir()) / "lang" / "de";
     fs::create_directories(german);
     for (const char* file : {"numora.msg", "window.msg"})
         fs::copy_file(BuildBin() / "lang" / "de" / file, german / file);
-    setenv("LANG", "de_DE.UTF-8", 1);
+    setenv("LANGUAGE", "eo:de", 1);
     Open();
+    unsetenv("LANGUAGE");
     EXPECT_EQ(LayerText(WindowText::SysClose), "~Schlie\xe1"
                                                "en");
     std::vector<std::string> boxes;
