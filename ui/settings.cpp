@@ -60,7 +60,7 @@ std::string ProfilePath(const std::string& exeDir, const std::string& exeName) {
 
 std::uint8_t MendHiddenButtons(std::uint8_t stored) {
     // Bits 0 and 7 carry no meaning; left set they would defeat the check that
-    // keeps one row visible. A byte hiding all six rows is one the program never
+    // keeps one row visible. A byte hiding every row is one the program never
     // writes: take it as damaged, like an entry of the wrong size.
     std::uint8_t hidden = stored & AllRowsHidden;
     return hidden == AllRowsHidden ? 0 : hidden;
