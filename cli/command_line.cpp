@@ -62,7 +62,6 @@ constexpr bool UsageListsTheRows() {
 }
 static_assert(UsageListsTheRows());
 
-
 CommandLine ParseCommandLine(int argc, char** argv) {
     CommandLine cl;
     bool options = true;

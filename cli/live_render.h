@@ -48,8 +48,8 @@ class LiveRender {
 
   private:
     // The status line, a line per result row, the hint line.
-    static constexpr int StatusLine = 0, FirstRowLine = 1, HintLine = FirstRowLine + DisplayModeCount,
-                         LineCount = HintLine + 1;
+    static constexpr int StatusLine = 0, FirstRowLine = 1,
+                         HintLine = FirstRowLine + DisplayModeCount, LineCount = HintLine + 1;
 
     struct Line {
         std::string text; // what the line shows after its label (rows) or in all

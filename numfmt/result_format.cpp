@@ -351,5 +351,6 @@ void FormatResults(const Extended& v, ResultTextArray& texts, std::string_view o
                 }
             }(),
             ...);
-    }(std::make_index_sequence<std::size(ResultRows)>{});
+    }
+    (std::make_index_sequence<std::size(ResultRows)>{});
 }

@@ -20,8 +20,8 @@ void MainWindow::ComputeMetrics(bool storedPlacement) {
     const ModeButtonRow& widest = ModeRow(WidestRow().mode);
     POINTL box[TXTBOX_COUNT]{};
     HPS hps = WinGetPS(ClientWindow);
-    GpiQueryTextBox(hps, static_cast<LONG>(WidestRow().name.size()), widest.caption,
-                    TXTBOX_COUNT, box);
+    GpiQueryTextBox(hps, static_cast<LONG>(WidestRow().name.size()), widest.caption, TXTBOX_COUNT,
+                    box);
     WinReleasePS(hps);
     Font.LineHeight = box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y;
     Font.CaptionWidth = box[TXTBOX_CONCAT].x;

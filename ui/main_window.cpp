@@ -83,7 +83,8 @@ void MainWindow::SetupWindow() {
 
 void MainWindow::CreateModeButtons() {
     for (const ModeButtonRow& row : ModeButtonTable) {
-        ULONG style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (row.mode == ResultRows[0].mode ? WS_GROUP : 0);
+        ULONG style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON |
+                      (row.mode == ResultRows[0].mode ? WS_GROUP : 0);
         ModeButtons[row.mode] =
             WinCreateWindow(ClientWindow, WC_BUTTON, row.caption, style, 0, 0, 0, 0, ClientWindow,
                             HWND_TOP, row.id, nullptr, nullptr);

@@ -42,10 +42,10 @@ inline constexpr PCSZ DefaultFont = "12.System VIO";
 // the row (numfmt/result_rows.h).
 struct ModeButtonRow {
     DisplayMode mode;
-    USHORT id;                              // the button's window id
-    USHORT menuItemId;                      // its item in the buttons submenu
+    USHORT id;                               // the button's window id
+    USHORT menuItemId;                       // its item in the buttons submenu
     char caption[LongestRowName() + 2] = {}; // the name, "~" before its key
-    char mnemonic;                          // Alt with it presses the button
+    char mnemonic;                           // Alt with it presses the button
 };
 
 inline constexpr auto ModeButtonTable = [] {

@@ -16,8 +16,9 @@
 
 namespace {
 
-// The application name every profile of the program keeps its entries under;
-// another name would leave the settings that users already have unread.
+// The application name every profile of the program keeps its entries under:
+// the profile file format names the program by it, so the window reads the
+// entries any copy of the program wrote.
 constexpr PCSZ ProfileApp = "Abax";
 constexpr PCSZ KeyWinFont = "WinFont";
 constexpr PCSZ KeyButtons = "Buttons";

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr ULONG InputReadSize = MaxExpressionLength + 1; // with the zero that ends it
-constexpr ULONG HistoryReadSize = 256; // the history keeps all 255
+constexpr ULONG HistoryReadSize = 256;                   // the history keeps all 255
 constexpr LONG RowsLeft = 5;
 constexpr LONG RowsRightGap = 5;
 constexpr USHORT SelectAllEnd = 999;
@@ -109,7 +109,8 @@ bool MainWindow::HandleKey(MPARAM mp1, MPARAM mp2) {
     }
     if ((fs & KC_ALT) && !(fs & KC_VIRTUALKEY)) {
         if ((ch >> 8) != 0) return false;
-        const char letter = UpCaseChar(Startup.Language.National.UpperCase, static_cast<char>(ch & 0xFF));
+        const char letter =
+            UpCaseChar(Startup.Language.National.UpperCase, static_cast<char>(ch & 0xFF));
         for (const ModeButtonRow& row : ModeButtonTable) {
             if (letter == row.mnemonic) {
                 WinSendMsg(ModeButtons[row.mode], BM_CLICK, MPFROMLONG(TRUE), MPVOID);

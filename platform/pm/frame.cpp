@@ -6,8 +6,8 @@
 // and sizing are handed to the host window system (startSystemMove, startSystemResize), and
 // done here by following the pointer where the host cannot.
 
-#include "platform/pm/control_classes.h"
 #include "platform/pm/frame.h"
+#include "platform/pm/control_classes.h"
 
 #include "platform/pm/layer.h"
 
