@@ -2,8 +2,11 @@
 #include "cli/command_line.h"
 
 #include <cctype>
+#include <string>
 
-const std::string_view UsageText =
+#include "cli/row_labels.h"
+
+constexpr std::string_view UsageText =
     R"(Usage: numora-cli [--tsv] [EXPRESSION]...
        numora-cli [--live] [--no-hint]
        numora-cli --check-messages FILE
@@ -14,15 +17,16 @@ time (h:mm:ss) form.
 
 Without an EXPRESSION, on a terminal, it starts live mode: the six rows show
 the value of the line while it is typed. Enter keeps the line and its rows
-above and starts a new one (or shows why the line has no value), Up and Down
-walk the history, Tab completes a function's name (a second Tab lists the
-candidates), Alt+. or Ctrl+X . inserts the last answer's Dec text, Ctrl+X
-then d, h, b, o, e or t copies a row to the clipboard (inside tmux, to its
-paste buffer), Ctrl+X f lists the functions, Ctrl+X ? hides the key hint,
+(or its fault) above and starts a new one, Up and Down walk the history, Tab
+completes a function's name (a second Tab lists the candidates), Alt+. or
+Ctrl+X . inserts the last answer's Dec text,
+Ctrl+X then d, h, b, o, e or t copies a row to the clipboard (inside tmux, to
+its paste buffer), Ctrl+X f lists the functions, Ctrl+X ? hides the key hint,
 Ctrl+L redraws, Ctrl+D on an empty line or Ctrl+C leaves. Pasted lines are
-answered one by one, as if each was typed and entered. The line is edited by GNU readline (Emacs or
-vi keys, ~/.inputrc with "$if numora-cli"); the history is kept in
-$XDG_STATE_HOME/numora/history (~/.local/state/numora/history).
+answered one by one, as if each was typed and entered. The line is edited by
+GNU readline (Emacs or vi keys, ~/.inputrc with "$if numora-cli"); the
+history is kept in $XDG_STATE_HOME/numora/history
+(~/.local/state/numora/history).
 
   --live                 live mode (standard input and output are a terminal)
   --no-live              answer each line of a terminal as a pipe is answered
@@ -34,21 +38,39 @@ $XDG_STATE_HOME/numora/history (~/.local/state/numora/history).
   --functions            list the functions and constants and exit
   --verbose-messages     report bad lines of the message file on standard error
   --check-messages FILE  read FILE as a message file and print every bad line
-                           (a file named window.msg with the window's keys)
+                           (a file named window.msg with the window's keys,
+                           functions.msg with the function list's)
   -h, --help             show this text and exit
   --version              show the version and exit
   --                     end of options (for an expression that starts with --)
 
 Expressions longer than 254 characters are refused; blank lines are skipped.
-LANG chooses the language folder beside the executable (lang/<code>/numora.msg,
-English as fallback; a copy without any language folder uses the English
-texts it carries).
+LANGUAGE (first listed language with a folder), else LC_ALL, LC_MESSAGES or
+LANG, chooses the language folder beside the executable
+(lang/<code>/numora.msg, English as fallback; a copy without any language
+folder uses the English texts it carries).
 NO_COLOR set to any text keeps live mode in the terminal's own colours; TERM
 unset or "dumb" answers line by line.
 
 Exit status: 0 when every expression evaluated, 1 when any failed, 2 for a
 usage error or an input or output error.
 )";
+
+// The text names the TSV columns and the copy keys of every row, in order.
+constexpr bool UsageListsTheRows() {
+    std::string columns = "ok";
+    for (const ResultRow& row : ResultRows)
+        columns += std::string(", ") + std::string(row.name);
+    columns += ", value";
+    std::string keys = "Ctrl+X then ";
+    for (std::size_t i = 0; i < RowLabels.size(); ++i) {
+        if (i > 0) keys += i + 1 == RowLabels.size() ? " or " : ", ";
+        keys += RowLabels[i].copyKey;
+    }
+    return UsageText.find(columns) != std::string_view::npos &&
+           UsageText.find(keys) != std::string_view::npos;
+}
+static_assert(UsageListsTheRows());
 
 CommandLine ParseCommandLine(int argc, char** argv) {
     CommandLine cl;

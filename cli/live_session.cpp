@@ -341,8 +341,9 @@ void LiveSession::Evaluate() {
             operation_ = result.OperationName();
         }
     }
-    for (int mode = Dec; mode <= Time; ++mode)
-        view_.rows[mode - 1] = ok_ ? VisibleText(texts_[mode]) : std::string();
+    for (const ResultRow& row : ResultRows)
+        view_.rows[static_cast<std::size_t>(row.mode - 1)] =
+            ok_ ? VisibleText(texts_[row.mode]) : std::string();
 }
 
 void LiveSession::BuildStatus() {
@@ -420,7 +421,7 @@ int LiveSession::OnCopy(int key) {
         rl_point = static_cast<int>(CursorAfterError());
         return 0;
     }
-    std::string name(row->label.substr(0, row->label.find(' ')));
+    std::string name(row->name);
     if (texts_[row->mode].view() == settings_.language.OverflowText.view()) {
         // The row shows why it has no text; that is nothing to paste anywhere.
         note_ = "Nothing copied: " + name + " is " + VisibleText(texts_[row->mode].view());
@@ -602,7 +603,7 @@ void LiveSession::Commit(std::string_view line) {
     }
     if (ok_) {
         for (const RowLabel& row : RowLabels) {
-            buffer_ += row.label;
+            buffer_ += row.label();
             buffer_ += view_.rows[row.mode - 1];
             buffer_ += '\n';
         }

@@ -25,6 +25,7 @@
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 #include "l10n/version_text.h"
+#include "platform/os/codepage.h"
 
 namespace {
 
@@ -66,19 +67,25 @@ std::string UnreadableReason(const std::string& path) {
     return regular ? "read error" : "not a regular file";
 }
 
-// The language folder beside the real executable, chosen by LANG, for file;
-// false when the copy has none.
-[[nodiscard]] bool FindLanguage(std::string_view file, std::string& languageDir) {
-    std::string exeDir, exeName;
-    return QueryExeDirAndName(exeDir, exeName) &&
-           FindLanguageDir(exeDir, ReadLangEnv(), file, languageDir);
+// The language of the run: the one the locale variables ask for, its code
+// page (set for the process), the language folder beside the real executable.
+struct RunLanguage {
+    std::string exeDir;
+    LanguageChoice choice; // found false for a copy without a language folder
+};
+RunLanguage ChooseRunLanguage() {
+    RunLanguage run;
+    std::string exeName;
+    if (!QueryExeDirAndName(run.exeDir, exeName)) return run;
+    run.choice = ChooseLanguage(run.exeDir, ReadLocaleVariables());
+    (void)SetProcessCodePage(run.choice.codePage);
+    return run;
 }
 
 // Translators check a file without installing it: every bad line on standard
 // output, in the same words the window uses.
 int CheckMessages(OutputBuffer& out, const std::string& path) {
-    std::string languageDir;
-    if (!FindLanguage(MessageFileName, languageDir))
+    if (!ChooseRunLanguage().choice.found)
         Complain(std::string(LanguageDirNotFound) + ": this copy uses its built-in English texts");
     MessageFileCheck check = CheckMessageFile(path, [&](std::string_view text) {
         out.Put(text);
@@ -99,32 +106,35 @@ int CheckMessages(OutputBuffer& out, const std::string& path) {
     return Trouble;
 }
 
-// The same start-up as the window's: the language folder beside the real
-// executable, chosen by LANG, then its message file. A copy of the program
-// without any language folder works with the English texts it carries.
-LanguageSettings LoadLanguage(bool verbose) {
-    std::string languageDir;
-    if (!FindLanguage(MessageFileName, languageDir)) {
+// The same start-up as the window's: the run's language, then its message
+// file. A copy of the program without any language folder works with the
+// English texts it carries.
+LanguageSettings LoadLanguage(const RunLanguage& run, bool verbose) {
+    if (!run.choice.found) {
         if (verbose)
             Complain(std::string(LanguageDirNotFound) + ": the built-in English texts are used");
         return EnglishMessages();
     }
     // The loader reports bad lines only for the window's "/V" argument; the
     // terminal's spelling of that wish is --verbose-messages.
-    return LoadMessageFile(languageDir, verbose ? "/V" : nullptr,
+    return LoadMessageFile(run.choice.dir, verbose ? "/V" : nullptr,
                            [](std::string_view text) { Complain(text); });
 }
 
-// The function list's texts in the language of the messages.
-FunctionTextSet LoadFunctionList(bool verbose) {
+// The function list's texts in the run's language, looked up as the window
+// looks up its own texts.
+FunctionTextSet LoadFunctionList(const RunLanguage& run, bool verbose) {
     std::string languageDir;
-    if (!FindLanguage(FunctionTextFileName, languageDir)) return LoadFunctionTexts({});
+    if (run.exeDir.empty() ||
+        !FindLanguageDir(run.exeDir, run.choice.code, FunctionTextFileName, languageDir))
+        return LoadFunctionTexts({});
     return LoadFunctionTexts(languageDir, [verbose](std::string_view text) {
         if (verbose) Complain(text);
     });
 }
 
-int Run(OutputBuffer& out, const CommandLine& cl, const LanguageSettings& language) {
+int Run(OutputBuffer& out, const CommandLine& cl, const RunLanguage& run) {
+    const LanguageSettings language = LoadLanguage(run, cl.verboseMessages);
     std::array<std::string, 8> errorTexts;
     for (std::size_t i = 0; i < errorTexts.size(); ++i)
         errorTexts[i] = VisibleText(language.MessageCatalogue[i]);
@@ -138,7 +148,7 @@ int Run(OutputBuffer& out, const CommandLine& cl, const LanguageSettings& langua
         if (terminal) {
             if (std::optional<int> status =
                     RunLiveMode({errorTexts, cl.hint, HistoryPath(), language,
-                                 LoadFunctionList(cl.verboseMessages), std::getenv("TMUX")}))
+                                 LoadFunctionList(run, cl.verboseMessages), std::getenv("TMUX")}))
                 return *status;
         }
     }
@@ -173,11 +183,12 @@ int Main(OutputBuffer& out, const CommandLine& cl) {
         return AllEvaluated;
     }
     if (cl.checkMessages) return CheckMessages(out, cl.messageFile);
+    RunLanguage run = ChooseRunLanguage();
     if (cl.functions) {
-        out.Put(FunctionListText(LoadFunctionList(cl.verboseMessages)));
+        out.Put(FunctionListText(LoadFunctionList(run, cl.verboseMessages)));
         return AllEvaluated;
     }
-    return Run(out, cl, LoadLanguage(cl.verboseMessages));
+    return Run(out, cl, run);
 }
 
 } // namespace
