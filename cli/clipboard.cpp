@@ -66,8 +66,11 @@ CopyOutcome CopyText(std::string_view text, const char* tmux) {
     if (tmux && *tmux) {
         // -w passes the text on to the outer terminal's clipboard too, where
         // tmux's set-clipboard option lets it.
-        static constexpr const char* LoadBuffer[] = {"tmux", "load-buffer", "-w", "-", nullptr};
-        if (RunWithInput(LoadBuffer, text, 2000)) return {CopyWay::TmuxBuffer, {}};
+        // (tmux before 3.2 knows no -w and refuses it: then the buffer alone.)
+        static constexpr const char* LoadAndPass[] = {"tmux", "load-buffer", "-w", "-", nullptr};
+        static constexpr const char* Load[] = {"tmux", "load-buffer", "-", nullptr};
+        if (RunWithInput(LoadAndPass, text, 2000) || RunWithInput(Load, text, 2000))
+            return {CopyWay::TmuxBuffer, {}};
     }
     return {CopyWay::TerminalRequest, ClipboardRequest(text)};
 }

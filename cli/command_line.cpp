@@ -56,19 +56,34 @@ Exit status: 0 when every expression evaluated, 1 when any failed, 2 for a
 usage error or an input or output error.
 )";
 
+// A text put together at compile time. (clang, with GCC's standard library,
+// cannot run std::string's short-string buffer in a constant expression.)
+struct FixedText {
+    char chars[160] = {};
+    std::size_t size = 0;
+    constexpr void Put(std::string_view s) {
+        for (char c : s)
+            chars[size++] = c;
+    }
+    constexpr std::string_view View() const { return {chars, size}; }
+};
+
 // The text names the TSV columns and the copy keys of every row, in order.
 constexpr bool UsageListsTheRows() {
-    std::string columns = "ok";
-    for (const ResultRow& row : ResultRows)
-        columns += std::string(", ") + std::string(row.name);
-    columns += ", value";
-    std::string keys = "Ctrl+X then ";
-    for (std::size_t i = 0; i < RowLabels.size(); ++i) {
-        if (i > 0) keys += i + 1 == RowLabels.size() ? " or " : ", ";
-        keys += RowLabels[i].copyKey;
+    FixedText columns, keys;
+    columns.Put("ok");
+    for (const ResultRow& row : ResultRows) {
+        columns.Put(", ");
+        columns.Put(row.name);
     }
-    return UsageText.find(columns) != std::string_view::npos &&
-           UsageText.find(keys) != std::string_view::npos;
+    columns.Put(", value");
+    keys.Put("Ctrl+X then ");
+    for (std::size_t i = 0; i < RowLabels.size(); ++i) {
+        if (i > 0) keys.Put(i + 1 == RowLabels.size() ? " or " : ", ");
+        keys.Put({&RowLabels[i].copyKey, 1});
+    }
+    return UsageText.find(columns.View()) != std::string_view::npos &&
+           UsageText.find(keys.View()) != std::string_view::npos;
 }
 static_assert(UsageListsTheRows());
 

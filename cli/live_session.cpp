@@ -149,8 +149,9 @@ constexpr CommandRow Commands[] = {
     {"numora-list-functions", ListFunctionsCommand},
 };
 
-// The terminal's bracketed paste: the text comes between these two.
-constexpr std::string_view PasteStart = "\033[200~", PasteEnd = "\033[201~";
+// The end of the terminal's bracketed paste ("\033[200~" starts it, bound
+// to numora-paste).
+constexpr std::string_view PasteEnd = "\033[201~";
 
 void BindKeys() {
     Keymap maps[] = {emacs_standard_keymap, vi_insertion_keymap, vi_movement_keymap};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -377,6 +378,19 @@ TEST_F(CliTest, BadLinesAreReportedOnlyWhenAsked) {
         << verbose.err;
     EXPECT_EQ(verbose.out, quiet.out);
     EXPECT_EQ(verbose.out, "1)\n ^\nMissing left bracket\n");
+}
+
+TEST_F(CliTest, TheFunctionListSpeaksTheLanguageWhereItCan) {
+    WriteFile(root / "app/lang/de_DE/functions.msg", "sqrt = Quadratwurzel\n");
+    Outcome german = Run({"--functions"}, {}, {"LANG=de_DE.UTF-8"});
+    EXPECT_EQ(german.status, 0);
+    EXPECT_EQ(std::count(german.out.begin(), german.out.end(), '\n'), 52);
+    EXPECT_NE(german.out.find("\nsqrt     1  Quadratwurzel\n"), std::string::npos) << german.out;
+    // The lines the file leaves out stay English, as does a language without one.
+    EXPECT_NE(german.out.find("\nroot     2  root(a, b): the a-th root of b\n"), std::string::npos);
+    Outcome english = Run({"--functions"});
+    EXPECT_NE(english.out.find("\nsqrt     1  square root\n"), std::string::npos) << english.out;
+    EXPECT_EQ(Run({"--functions", "2"}).status, 2);
 }
 
 TEST_F(CliTest, WithoutALanguageFolderItSpeaksEnglish) {

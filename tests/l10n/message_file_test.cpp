@@ -240,4 +240,32 @@ TEST_F(MessageFile, CheckMessageFileReportsEveryBadLineAndTouchesNothing) {
     EXPECT_EQ(CheckMessageFile(Root() + "none.msg", nullptr).outcome, MessageFileCheck::Unreadable);
 }
 
+TEST_F(MessageFile, CheckMessageFileWarnsOfControlCharactersInTexts) {
+    // A NUL cuts a text short wherever it is shown; ESC would drive a terminal.
+    WriteFile("check.msg",
+              std::string("Title = a\0b\nHelp = x\x1by\nAboutTitle = fine\nButtons = \x7f\n", 54));
+    std::vector<std::string> seen;
+    MessageFileCheck check = CheckMessageFile(
+        Root() + "check.msg", [&](std::string_view text) { seen.emplace_back(text); });
+    EXPECT_EQ(check.outcome, MessageFileCheck::Read);
+    EXPECT_EQ(check.badLines, 0);
+    EXPECT_EQ(check.warnings, 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "Warning in Language file, line 1: control character ^@ in the text",
+                        "Warning in Language file, line 2: control character ^[ in the text",
+                        "Warning in Language file, line 4: control character ^? in the text"}));
+}
+
+TEST_F(MessageFile, TheEnglishWithinIsTheShippedEnglishFile) {
+    const LanguageSettings within = EnglishMessages();
+    const LanguageSettings shipped = LoadMessageFile(NUMORA_LANG_SOURCE "en/");
+    for (int i = 0; i < MessageCount; ++i)
+        EXPECT_EQ(within.MessageCatalogue[i].view(), shipped.MessageCatalogue[i].view())
+            << MessageKeys[i].key;
+    EXPECT_EQ(within.OverflowText.view(), "Out of range");
+    EXPECT_EQ(within.National.LocalMultiplierLetters.view(),
+              shipped.National.LocalMultiplierLetters.view());
+    EXPECT_EQ(within.ClipPrefix[Hex].view(), "0x");
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/evaluator.h"
+#include "l10n/function_texts.h"
 #include "l10n/key_file.h"
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
@@ -83,10 +84,29 @@ TEST(ShippedLanguages, EveryFileIsCompleteCleanAndFitsItsCodePage) {
         ExpectCompleteAndClean(SourceDir(l.folder) + std::string(MessageFileName), catalogueKeys);
         ExpectCompleteAndClean(SourceDir(l.folder) + std::string(WindowTextFileName),
                                WindowTextKeys);
+        ExpectCompleteAndClean(SourceDir(l.folder) + std::string(FunctionTextFileName),
+                               FunctionTextKeys);
 
         const LanguageSettings language = LoadMessageFile(SourceDir(l.folder));
         EXPECT_EQ(language.Text(MessageKey::Title).view(), "Numora");
         EXPECT_EQ(language.National.LocalMultiplierLetters.size(), 39u);
+    }
+    SetProcessCodePage(CP850);
+}
+
+// The English function list is the one built in, and every other language
+// says each line in its own words.
+TEST(ShippedLanguages, FunctionListsAreTheBuiltInEnglishAndTranslations) {
+    for (const Shipped& l : Languages) {
+        SCOPED_TRACE(l.folder);
+        SetProcessCodePage(l.cp);
+        FunctionTextSet texts = LoadFunctionTexts(SourceDir(l.folder));
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (std::string_view(l.folder) == "en")
+                EXPECT_EQ(texts[i], FunctionTexts[i].english) << FunctionTexts[i].key;
+            else
+                EXPECT_NE(texts[i], FunctionTexts[i].english) << FunctionTexts[i].key;
+        }
     }
     SetProcessCodePage(CP850);
 }
