@@ -508,13 +508,14 @@ TEST_F(LiveModeTest, PastedLinesAreAnsweredOneByOne) {
         Type("3");
         Keys({"Enter"});
         Keys({"Up", "Up"});
-        // Each line went into the history as it was entered (the tab as a blank).
-        auto top = [](const std::vector<std::string>& s) {
-            for (const std::string& line : s)
-                if (line == "> sqrt 4") return true;
+        // Each line went into the history as it was entered (the tab as a
+        // blank): the line being edited, the lowest prompt, is the one before.
+        auto recalled = [](const std::vector<std::string>& s) {
+            for (auto line = s.rbegin(); line != s.rend(); ++line)
+                if (line->starts_with(">")) return *line == "> sqrt 4";
             return false;
         };
-        WaitForScreen(top, "the pasted line from the history");
+        WaitForScreen(recalled, "the pasted line from the history");
         Tmux({"kill-server"});
     }
 }
