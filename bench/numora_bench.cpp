@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/corpus.h"
+#include "bench/plain_pass.h"
 #include "engine/evaluator.h"
 #include "numfmt/result_format.h"
 
@@ -23,34 +24,6 @@ namespace {
 
 std::vector<Extended> CorpusValues;
 std::vector<Extended> InRangeValues;
-
-// The floor: one table-driven pass that sorts every character into a class and
-// counts the places where the class changes, i.e. roughly the tokens.
-struct CharClasses {
-    unsigned char of[256] = {};
-    constexpr CharClasses() {
-        for (int c = '0'; c <= '9'; ++c)
-            of[c] = 1;
-        for (int c = 'A'; c <= 'Z'; ++c)
-            of[c] = of[c + 32] = 2;
-        for (char c : std::string_view("()*/+-=^<>:#,!|\\&%~"))
-            of[static_cast<unsigned char>(c)] = 3;
-        of[static_cast<unsigned char>(' ')] = 4;
-        of[static_cast<unsigned char>('.')] = 1;
-    }
-};
-constexpr CharClasses Classes;
-
-unsigned ClassifyPass(std::string_view text) {
-    unsigned changes = 0;
-    unsigned char previous = 0;
-    for (char c : text) {
-        unsigned char k = Classes.of[static_cast<unsigned char>(c)];
-        changes += (k != previous) | (k == 3);
-        previous = k;
-    }
-    return changes;
-}
 
 void Evaluate_Corpus(benchmark::State& state) {
     for (auto _ : state) {
