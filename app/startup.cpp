@@ -56,16 +56,17 @@ NumoraApplication::~NumoraApplication() {
 
 void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::string& exeName,
                                        const char* firstArgument) {
-    StartupValues startup{exeDir, exeName, {}, {}, {}, ScreenWidth(), ScreenHeight()};
+    StartupValues startup{exeDir, exeName, {}, {}, {}, ScreenWidth(), ScreenHeight(), {}};
     // Unknown, both stay empty: the language lookup below then fails and says so.
     if (startup.ExeDir.empty()) (void)QueryExeDirAndName(startup.ExeDir, startup.ExeName);
     startup.LangEnv = ReadLangEnv();
-    if (!FindLanguageDir(startup.ExeDir, startup.LangEnv, MessageFileName, startup.LanguageDir))
+    startup.Folders = ListLanguageFolders(startup.ExeDir);
+    if (!FindLanguageDir(startup.Folders, startup.LangEnv, MessageFileName, startup.LanguageDir))
         throw std::runtime_error(std::string(LanguageDirNotFound));
     startup.Language = LoadMessageFile(startup.LanguageDir, firstArgument, ReportBadMessageLine);
     // The window's own texts, found the same way; English when no folder has them.
     std::string windowTextDir;
-    if (FindLanguageDir(startup.ExeDir, startup.LangEnv, WindowTextFileName, windowTextDir))
+    if (FindLanguageDir(startup.Folders, startup.LangEnv, WindowTextFileName, windowTextDir))
         SetLayerTexts(LoadWindowTexts(windowTextDir, startup.Language.ReportFileErrors
                                                          ? ReportBadMessageLine
                                                          : MessageReport()),

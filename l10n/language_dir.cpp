@@ -66,22 +66,51 @@ bool TryLanguagePattern(const std::string& exeDir, std::string_view pattern,
     return FindFirstEntry(dir + std::string(fileName), PlainFileAttributes, nullptr);
 }
 
-bool FindLanguageDir(const std::string& exeDir, std::string_view lang, std::string_view fileName,
-                     std::string& dir) {
-    std::string code(SafeLanguageCode(lang));
-    auto attempt = [&](const std::string& pattern) {
-        return TryLanguagePattern(exeDir, pattern, fileName, dir);
+LanguageFolders ListLanguageFolders(const std::string& exeDir) {
+    LanguageFolders folders{exeDir, {}};
+    const std::string spec = exeDir + std::string(LanguageFolder) + "*";
+    HDIR hdir = HDIR_CREATE;
+    FILEFINDBUF3 entry;
+    ULONG count = 1;
+    if (DosFindFirst(spec.c_str(), &hdir, FolderAttributes, &entry, sizeof entry, &count,
+                     FIL_STANDARD) == NO_ERROR) {
+        do
+            folders.Names.emplace_back(entry.achName, entry.cchName);
+        while (count = 1, DosFindNext(hdir, &entry, sizeof entry, &count) == NO_ERROR);
+    }
+    DosFindClose(hdir);
+    return folders; // in name order, as the search gives them
+}
+
+bool FindLanguageDir(const LanguageFolders& folders, std::string_view lang,
+                     std::string_view fileName, std::string& dir) {
+    const std::string code(SafeLanguageCode(lang));
+    const std::string base = folders.ExeDir + std::string(LanguageFolder);
+    // A pattern is a code, or a code and "*" (the code holds no wildcard):
+    // the first folder it matches, when it holds the file.
+    auto attempt = [&](std::string_view name, bool anyEnd) {
+        for (const std::string& folder : folders.Names) {
+            if (anyEnd ? !folder.starts_with(name) : folder != name) continue;
+            dir = base + folder + "/";
+            return FindFirstEntry(dir + std::string(fileName), PlainFileAttributes, nullptr);
+        }
+        return false;
     };
     // Without a code the first two patterns would search the language folder
     // itself and then take whichever language sorts first; English decides instead.
     if (!code.empty()) {
-        if (attempt(code) || attempt(code + "*")) return true;
+        if (attempt(code, false) || attempt(code, true)) return true;
         if (code.size() >= 3 && code[2] == '_') {
-            std::string language = code.substr(0, 2);
-            if (attempt(language) || attempt(language + "_*")) return true;
+            const std::string language = code.substr(0, 2);
+            if (attempt(language, false) || attempt(language + "_", true)) return true;
         }
     }
-    if (attempt("en") || attempt("en_*")) return true;
-    dir = exeDir;
+    if (attempt("en", false) || attempt("en_", true)) return true;
+    dir = folders.ExeDir;
     return false;
+}
+
+bool FindLanguageDir(const std::string& exeDir, std::string_view lang, std::string_view fileName,
+                     std::string& dir) {
+    return FindLanguageDir(ListLanguageFolders(exeDir), lang, fileName, dir);
 }

@@ -21,6 +21,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr std::string_view LanguageFolder = "lang/";
 inline constexpr std::string_view MessageFileName = "numora.msg";
@@ -48,7 +49,19 @@ std::string_view SafeLanguageCode(std::string_view lang);
 [[nodiscard]] bool TryLanguagePattern(const std::string& exeDir, std::string_view pattern,
                                       std::string_view fileName, std::string& dir);
 
+// The folders of exeDir + "lang/", read once, in name order: every lookup of
+// a start-up works from the one listing instead of reading the folder again
+// for each pattern and file.
+struct LanguageFolders {
+    std::string ExeDir;
+    std::vector<std::string> Names;
+};
+LanguageFolders ListLanguageFolders(const std::string& exeDir);
+
 // True and dir := the language folder (ending in "/") that holds fileName;
 // false and dir := exeDir when no pattern leads to it.
+[[nodiscard]] bool FindLanguageDir(const LanguageFolders& folders, std::string_view lang,
+                                   std::string_view fileName, std::string& dir);
+// The same from a listing of its own.
 [[nodiscard]] bool FindLanguageDir(const std::string& exeDir, std::string_view lang,
                                    std::string_view fileName, std::string& dir);

@@ -12,6 +12,7 @@
 
 #include "engine/evaluator.h"
 #include "engine/short_string.h"
+#include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 #include "numfmt/result_format.h"
 #include "platform/pm/pm.h"
@@ -80,6 +81,8 @@ struct StartupValues {
     LanguageSettings Language; // the message file of LanguageDir
     LONG ScreenWidth = 0;      // when the application connected
     LONG ScreenHeight = 0;
+    // ExeDir + "lang/" as it was read once at start-up, for the help file's lookup.
+    LanguageFolders Folders;
 };
 
 // ---- The mouse selection in the result rows.

@@ -10,13 +10,21 @@ extern char** environ;
 
 bool QueryExecutablePath(std::string& path) {
     path.clear();
-    // /proc/self/exe already names the real file; realpath makes sure of it on
-    // hosts where the entry is itself a chain of links.
-    char* real = realpath("/proc/self/exe", nullptr);
-    if (!real) return false;
-    path = real;
-    std::free(real);
-    return true;
+    // The kernel gives the real file's path, every link resolved, in one call
+    // (realpath would look at each folder of it in turn). A path that fills the
+    // buffer may be cut: try again with more room.
+    for (std::size_t size = 256; size <= 65536; size *= 4) {
+        path.resize(size);
+        const ssize_t n = readlink("/proc/self/exe", path.data(), size);
+        if (n < 0) break;
+        if (static_cast<std::size_t>(n) < size) {
+            path.resize(static_cast<std::size_t>(n));
+            if (path.empty() || path[0] != '/') break;
+            return true;
+        }
+    }
+    path.clear();
+    return false;
 }
 
 std::string QueryExecutableDir() {
