@@ -78,7 +78,8 @@ void MainWindow::SetupWindow() {
     PlaceFrame(SWP_SIZE | SWP_MOVE);
 
     ExtendSystemMenu();
-    CreateHelp();
+    // The help library is read when help is first asked for (ShowHelp): the
+    // first frame does not need it, and it is a sixth of the window's own memory.
 }
 
 void MainWindow::CreateModeButtons() {

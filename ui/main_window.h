@@ -157,7 +157,7 @@ class MainWindow : public WindowObject {
     HWND& InputLine = ModeButtons[0];
     HWND SystemMenu = nullptr;
     HWND ButtonsMenu = nullptr;
-    HWND HelpInstance = nullptr; // null when there is no help
+    HWND HelpInstance = nullptr; // null until help is first asked for, or when there is none
     HPOINTER FrameIcon = nullptr;
     PFNWP PreviousFrameProc = nullptr;
 

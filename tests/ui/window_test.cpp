@@ -400,8 +400,13 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
     EXPECT_EQ(about, "Numora, the live expression calculator\nVersion 1.00 RC4\n" +
                          Text(MessageKey::AboutText2) + "\n\nMade by the Numora developers");
 
-    // Without a help file every help request says so.
+    // The help library is read at the first request, not at start.
+    EXPECT_EQ(W().HelpInstance, nullptr);
+    WinSendMsg(W().ClientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    uitest::Settle();
     ASSERT_NE(W().HelpInstance, nullptr);
+
+    // Without a help file every help request says so.
     Close();
     fs::remove(fs::path(exe_.Dir()) / "lang" / "en" / "numora.hlp");
     Open();
