@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
         const double median = t[rounds / 2];
         if (p == 0) floorMedian = median;
         const char* name = strrchr(programs[p][0], '/');
-        printf("%-14s min %7.1f  median %7.1f  max %8.1f us  page faults %4.0f  median / floor %5.2f\n",
+        printf("%-14s min %7.1f  median %7.1f  max %8.1f us  page faults %4.0f  median / floor "
+               "%5.2f\n",
                name ? name + 1 : programs[p][0], t[0] * 1e6, median * 1e6, t[rounds - 1] * 1e6,
                f[rounds / 2], median / floorMedian);
     }
