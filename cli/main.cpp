@@ -19,6 +19,7 @@
 #include "l10n/key_file.h"
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
+#include "platform/os/codepage.h"
 
 namespace {
 
@@ -72,17 +73,24 @@ int CheckMessages(OutputBuffer& out, const std::string& path) {
     return Trouble;
 }
 
-// The same start-up as the window's: the language folder beside the real
-// executable, chosen by LANG, found at once (a missing one is an error even
-// for an empty input); its message file is read when the first expression
-// needs it, so that a run without one reads nothing more.
+// The same start-up as the window's: the language the locale variables ask
+// for, its code page and the language folder beside the real executable, at
+// once (a missing folder is an error even for an empty input); its message
+// file is read when the first expression needs it, so that a run without one
+// reads nothing more.
 [[nodiscard]] bool FindLanguage(std::string& languageDir) {
     std::string exeDir, exeName;
-    if (!QueryExeDirAndName(exeDir, exeName) ||
-        !FindLanguageDir(exeDir, ReadLangEnv(), MessageFileName, languageDir)) {
+    if (!QueryExeDirAndName(exeDir, exeName)) {
         Complain(LanguageDirNotFound);
         return false;
     }
+    LanguageChoice choice = ChooseLanguage(exeDir, ReadLocaleVariables());
+    (void)SetProcessCodePage(choice.codePage);
+    if (!choice.found) {
+        Complain(LanguageDirNotFound);
+        return false;
+    }
+    languageDir = std::move(choice.dir);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "l10n/language_dir.h"
 
+#include "platform/os/codepage.h"
 #include "platform/os/findfile.h"
 #include "platform/os/process.h"
 
@@ -46,26 +47,6 @@ bool QueryExeDirAndName(std::string& exeDir, std::string& exeName) {
     return true;
 }
 
-std::string ReadLangEnv() {
-    PCSZ value = nullptr;
-    return DosScanEnv("LANG", &value) == NO_ERROR ? std::string(value) : std::string();
-}
-
-std::string_view SafeLanguageCode(std::string_view lang) {
-    // Wildcards too: "*" would otherwise pick whichever language sorts first.
-    return lang.find_first_of("/\\*?") == std::string_view::npos ? lang : std::string_view();
-}
-
-bool TryLanguagePattern(const std::string& exeDir, std::string_view pattern,
-                        std::string_view fileName, std::string& dir) {
-    std::string base = exeDir + std::string(LanguageFolder);
-    std::string folder;
-    if (!FindFirstEntry(base + std::string(pattern), FolderAttributes, &folder)) return false;
-    // Only the first folder counts, even when a later one would hold the file.
-    dir = base + folder + "/";
-    return FindFirstEntry(dir + std::string(fileName), PlainFileAttributes, nullptr);
-}
-
 LanguageFolders ListLanguageFolders(const std::string& exeDir) {
     LanguageFolders folders{exeDir, {}};
     const std::string spec = exeDir + std::string(LanguageFolder) + "*";
@@ -82,30 +63,95 @@ LanguageFolders ListLanguageFolders(const std::string& exeDir) {
     return folders; // in name order, as the search gives them
 }
 
-bool FindLanguageDir(const LanguageFolders& folders, std::string_view lang,
-                     std::string_view fileName, std::string& dir) {
-    const std::string code(SafeLanguageCode(lang));
-    const std::string base = folders.ExeDir + std::string(LanguageFolder);
-    // A pattern is a code, or a code and "*" (the code holds no wildcard):
-    // the first folder it matches, when it holds the file.
-    auto attempt = [&](std::string_view name, bool anyEnd) {
-        for (const std::string& folder : folders.Names) {
-            if (anyEnd ? !folder.starts_with(name) : folder != name) continue;
-            dir = base + folder + "/";
-            return FindFirstEntry(dir + std::string(fileName), PlainFileAttributes, nullptr);
-        }
-        return false;
+LocaleVariables ReadLocaleVariables() {
+    auto read = [](PCSZ name) {
+        PCSZ value = nullptr;
+        return DosScanEnv(name, &value) == NO_ERROR ? std::string(value) : std::string();
     };
-    // Without a code the first two patterns would search the language folder
-    // itself and then take whichever language sorts first; English decides instead.
-    if (!code.empty()) {
-        if (attempt(code, false) || attempt(code, true)) return true;
-        if (code.size() >= 3 && code[2] == '_') {
-            const std::string language = code.substr(0, 2);
-            if (attempt(language, false) || attempt(language + "_", true)) return true;
+    return {read("LANGUAGE"), read("LC_ALL"), read("LC_MESSAGES"), read("LANG")};
+}
+
+LanguageChoice ChooseLanguage(const std::string& exeDir, const LocaleVariables& locale) {
+    return ChooseLanguage(ListLanguageFolders(exeDir), locale);
+}
+
+LanguageChoice ChooseLanguage(const LanguageFolders& folders, const LocaleVariables& locale) {
+    LanguageChoice choice;
+    auto decide = [&](std::string_view code) {
+        choice.code.assign(code);
+        choice.codePage = choice.found ? CodePageForLocale(LanguageCodeOf(choice.dir)) : CP850;
+        return choice;
+    };
+    // A list entry counts only when it is shipped: LANGUAGE=eo:de means
+    // German for a program without Esperanto.
+    std::string_view list = locale.language;
+    while (!list.empty()) {
+        std::size_t colon = list.find(':');
+        std::string_view entry = list.substr(0, colon);
+        list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+        if (!entry.empty() && FindOwnLanguageDir(folders, entry, MessageFileName, choice.dir)) {
+            choice.found = true;
+            return decide(entry);
         }
     }
-    if (attempt("en", false) || attempt("en_", true)) return true;
+    // The first of these that is set decides, as it does for the C library,
+    // even when no folder has its language: LC_ALL=C means English.
+    std::string_view code;
+    for (const std::string* value : {&locale.lcAll, &locale.lcMessages, &locale.lang})
+        if (!value->empty()) {
+            code = *value;
+            break;
+        }
+    choice.found = FindLanguageDir(folders, code, MessageFileName, choice.dir);
+    return decide(code);
+}
+
+std::string_view SafeLanguageCode(std::string_view lang) {
+    // Wildcards too: "*" would otherwise pick whichever language sorts first.
+    return lang.find_first_of("/\\*?") == std::string_view::npos ? lang : std::string_view();
+}
+
+bool TryLanguagePattern(const LanguageFolders& folders, std::string_view pattern,
+                        std::string_view fileName, std::string& dir) {
+    const bool anyEnd = pattern.ends_with('*');
+    if (anyEnd) pattern.remove_suffix(1);
+    for (const std::string& folder : folders.Names) {
+        if (anyEnd ? !folder.starts_with(pattern) : folder != pattern) continue;
+        // Only the first folder counts, even when a later one would hold the file.
+        dir = folders.ExeDir + std::string(LanguageFolder) + folder + "/";
+        return FindFirstEntry(dir + std::string(fileName), PlainFileAttributes, nullptr);
+    }
+    return false;
+}
+
+bool TryLanguagePattern(const std::string& exeDir, std::string_view pattern,
+                        std::string_view fileName, std::string& dir) {
+    return TryLanguagePattern(ListLanguageFolders(exeDir), pattern, fileName, dir);
+}
+
+bool FindOwnLanguageDir(const LanguageFolders& folders, std::string_view lang,
+                        std::string_view fileName, std::string& dir) {
+    std::string code(SafeLanguageCode(lang));
+    auto attempt = [&](const std::string& pattern) {
+        return TryLanguagePattern(folders, pattern, fileName, dir);
+    };
+    // Without a code the first two patterns would search the language folder
+    // itself and then take whichever language sorts first.
+    if (code.empty()) return false;
+    if (attempt(code) || attempt(code + "*")) return true;
+    if (code.size() >= 3 && code[2] == '_') {
+        std::string language = code.substr(0, 2);
+        if (attempt(language) || attempt(language + "_*")) return true;
+    }
+    return false;
+}
+
+bool FindLanguageDir(const LanguageFolders& folders, std::string_view lang,
+                     std::string_view fileName, std::string& dir) {
+    if (FindOwnLanguageDir(folders, lang, fileName, dir)) return true;
+    if (TryLanguagePattern(folders, "en", fileName, dir) ||
+        TryLanguagePattern(folders, "en_*", fileName, dir))
+        return true;
     dir = folders.ExeDir;
     return false;
 }
@@ -113,4 +159,11 @@ bool FindLanguageDir(const LanguageFolders& folders, std::string_view lang,
 bool FindLanguageDir(const std::string& exeDir, std::string_view lang, std::string_view fileName,
                      std::string& dir) {
     return FindLanguageDir(ListLanguageFolders(exeDir), lang, fileName, dir);
+}
+
+std::string LanguageCodeOf(std::string_view languageDir) {
+    while (!languageDir.empty() && (languageDir.back() == '/' || languageDir.back() == '\\'))
+        languageDir.remove_suffix(1);
+    std::size_t cut = languageDir.find_last_of("/\\");
+    return std::string(cut == std::string_view::npos ? languageDir : languageDir.substr(cut + 1));
 }

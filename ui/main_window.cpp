@@ -47,7 +47,7 @@ void MainWindow::ExtendSystemMenu() {
 
 void MainWindow::CreateHelp() {
     std::string helpDir;
-    if (!FindLanguageDir(Startup.Folders, Startup.LangEnv, HelpFileName, helpDir)) return;
+    if (!FindLanguageDir(Startup.Folders, Startup.LanguageCode, HelpFileName, helpDir)) return;
     std::string library = helpDir + std::string(HelpFileName);
     HELPINIT init{};
     init.cb = HELPINIT_SIZE;
@@ -84,7 +84,8 @@ void MainWindow::SetupWindow() {
 
 void MainWindow::CreateModeButtons() {
     for (const ModeButtonRow& row : ModeButtonTable) {
-        ULONG style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (row.mode == Dec ? WS_GROUP : 0);
+        ULONG style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON |
+                      (row.mode == ResultRows[0].mode ? WS_GROUP : 0);
         ModeButtons[row.mode] =
             WinCreateWindow(ClientWindow, WC_BUTTON, row.caption, style, 0, 0, 0, 0, ClientWindow,
                             HWND_TOP, row.id, nullptr, nullptr);
