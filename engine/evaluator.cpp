@@ -133,6 +133,7 @@ template <bool CheckEach> Extended Run(EvalState& s, std::string_view text) {
     Extended* const values = s.Values;
     PendingOp* const ops = s.Operators;
     Cursor c{s.Text, 0, 0};
+    const char* const end = ScanEnd(s);
     s.CurrentOperation = 0;
     s.ErrorIndex = MsgError;
     // The position of the entry the token just read becomes: its last character.
@@ -186,7 +187,7 @@ template <bool CheckEach> Extended Run(EvalState& s, std::string_view text) {
         // A plain literal's value goes straight into the next slot (there is one
         // more than the stack holds): an extended value copied right after the
         // x87 unit stored it would wait for the store.
-        int token = ScanAt(s, c.P, values + c.ValueCount);
+        int token = ScanAt<false>(s, c.P, end, values + c.ValueCount);
         if (token == TokNumber) {
             Extended& slot = pushValue();
             if (!s.TokenValueReady) {

@@ -136,14 +136,28 @@ int ScanWord(EvalState& s, const char* start, const char* end);
 
 } // namespace ScanDetail
 
+// The end mark StartScan put after the text.
+inline const char* ScanEnd(const EvalState& s) {
+    return s.Text + s.TextLength - 1;
+}
+
 // Reads the token at p (a position in state.Text) and leaves p on the first
 // character after it; the code, and for code 0 TokenText. A decimal literal of
 // the plain form (digits, a point, digits, a decimal exponent) is read here
-// as well: then TokenValueReady is set and *value holds its value. Inline, so
-// that the evaluation keeps p in a register.
-[[gnu::always_inline]] inline int ScanAt(EvalState& s, const char*& p, Extended* value) {
+// as well: then TokenValueReady is set and *value holds its value (and, with
+// KeepReadText, TokenText its text, which the evaluation never needs). end is the
+// end mark StartScan put (ScanEnd). Inline, so that the evaluation keeps p in
+// a register.
+template <bool KeepReadText = true>
+[[gnu::always_inline]] inline int ScanAt(EvalState& s, const char*& position, const char* end,
+                                         Extended* value) {
+    // A local copy, written back once: the caller's may live in memory.
+    const char* p = position;
+    const auto done = [&](int code) {
+        position = p;
+        return code;
+    };
     using namespace ScanDetail;
-    const char* const end = s.Text + s.TextLength - 1; // the end mark StartScan put
     // The end mark inside the text is an ordinary character, so nothing after
     // it is ignored.
     auto isDelimiter = [end](const char* at) {
@@ -195,8 +209,9 @@ int ScanWord(EvalState& s, const char* start, const char* end);
             if (read) {
                 p = q;
                 s.TokenValueReady = true;
-                s.TokenText = std::string_view(start, static_cast<std::size_t>(q - start));
-                return TokNumber;
+                if constexpr (KeepReadText)
+                    s.TokenText = std::string_view(start, static_cast<std::size_t>(q - start));
+                return done(TokNumber);
             }
         }
     }
@@ -209,7 +224,7 @@ int ScanWord(EvalState& s, const char* start, const char* end);
         if (ClassOf(c) == PairStart) {
             if (int code = PairCode(c, *p)) {
                 ++p;
-                return code;
+                return done(code);
             }
         }
         const int code = Chars.Code[static_cast<unsigned char>(c)];
@@ -217,7 +232,7 @@ int ScanWord(EvalState& s, const char* start, const char* end);
             s.TokenValueReady = false;
             s.TokenText = std::string_view(start, 1);
         }
-        return code;
+        return done(code);
     }
 
     if (IsDigit(first) || first == '$') {
@@ -229,9 +244,9 @@ int ScanWord(EvalState& s, const char* start, const char* end);
         }
         s.TokenValueReady = false;
         s.TokenText = std::string_view(start, static_cast<std::size_t>(p - start));
-        return TokNumber;
+        return done(TokNumber);
     }
-    return ScanWord(s, start, p);
+    return done(ScanWord(s, start, p));
 }
 
 // Reads the next token at ScanPos into Token (and TokenText for code 0) and
@@ -239,7 +254,7 @@ int ScanWord(EvalState& s, const char* start, const char* end);
 // end mark has been returned.
 inline void Scan(EvalState& s) {
     const char* p = s.Text + s.ScanPos - 1;
-    s.Token = ScanAt(s, p, &s.TokenValue);
+    s.Token = ScanAt(s, p, ScanEnd(s), &s.TokenValue);
     s.ScanPos = static_cast<int>(p - s.Text) + 1;
 }
 
