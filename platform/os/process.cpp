@@ -37,16 +37,17 @@ APIRET DosScanEnv(PCSZ pszName, PCSZ* ppszValue) {
     if (!pszName || !ppszValue) return ERROR_INVALID_PARAMETER;
     *ppszValue = nullptr;
     std::string_view name(pszName);
+    if (name.find('=') != std::string_view::npos) return ERROR_ENVVAR_NOT_FOUND; // ends a name
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    // Compared as they stand, without measuring each entry first: most differ
+    // in their first character.
     for (char** entry = environ; entry && *entry; ++entry) {
-        std::string_view e(*entry);
-        std::size_t eq = e.find('=');
-        if (eq != name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < eq && same; ++i)
-            same = lower(e[i]) == lower(name[i]);
-        if (same) {
-            *ppszValue = *entry + eq + 1;
+        const char* e = *entry;
+        std::size_t i = 0;
+        while (i < name.size() && e[i] != '\0' && lower(e[i]) == lower(name[i]))
+            ++i;
+        if (i == name.size() && e[i] == '=') {
+            *ppszValue = e + i + 1;
             return NO_ERROR;
         }
     }
