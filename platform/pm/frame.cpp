@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -541,16 +542,24 @@ void ShowFontDialog(Window& frame) {
         WinQueryPresParam(clientHwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof buffer - 1, buffer, 0);
     const std::string current(buffer, strnlen(buffer, n));
     const QFont font = WindowFont(*client);
-    bool ok = false;
-    QFont chosen;
+    // Held by a guard: closing the frame while the dialog is up deletes it with its parent.
+    QPointer<QFontDialog> dialog = new QFontDialog(frame.widget);
+    dialog->setWindowTitle(HostPlainLayerText(WindowText::FontTitle));
+    dialog->setCurrentFont(WithHostStyleName(font));
+    // What the dialog shows may differ from the font: a style the family has no face for
+    // (an italic where only upright faces are installed) cannot be shown, only drawn.
+    const QFont shown = dialog->currentFont();
+    int result;
     {
         ModalScope scope;
-        chosen = QFontDialog::getFont(&ok, WithHostStyleName(font), frame.widget,
-                                      HostPlainLayerText(WindowText::FontTitle));
+        result = dialog->exec();
     }
+    const bool ok = result == QDialog::Accepted && dialog;
+    const QFont chosen = ok ? dialog->selectedFont() : QFont();
+    delete dialog;
     RaiseKeptException();
     // OK with nothing changed leaves the parameter exactly as it was.
-    if (!ok || !FromHandle(clientHwnd) || SameFont(chosen, font)) return;
+    if (!ok || !FromHandle(clientHwnd) || SameFont(chosen, font) || SameFont(chosen, shown)) return;
     // The same family under another size or style keeps the face's own name ("System VIO").
     std::string face = FontPresParamFace(current);
     if (QFontInfo(chosen).family() != QFontInfo(font).family()) face.clear();
