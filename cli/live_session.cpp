@@ -218,13 +218,13 @@ void LiveSession::Evaluate() {
         ok_ = false;
         errorPosition_ = static_cast<long>(MaxExpressionLength);
     } else {
-        const EvaluateResult result = ::Evaluate(expression, settings_.language.National);
-        ok_ = !result.ErrorFlag;
+        const EvaluateResult result = ::Evaluate(expression, settings_.language.national);
+        ok_ = !result.errorFlag;
         if (ok_) {
-            FormatResults(result.Value, texts_, settings_.language.OverflowText);
+            FormatResults(result.value, texts_, settings_.language.overflowText);
         } else {
-            errorIndex_ = result.ErrorIndex & 7;
-            errorPosition_ = result.ErrorPosition;
+            errorIndex_ = result.errorIndex & 7;
+            errorPosition_ = result.errorPosition;
             operation_ = result.OperationName();
         }
     }
