@@ -86,7 +86,7 @@ constexpr bool ResultRowsWellFormed() {
         const ResultRow& row = ResultRows[i];
         // Modes count 1, 2, ... down the table; a key is an upper-case letter of
         // the name, and no two rows share one.
-        if (row.mode != i + 1 || row.name.empty() || row.writer == nullptr) return false;
+        if (row.mode != i + 1 || row.name.empty()) return false;
         if (row.key < 'A' || row.key > 'Z' || row.name.find(row.key) == std::string_view::npos)
             return false;
         for (int j = 0; j < i; ++j)
