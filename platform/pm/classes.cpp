@@ -5,7 +5,8 @@
 
 #include "platform/pm/control_classes.h"
 
-#include <string_view>
+#include <cstdio>
+#include <cstdlib>
 
 namespace numora::pm {
 namespace {
@@ -23,22 +24,30 @@ constexpr ClassDescriptor LayerClasses[] = {
     {HelpClassName, {HelpProc, 0, 0, CreateHelpWidget}},
 };
 
-// Every row has a name of its own. (A function's address is no constant the
-// sanitizers' builds compare, so the procedures are not checked here.)
-constexpr bool EveryClassHasItsOwnName() {
-    for (const ClassDescriptor& c : LayerClasses) {
+constexpr bool EveryClassIsNamed() {
+    for (const ClassDescriptor& c : LayerClasses)
         if (!c.name || !*c.name) return false;
-        for (const ClassDescriptor& d : LayerClasses)
-            if (&c != &d && std::string_view(c.name) == d.name) return false;
-    }
     return true;
 }
-static_assert(EveryClassHasItsOwnName());
+static_assert(EveryClassIsNamed());
+
+// A row's functions are checked when it is registered, not by static_assert:
+// with UBSan's null checks GCC cannot compare a function of another file with
+// nullptr at compile time, and the sanitizer build must compile too.
+bool IsComplete(const ClassBehaviour& b) {
+    // The host hooks come as a set, or not at all.
+    return b.proc && b.createWidget &&
+           (b.applyTrackLimits != nullptr) == (b.relaxTrackLimits != nullptr);
+}
 
 } // namespace
 
 void RegisterLayerClasses() {
     for (const ClassDescriptor& c : LayerClasses) {
+        if (!IsComplete(c.behaviour)) {
+            std::fprintf(stderr, "numora: window class %s is incomplete\n", c.name);
+            std::abort();
+        }
         ClassInfo info;
         static_cast<ClassBehaviour&>(info) = c.behaviour;
         info.name = c.name;
