@@ -28,12 +28,14 @@ std::string CheckCatalogue(const LanguageSettings& language) {
                               static_cast<unsigned char>(text.back()) <= 32))
             return name + " is not trimmed";
     }
-    for (int m = Dec; m <= Oct; ++m)
-        if (language.clipPrefix[m].size() > ClipDecorationLimit ||
-            language.clipSuffix[m].size() > ClipDecorationLimit)
+    for (const ResultRow& row : ResultRows) {
+        const ShortString& prefix = language.clipPrefix[row.mode];
+        const ShortString& suffix = language.clipSuffix[row.mode];
+        if (prefix.size() > ClipDecorationLimit || suffix.size() > ClipDecorationLimit)
             return "a clipboard decoration is longer than 7";
-    if (!language.clipPrefix[Dec].empty() || !language.clipSuffix[Dec].empty())
-        return "Dec has a clipboard decoration";
+        if (!row.clipForm && (!prefix.empty() || !suffix.empty()))
+            return std::string(row.name) + " has a clipboard decoration";
+    }
     const ShortString& local = language.national.localMultiplierLetters;
     if (!local.empty() && local.size() != 39)
         return "the local multiplier letters are not 13 entries of 3";

@@ -94,12 +94,12 @@ std::string CheckSuccess(Extended v, const Engine::Locale& locale) {
     FormatResults(v, texts, DefaultOverflowText);
 
     // "CTG 0" and "COTAN 0" are positive infinity, not a failure, so an
-    // infinite result does reach the rows: all six must show the overflow text.
+    // infinite result does reach the rows: every row must show the overflow text.
     if (std::isinf(v)) {
-        for (int mode = Dec; mode <= Time; ++mode)
-            if (!(texts[mode] == DefaultOverflowText))
-                return "row " + std::to_string(mode) + " of " + Show(v) + " is " +
-                       Quote(texts[mode]) + ", not the overflow text";
+        for (const ResultRow& row : ResultRows)
+            if (!(texts[row.mode] == DefaultOverflowText))
+                return std::string(row.name) + " of " + Show(v) + " is " + Quote(texts[row.mode]) +
+                       ", not the overflow text";
         return {};
     }
 
@@ -116,10 +116,10 @@ std::string CheckSuccess(Extended v, const Engine::Locale& locale) {
         return p;
 
     if (std::fabs(v) > IntegerLimit) {
-        for (int mode : {Dec, Hex, Bin, Oct, Time})
-            if (!(texts[mode] == DefaultOverflowText))
-                return "row " + std::to_string(mode) + " of " + Show(v) + " is " +
-                       Quote(texts[mode]) + ", not the overflow text";
+        for (const ResultRow& row : ResultRows)
+            if (row.overflowText && !(texts[row.mode] == DefaultOverflowText))
+                return std::string(row.name) + " of " + Show(v) + " is " + Quote(texts[row.mode]) +
+                       ", not the overflow text";
         return {};
     }
 
