@@ -7,6 +7,7 @@
 // done here by following the pointer where the host cannot.
 
 #include "platform/pm/frame.h"
+#include "platform/pm/control_classes.h"
 
 #include "platform/pm/layer.h"
 
@@ -446,6 +447,8 @@ class TitleBarWidget : public QWidget {
     HWND hwnd_;
 };
 
+} // namespace
+
 QWidget* CreateTitleBar(Window& w, QWidget* parent, const CREATESTRUCT&) {
     return new TitleBarWidget(w.hwnd, parent);
 }
@@ -456,6 +459,8 @@ MRESULT TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (Window* w = FromHandle(hwnd); w && w->widget) w->widget->update();
     return r;
 }
+
+namespace {
 
 // ---- Minimise button.
 
@@ -494,11 +499,17 @@ class MinMaxWidget : public QWidget {
     bool down_ = false;
 };
 
+} // namespace
+
 QWidget* CreateMinMax(Window& w, QWidget* parent, const CREATESTRUCT&) {
     return new MinMaxWidget(w.hwnd, parent);
 }
 
+namespace {
+
 // ---- The frame.
+
+} // namespace
 
 QWidget* CreateFrame(Window& w, QWidget* parent, const CREATESTRUCT& cs) {
     auto state = std::make_unique<FrameState>();
@@ -509,6 +520,8 @@ QWidget* CreateFrame(Window& w, QWidget* parent, const CREATESTRUCT& cs) {
     widget->setWindowTitle(ToHostText(w.text));
     return widget;
 }
+
+namespace {
 
 void CreateFrameControls(HWND frame, ULONG fcf) {
     if (fcf & FCF_SYSMENU) CreateSystemMenu(frame);
@@ -590,6 +603,8 @@ bool FrameKey(Window& frame, USHORT fs, USHORT ch, USHORT vk) {
     }
     return false;
 }
+
+} // namespace
 
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = FromHandle(hwnd);
@@ -701,8 +716,6 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
 }
 
-} // namespace
-
 QRect PaintTitleButtonFace(QPainter& p, const QWidget& button, bool down) {
     const QPalette& pal = button.palette();
     const bool active = button.window()->isActiveWindow();
@@ -787,31 +800,6 @@ void RequestTopLevelGeometry(QWidget* widget, const QRect& g) {
         frame->RequestGeometry(g);
     else
         widget->setGeometry(g);
-}
-
-void RegisterFrameClass() {
-    ClassInfo info;
-    info.name = WC_FRAME;
-    info.proc = FrameProc;
-    info.style = CS_FRAME;
-    info.createWidget = CreateFrame;
-    RegisterLayerClass(std::move(info));
-}
-
-void RegisterTitleBarClass() {
-    ClassInfo info;
-    info.name = WC_TITLEBAR;
-    info.proc = TitleBarProc;
-    info.createWidget = CreateTitleBar;
-    RegisterLayerClass(std::move(info));
-}
-
-void RegisterMinMaxClass() {
-    ClassInfo info;
-    info.name = WC_MINMAX;
-    info.proc = WinDefWindowProc;
-    info.createWidget = CreateMinMax;
-    RegisterLayerClass(std::move(info));
 }
 
 } // namespace numora::pm
