@@ -18,7 +18,7 @@ namespace {
 
 // Kept out of line, so that neither call is folded into the loop.
 [[gnu::noinline]] double EvaluateOnce(std::string_view text) {
-    return static_cast<double>(Evaluate(text).Value);
+    return static_cast<double>(Evaluate(text).value);
 }
 
 [[gnu::noinline]] double PassOnce(std::string_view text) {

@@ -79,7 +79,7 @@ void MainWindow::SetupWindow() {
 
     ExtendSystemMenu();
     // The help library is read when help is first asked for (ShowHelp): the
-    // first frame does not need it, and it is a sixth of the window's own memory.
+    // first frame does not need it, and it holds 600 KB of memory.
 }
 
 void MainWindow::CreateModeButtons() {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "engine/case_map.h"
+
 extern char** environ;
 
 bool QueryExecutablePath(std::string& path) {
@@ -38,13 +40,13 @@ APIRET DosScanEnv(PCSZ pszName, PCSZ* ppszValue) {
     *ppszValue = nullptr;
     std::string_view name(pszName);
     if (name.find('=') != std::string_view::npos) return ERROR_ENVVAR_NOT_FOUND; // ends a name
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     // Compared as they stand, without measuring each entry first: most differ
     // in their first character.
     for (char** entry = environ; entry && *entry; ++entry) {
         const char* e = *entry;
         std::size_t i = 0;
-        while (i < name.size() && e[i] != '\0' && lower(e[i]) == lower(name[i]))
+        while (i < name.size() && e[i] != '\0' &&
+               Engine::AsciiLowCase(e[i]) == Engine::AsciiLowCase(name[i]))
             ++i;
         if (i == name.size() && e[i] == '=') {
             *ppszValue = e + i + 1;
