@@ -113,9 +113,14 @@ void MainWindow::SaveSettings() {
     saved = PrfWriteProfileData(ProfileHandle, ProfileApp, KeyButtons, &buttons, 1) && saved;
     // The run is ending and a box would not be seen: the terminal is where the
     // user can learn of it.
-    if (ProfileHandle && !saved)
-        std::fprintf(stderr, "numora: the settings could not be saved to %s\n",
-                     ProfileFile.c_str());
+    if (ProfileHandle && !saved) {
+        if (const char* why = PrfQueryProfileRefusal(ProfileHandle))
+            std::fprintf(stderr, "numora: the settings are not saved: %s %s\n",
+                         ProfileFile.c_str(), why);
+        else
+            std::fprintf(stderr, "numora: the settings could not be saved to %s\n",
+                         ProfileFile.c_str());
+    }
 
     PrfCloseProfile(ProfileHandle);
     ProfileHandle = nullptr;
