@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/history_file.h"
+#include "platform/os/history_file.h"
 #include "cli/live_render.h"
 #include "cli/terminal_caps.h"
 #include "engine/short_string.h"

@@ -11,7 +11,7 @@
 
 #include "cli/answer_writer.h"
 #include "cli/command_line.h"
-#include "cli/history_file.h"
+#include "platform/os/history_file.h"
 #include "cli/line_reader.h"
 #include "cli/live_mode.h"
 #include "cli/output_buffer.h"

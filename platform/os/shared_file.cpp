@@ -56,7 +56,7 @@ SharedFile::SharedFile(const std::string& path, std::size_t maxBytes, ContentChe
     OwnedPath owned = ResolveOwnedPath(path, maxBytes, readsAsOurs);
     path_ = std::move(owned.path);
     refusal_ = owned.refusal;
-    if (refusal_ == FileRefusal::None) RemoveStaleTemporaries(path_);
+    if (refusal_ == FileRefusal::None && !path_.empty()) RemoveStaleTemporaries(path_);
 }
 
 bool SharedFile::ReadNow(std::string& bytes) {

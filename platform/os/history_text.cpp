@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/os/history_text.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// Calls take(line) for each line of text, without its line end.
+template <typename Take> void ForEachLine(std::string_view text, Take take) {
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!take(line)) return;
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
+} // namespace
+
+void AddHistoryEntry(std::vector<std::string>& entries, std::string_view line) {
+    // A line break would split the entry in the file.
+    if (line.empty() || line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        return;
+    auto old = std::find(entries.begin(), entries.end(), line);
+    if (old != entries.end()) entries.erase(old);
+    entries.emplace_back(line);
+    if (entries.size() > HistoryLimit)
+        entries.erase(entries.begin(),
+                      entries.end() - static_cast<std::ptrdiff_t>(HistoryLimit));
+}
+
+std::vector<std::string> ParseHistory(std::string_view text) {
+    std::vector<std::string> entries;
+    ForEachLine(text, [&](std::string_view line) {
+        AddHistoryEntry(entries, line);
+        return true;
+    });
+    return entries;
+}
+
+std::string FormatHistory(const std::vector<std::string>& entries) {
+    std::string text;
+    for (const std::string& entry : entries) {
+        text += entry;
+        text += '\n';
+    }
+    return text;
+}
+
+std::string MergeHistory(std::string_view current, const std::vector<std::string>& added) {
+    std::vector<std::string> entries = ParseHistory(current);
+    for (const std::string& line : added)
+        AddHistoryEntry(entries, line);
+    return FormatHistory(entries);
+}
+
+bool ReadsAsHistory(std::string_view text) {
+    if (text.size() > HistoryMaxBytes) return false;
+    std::set<std::string_view> seen;
+    bool ok = true;
+    ForEachLine(text, [&](std::string_view line) {
+        for (char c : line)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return ok = false;
+        if (line.empty()) return true;
+        ok = seen.insert(line).second && seen.size() <= HistoryLimit;
+        return ok;
+    });
+    return ok;
+}
