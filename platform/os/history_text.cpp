@@ -62,8 +62,7 @@ bool ReadsAsHistory(std::string_view text) {
     std::set<std::string_view> seen;
     bool ok = true;
     ForEachLine(text, [&](std::string_view line) {
-        for (char c : line)
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return ok = false;
+        if (line.find('\0') != std::string_view::npos) return ok = false;
         if (line.empty()) return true;
         ok = seen.insert(line).second && seen.size() <= HistoryLimit;
         return ok;

@@ -28,7 +28,8 @@ std::string FormatHistory(const std::vector<std::string>& entries);
 // added since, oldest first, added to it.
 std::string MergeHistory(std::string_view current, const std::vector<std::string>& added);
 
-// Whether text is a history as Numora writes it: no NUL or control characters
-// but tabs and line ends, no line twice, at most HistoryLimit lines. A file a
-// symbolic link points to is replaced only when it reads as one.
+// Whether text is a history as Numora writes it: no NUL, no line twice, at
+// most HistoryLimit lines (control characters are kept: they are what the
+// user entered). A file a symbolic link points to is replaced only when it
+// reads as one.
 bool ReadsAsHistory(std::string_view text);

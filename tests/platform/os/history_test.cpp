@@ -90,7 +90,7 @@ TEST(HistoryText, ReadsAsAHistoryOnlyWhenItCouldBeOne) {
         {"sqrt\t4\n0xFF\n", true},
         {"1+1\n2*3\n1+1\n", false}, // Numora keeps each line once
         {"ls\ncd\nls\n", false},    // a shell's history
-        {"a\x1b]0;title\x07\n", false},
+        {"a\x1b]0;title\x07\n", true}, // what the user entered, shown safely later
         {"a\nb\0c\n"s, false},
         {"\x7F" "ELF\x02\x01\x01\x00\x00"s, false},
         {tooMany, false},
