@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -18,12 +19,16 @@ template <typename Take> void ForEachLine(std::string_view text, Take take) {
     }
 }
 
+// A line break would split the entry in the file.
+bool Storable(std::string_view line) {
+    return !line.empty() &&
+           line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
 } // namespace
 
 void AddHistoryEntry(std::vector<std::string>& entries, std::string_view line) {
-    // A line break would split the entry in the file.
-    if (line.empty() || line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
-        return;
+    if (!Storable(line)) return;
     auto old = std::find(entries.begin(), entries.end(), line);
     if (old != entries.end()) entries.erase(old);
     entries.emplace_back(line);
@@ -33,11 +38,20 @@ void AddHistoryEntry(std::vector<std::string>& entries, std::string_view line) {
 }
 
 std::vector<std::string> ParseHistory(std::string_view text) {
-    std::vector<std::string> entries;
+    // From the end, so that a file of far more lines than are kept (not one of
+    // ours) costs one pass: each line's newest place counts, as if the lines had
+    // been added in their order.
+    std::vector<std::string_view> lines;
     ForEachLine(text, [&](std::string_view line) {
-        AddHistoryEntry(entries, line);
+        lines.push_back(line);
         return true;
     });
+    std::vector<std::string> entries;
+    std::unordered_set<std::string_view> kept;
+    for (auto line = lines.rbegin(); line != lines.rend() && entries.size() < HistoryLimit; ++line) {
+        if (Storable(*line) && kept.insert(*line).second) entries.emplace_back(*line);
+    }
+    std::reverse(entries.begin(), entries.end());
     return entries;
 }
 

@@ -356,6 +356,59 @@ TEST_F(LiveModeTest, HistoryIsKeptBetweenRuns) {
         "the older line");
 }
 
+// Two live sessions entering lines at the same time, as fast as tmux types
+// them: every line of both is in the history afterwards, each session's in
+// its order (they merge into the file under its lock).
+TEST_F(LiveModeTest, TwoSessionsWritingHistoryAtOnceLoseNothing) {
+    constexpr int Each = 300, Batch = 20;
+    const fs::path history = dir / "state/numora/history";
+    StartLive();
+    int status = -1;
+    Tmux({"new-window", "-d", "-t", "live",
+          "env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=" + (dir / "home").string() +
+              " XDG_STATE_HOME=" + (dir / "state").string() +
+              " INPUTRC=/dev/null TERM=tmux-256color " + NUMORA_CLI + "; sleep 600"},
+         &status);
+    ASSERT_EQ(status, 0);
+    auto prompt = [&](const char* pane) {
+        const std::vector<std::string> screen = Lines(Tmux({"capture-pane", "-p", "-t", pane}));
+        return !screen.empty() && screen[0] == ">";
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(prompt("live:0") && prompt("live:1")) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(prompt("live:0") && prompt("live:1"));
+
+    // Batches of lines typed into one session and then the other, without
+    // waiting: both sessions save at the same time throughout.
+    for (int start = 0; start < Each; start += Batch) {
+        for (int session = 0; session < 2; ++session) {
+            std::vector<std::string> keys = {"send-keys", "-t", "live:" + std::to_string(session)};
+            for (int i = start; i < start + Batch; ++i) {
+                keys.push_back(std::to_string(1000 * (session + 1)) + "+" + std::to_string(i));
+                keys.push_back("Enter");
+            }
+            Tmux(std::move(keys));
+        }
+    }
+    auto saved = [&] { return Lines(ReadFile(history)); };
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (saved().size() < 2 * Each && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::vector<std::string> lines = saved();
+    EXPECT_EQ(lines.size(), std::size_t{2 * Each}) << "kept of " << 2 * Each;
+    for (int session = 0; session < 2; ++session) {
+        const std::string prefix = std::to_string(1000 * (session + 1)) + "+";
+        int next = 0;
+        for (const std::string& line : lines) {
+            if (line.starts_with(prefix)) {
+                EXPECT_EQ(line, prefix + std::to_string(next++));
+            }
+        }
+        EXPECT_EQ(next, Each) << prefix;
+    }
+}
+
 TEST_F(LiveModeTest, AResizeAndCtrlLRedraw) {
     StartLive();
     const std::vector<std::string> rows = {
