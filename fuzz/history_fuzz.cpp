@@ -29,12 +29,14 @@ void CheckEntries(const Lines& entries, const char* what) {
         if (e.empty()) Require(std::string(what) + ": an empty entry");
         if (e.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
             Require(std::string(what) + ": an entry with a line end or NUL");
+        if (e.size() > HistoryEntryMaxBytes) Require(std::string(what) + ": an entry too long");
         if (!seen.insert(e).second) Require(std::string(what) + ": an entry twice");
     }
 }
 
 bool Storable(const std::string& line) {
-    return !line.empty() && line.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
+    return !line.empty() && line.size() <= HistoryEntryMaxBytes &&
+           line.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
 }
 
 // The entries a merge must give: the file's, with each storable added line

@@ -19,9 +19,10 @@ template <typename Take> void ForEachLine(std::string_view text, Take take) {
     }
 }
 
-// A line break would split the entry in the file.
+// A line break would split the entry in the file; a full history of the
+// longest entries still fits the reader's cap.
 bool Storable(std::string_view line) {
-    return !line.empty() &&
+    return !line.empty() && line.size() <= HistoryEntryMaxBytes &&
            line.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
@@ -76,8 +77,9 @@ bool ReadsAsHistory(std::string_view text) {
     std::set<std::string_view> seen;
     bool ok = true;
     ForEachLine(text, [&](std::string_view line) {
-        if (line.find('\0') != std::string_view::npos) return ok = false;
         if (line.empty()) return true;
+        // Nothing that the writer never writes: a NUL, or a CR inside a line.
+        if (!Storable(line)) return ok = false;
         ok = seen.insert(line).second && seen.size() <= HistoryLimit;
         return ok;
     });

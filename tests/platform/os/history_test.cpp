@@ -32,7 +32,10 @@ TEST(HistoryText, EachLineOnceNewestLastAtMostTheLimit) {
     for (const char* line : {"1+1", "2*3", "", "1+1", "pasted\nline", "cr\rline"})
         AddHistoryEntry(lines, line);
     AddHistoryEntry(lines, "nul\0inside"s);
-    EXPECT_EQ(lines, (Lines{"2*3", "1+1"}));
+    // Longer than any expression: it could not be read back if a full history held such.
+    AddHistoryEntry(lines, std::string(HistoryEntryMaxBytes + 1, '1'));
+    AddHistoryEntry(lines, std::string(HistoryEntryMaxBytes, '2'));
+    EXPECT_EQ(lines, (Lines{"2*3", "1+1", std::string(HistoryEntryMaxBytes, '2')}));
 
     lines.clear();
     for (std::size_t i = 0; i < HistoryLimit + 5; ++i)
@@ -92,6 +95,8 @@ TEST(HistoryText, ReadsAsAHistoryOnlyWhenItCouldBeOne) {
         {"ls\ncd\nls\n", false},    // a shell's history
         {"a\x1b]0;title\x07\n", true}, // what the user entered, shown safely later
         {"a\nb\0c\n"s, false},
+        {"a\n\rb\n", false},
+        {std::string(HistoryEntryMaxBytes + 1, '1') + "\n", false},
         {"\x7F" "ELF\x02\x01\x01\x00\x00"s, false},
         {tooMany, false},
     };
