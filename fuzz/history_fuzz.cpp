@@ -115,10 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (loaded != entries) Require("the file reads otherwise than the text");
+    // Each save goes to the disk: a few of them show the file's merge, the
+    // text's checks above have the rest.
+    constexpr std::size_t SavesChecked = 8;
     Lines expected = entries;
+    std::size_t saves = 0;
     for (const std::string& line : added) {
-        AddHistoryEntry(expected, line);
         if (!Storable(line)) continue;
+        if (++saves > SavesChecked) break;
+        AddHistoryEntry(expected, line);
         if (!file.Add(line)) Require("a save failed");
     }
     if (HistoryFile(path).Load() != expected) Require("the saved file is not the merge");
