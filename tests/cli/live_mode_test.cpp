@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -354,6 +355,29 @@ TEST_F(LiveModeTest, HistoryIsKeptBetweenRuns) {
     WaitForScreen(
         [](const auto& s) { return s[0] == "> 7*6" && s[2] == Row("Dec  ", "42", Width); },
         "the older line");
+}
+
+// A pipe where the history should be: live mode neither waits for a writer
+// nor replaces it; it says so once and answers as ever.
+TEST_F(LiveModeTest, APipeAtTheHistorysPlaceIsLeftAloneAndSaidOnce) {
+    const fs::path history = dir / "state/numora/history";
+    fs::create_directories(history.parent_path());
+    ASSERT_EQ(mkfifo(history.c_str(), 0600), 0);
+    StartLive();
+    WaitForScreen([](const auto& s) { return s[1].starts_with("The history is not saved: "); },
+                  "why the history is not saved");
+    Type("1+2");
+    WaitForScreen([](const auto& s) { return s[2] == Row("Dec  ", "3", Width); }, "the answer");
+    Keys({"Enter"});
+    Type("4");
+    WaitForScreen(
+        [](const auto& s) {
+            for (std::size_t i = 0; i + 1 < s.size(); ++i)
+                if (s[i] == "> 4") return !s[i + 1].starts_with("The history");
+            return false;
+        },
+        "the next line, with nothing more said");
+    EXPECT_EQ(fs::status(history).type(), fs::file_type::fifo);
 }
 
 // Two live sessions entering lines at the same time, as fast as tmux types
