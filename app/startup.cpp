@@ -57,7 +57,8 @@ NumoraApplication::~NumoraApplication() {
 
 void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::string& exeName,
                                        const char* firstArgument) {
-    StartupValues startup{exeDir, exeName, {}, {}, {}, ScreenWidth(), ScreenHeight(), HistoryPath()};
+    StartupValues startup{exeDir,        exeName,        {},           {}, {},
+                          ScreenWidth(), ScreenHeight(), HistoryPath()};
     // Unknown, both stay empty: the language lookup below then fails and says so.
     if (startup.ExeDir.empty()) (void)QueryExeDirAndName(startup.ExeDir, startup.ExeName);
     startup.LangEnv = ReadLangEnv();

@@ -51,7 +51,8 @@ void CheckMerge(const Lines& before, const Lines& added, const Lines& merged) {
     std::set<std::string> addedSet(storable.begin(), storable.end());
     std::set<std::string> all(before.begin(), before.end());
     all.insert(addedSet.begin(), addedSet.end());
-    if (merged.size() != std::min(all.size(), HistoryLimit)) Require("a merge lost or made entries");
+    if (merged.size() != std::min(all.size(), HistoryLimit))
+        Require("a merge lost or made entries");
     if (addedSet.size() <= HistoryLimit)
         for (const std::string& line : addedSet)
             if (std::find(merged.begin(), merged.end(), line) == merged.end())

@@ -34,8 +34,7 @@ void AddHistoryEntry(std::vector<std::string>& entries, std::string_view line) {
     if (old != entries.end()) entries.erase(old);
     entries.emplace_back(line);
     if (entries.size() > HistoryLimit)
-        entries.erase(entries.begin(),
-                      entries.end() - static_cast<std::ptrdiff_t>(HistoryLimit));
+        entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(HistoryLimit));
 }
 
 std::vector<std::string> ParseHistory(std::string_view text) {
@@ -49,7 +48,8 @@ std::vector<std::string> ParseHistory(std::string_view text) {
     });
     std::vector<std::string> entries;
     std::unordered_set<std::string_view> kept;
-    for (auto line = lines.rbegin(); line != lines.rend() && entries.size() < HistoryLimit; ++line) {
+    for (auto line = lines.rbegin(); line != lines.rend() && entries.size() < HistoryLimit;
+         ++line) {
         if (Storable(*line) && kept.insert(*line).second) entries.emplace_back(*line);
     }
     std::reverse(entries.begin(), entries.end());

@@ -14,11 +14,12 @@
 
 namespace {
 
-// An update holds the lock for one read and one write of a small file. A
-// process stopped while it holds it (Ctrl+Z at the wrong moment) must not stall
-// the others for good: after this long they go on without it, and their merge
-// still keeps all but what that process had not yet written.
-constexpr auto LockPatience = std::chrono::seconds(2);
+// An update holds the lock for one read and one write of a small file, which
+// under heavy disk load can take seconds (two fsyncs). A process stopped while
+// it holds it (Ctrl+Z at the wrong moment) must not stall the others for good:
+// after this long the update gives up and writes nothing, so that it loses
+// nothing of the other's either (the history keeps its line for the next save).
+constexpr auto LockPatience = std::chrono::seconds(10);
 constexpr auto LockPoll = std::chrono::milliseconds(5);
 
 // The lock of the folder a file is replaced in: every writer of the file takes
@@ -29,12 +30,15 @@ class FolderLock {
         std::size_t slash = file.rfind('/');
         std::string dir = slash == std::string::npos ? "." : file.substr(0, slash + 1);
         fd_ = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) return;
+        if (fd_ < 0) return; // no folder: the write fails on its own
         const auto deadline = std::chrono::steady_clock::now() + LockPatience;
         while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             // A file system without locks (some network ones): nothing to wait for.
-            if (errno != EWOULDBLOCK && errno != EINTR) break;
-            if (std::chrono::steady_clock::now() >= deadline) break;
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                timedOut_ = true;
+                return;
+            }
             std::this_thread::sleep_for(LockPoll);
         }
     }
@@ -44,8 +48,12 @@ class FolderLock {
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
+    // Another process held the lock for longer than LockPatience.
+    bool TimedOut() const { return timedOut_; }
+
   private:
     int fd_ = -1;
+    bool timedOut_ = false;
 };
 
 } // namespace
@@ -69,7 +77,7 @@ bool SharedFile::ReadNow(std::string& bytes) {
     } else {
         struct stat st;
         refusal_ = stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? FileRefusal::NotRegular
-                                                                          : FileRefusal::Unreadable;
+                                                                         : FileRefusal::Unreadable;
     }
     return false;
 }
@@ -81,6 +89,7 @@ bool SharedFile::Read(std::string& bytes) {
 bool SharedFile::Update(const Merge& merge, BeforeRename beforeRename) {
     if (refusal_ != FileRefusal::None) return false;
     FolderLock lock(path_);
+    if (lock.TimedOut()) return false;
     std::string current;
     if (!ReadNow(current)) return false;
     return WriteFileAtomically(path_, merge(current), mode_, beforeRename);

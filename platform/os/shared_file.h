@@ -33,8 +33,9 @@ class SharedFile {
 
     // Gives the file's bytes as they are now (empty when there is none) to
     // merge and replaces the file with what it answers, all under the lock.
-    // False when nothing was written: refused (see Refusal), or the write
-    // failed (the file is then as it was).
+    // False when nothing was written: refused (see Refusal), another process
+    // held the lock for too long, or the write failed (the file is then as it
+    // was).
     using Merge = std::function<std::string(std::string_view current)>;
     [[nodiscard]] bool Update(const Merge& merge, BeforeRename beforeRename = nullptr);
 

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "app/startup.h"
@@ -319,19 +319,23 @@ TEST_F(WindowTest, UpAndDownWalkTheHistoryAndKeepTheTypedLine) {
         std::string dec;
     };
     const Step steps[] = {
-        {"Up", "2*3", "6"},   {"Up", "1+1", "2"},     {"Up", "1+1", "2"}, // the oldest stays
-        {"Down", "2*3", "6"}, {"Down", "40", "40"},   {"Down", "40", "40"},
-        {"Up", "2*3", "6"},   {"Up", "1+1", "2"},     {"Ctrl+Z", "40", "40"},
+        {"Up", "2*3", "6"},   {"Up", "1+1", "2"},       {"Up", "1+1", "2"}, // the oldest stays
+        {"Down", "2*3", "6"}, {"Down", "40", "40"},     {"Down", "40", "40"},
+        {"Up", "2*3", "6"},   {"Up", "1+1", "2"},       {"Ctrl+Z", "40", "40"},
         {"Up", "2*3", "6"},   {"type 9", "2*39", "78"}, // an edit ends the walk...
         {"Up", "2*3", "6"},   {"Down", "2*39", "78"},   // ...and is the line being typed
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.key) + " -> " + step.shows);
         const std::string key = step.key;
-        if (key == "Up") uitest::PressUp();
-        else if (key == "Down") uitest::PressDown();
-        else if (key == "Ctrl+Z") uitest::PressCtrl('z');
-        else uitest::TypeText("9");
+        if (key == "Up")
+            uitest::PressUp();
+        else if (key == "Down")
+            uitest::PressDown();
+        else if (key == "Ctrl+Z")
+            uitest::PressCtrl('z');
+        else
+            uitest::TypeText("9");
         EXPECT_EQ(W().InputLineText(), step.shows);
         EXPECT_EQ(Row(Dec), step.dec);
         EXPECT_EQ(uitest::CursorPosition(), static_cast<int>(step.shows.size()));
@@ -626,7 +630,8 @@ TEST_F(WindowTest, HistoryPersistsAndIsSharedWithNumoraCli) {
         return screen.substr(0, screen.find('\n'));
     };
     ASSERT_EQ(tmux("new-session -d -s live -x 80 -y 24 \"env -i PATH=/usr/bin:/bin LANG=C.UTF-8 "
-                   "HOME='" + exe_.Dir() + "' XDG_STATE_HOME='" + exe_.State().string() +
+                   "HOME='" +
+                   exe_.Dir() + "' XDG_STATE_HOME='" + exe_.State().string() +
                    "' TERM=tmux-256color INPUTRC=/dev/null '" NUMORA_CLI "'; sleep 600\"")
                   .status,
               0);
@@ -677,8 +682,8 @@ TEST_F(WindowTest, FilesItMayNotWriteAreLeftAloneAndItSaysWhyOnce) {
         if (line.starts_with("numora")) said += line + "\n";
     EXPECT_EQ(said, "numora: The history is not saved: " + exe_.History().string() +
                         " is not a regular file\n"
-                        "numora: the settings are not saved: " + exe_.Profile().string() +
-                        " links to a file owned by another user\n");
+                        "numora: the settings are not saved: " +
+                        exe_.Profile().string() + " links to a file owned by another user\n");
     EXPECT_EQ(ReadBytes(theirs), theirText);
     EXPECT_TRUE(fs::is_symlink(exe_.Profile()));
     EXPECT_EQ(fs::status(exe_.History()).type(), fs::file_type::fifo);

@@ -91,13 +91,15 @@ TEST(HistoryText, ReadsAsAHistoryOnlyWhenItCouldBeOne) {
         {"1+1\n2*3\n", true},
         {"1+1\r\n\n2*3", true},
         {"sqrt\t4\n0xFF\n", true},
-        {"1+1\n2*3\n1+1\n", false}, // Numora keeps each line once
-        {"ls\ncd\nls\n", false},    // a shell's history
+        {"1+1\n2*3\n1+1\n", false},    // Numora keeps each line once
+        {"ls\ncd\nls\n", false},       // a shell's history
         {"a\x1b]0;title\x07\n", true}, // what the user entered, shown safely later
         {"a\nb\0c\n"s, false},
         {"a\n\rb\n", false},
         {std::string(HistoryEntryMaxBytes + 1, '1') + "\n", false},
-        {"\x7F" "ELF\x02\x01\x01\x00\x00"s, false},
+        {"\x7F"
+         "ELF\x02\x01\x01\x00\x00"s,
+         false},
         {tooMany, false},
     };
     for (const Case& c : cases)

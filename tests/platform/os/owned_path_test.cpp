@@ -43,8 +43,8 @@ class OwnedPathTest : public ::testing::Test {
         ASSERT_NE(nobody, nullptr);
         uid = nobody->pw_uid;
         gid = nobody->pw_gid;
-        fs::permissions(tree.Root(), fs::perms::all & ~fs::perms::others_write &
-                                         ~fs::perms::group_write);
+        fs::permissions(tree.Root(),
+                        fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write);
         // The user's own folder and files.
         tree.Write("own/profile.ini", Settings);
         tree.Write("own/empty.ini", "");
@@ -78,9 +78,7 @@ class OwnedPathTest : public ::testing::Test {
         ASSERT_EQ(lchown((tree / "foreign/planted-link").c_str(), uid, gid), 0);
     }
 
-    void Link(const char* at, const std::string& to) const {
-        fs::create_symlink(to, tree / at);
-    }
+    void Link(const char* at, const std::string& to) const { fs::create_symlink(to, tree / at); }
 
     ScratchTree tree;
     uid_t uid = 0;
@@ -139,7 +137,8 @@ TEST_F(OwnedPathTest, LinksAreFollowedOnlyIntoTheUsersOwnFiles) {
                 EXPECT_EQ(after, expected);
                 // Put the fixture back for the next case.
                 if (before.count(tree / c.writes))
-                    tree.Write(fs::relative(tree / c.writes, tree.Root()), before.at(tree / c.writes));
+                    tree.Write(fs::relative(tree / c.writes, tree.Root()),
+                               before.at(tree / c.writes));
                 else
                     fs::remove(tree / c.writes);
             } else {
