@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/os/owned_path.h"
 
+#include <cerrno>
 #include <climits>
 
 #include <sys/stat.h>
@@ -24,12 +25,49 @@ bool FolderIsOwn(const std::string& path) {
     return stat(FolderOf(path).c_str(), &st) == 0 && st.st_uid == geteuid();
 }
 
+// A folder that is not there yet is made by the save, as the user's.
+bool FolderIsOwnOrMissing(const std::string& path) {
+    struct stat st;
+    if (stat(FolderOf(path).c_str(), &st) != 0) return errno == ENOENT;
+    return st.st_uid == geteuid();
+}
+
+bool Trusted(uid_t owner) {
+    return owner == geteuid() || owner == 0;
+}
+
+// Whether a folder on the way to file is a link that someone else could turn
+// elsewhere: one owned by another user, or standing in another user's folder.
+bool BehindForeignLink(const std::string& file) {
+    const std::string folder = FolderOf(file);
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string prefix = folder.substr(0, slash);
+        struct stat st;
+        if (!prefix.empty() && lstat(prefix.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            struct stat holder;
+            if (!Trusted(st.st_uid) || stat(FolderOf(prefix).c_str(), &holder) != 0 ||
+                !Trusted(holder.st_uid))
+                return true;
+        }
+        if (slash == std::string::npos) return false;
+    }
+}
+
 } // namespace
 
 OwnedPath ResolveOwnedPath(const std::string& path, std::size_t maxBytes,
                            ContentCheck readsAsOurs) {
+    if (BehindForeignLink(path)) return {path, FileRefusal::FolderLinkNotOwned};
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {path, FileRefusal::None};
+    if (lstat(path.c_str(), &st) != 0) {
+        if (!FolderIsOwnOrMissing(path)) return {path, FileRefusal::FolderNotOwned};
+        return {path, FileRefusal::None};
+    }
+    if (!S_ISLNK(st.st_mode)) {
+        if (st.st_uid != geteuid()) return {path, FileRefusal::FileNotOwned};
+        if (!FolderIsOwn(path)) return {path, FileRefusal::FolderNotOwned};
+        return {path, FileRefusal::None};
+    }
     // Each link on the way is checked, not only the first: a link of the
     // user's may point at one that someone else can change.
     std::string at = path;
@@ -45,6 +83,7 @@ OwnedPath ResolveOwnedPath(const std::string& path, std::size_t maxBytes,
         at = next.front() == '/' ? next : FolderOf(at) + "/" + next;
     }
     if (!FolderIsOwn(at)) return {path, FileRefusal::TargetFolderNotOwned};
+    if (BehindForeignLink(at)) return {path, FileRefusal::FolderLinkNotOwned};
     // A link made before the first save: the save creates the target.
     if (lstat(at.c_str(), &st) != 0) return {at, FileRefusal::None};
     if (st.st_uid != geteuid()) return {path, FileRefusal::TargetNotOwned};

@@ -7,7 +7,10 @@
 // user running the program, and the target is empty or reads as the kind of
 // file expected. Otherwise the file is neither read nor written: a link
 // planted in someone else's folder must never make the program overwrite a
-// file of theirs.
+// file of theirs. For the same reason a file that is no link is replaced only
+// when it, and the folder holding it, are the user's, and no folder on the way
+// to either file is a link of another user's (the system's own, root's, are
+// trusted: /home is one on some systems).
 
 #include <cstddef>
 #include <string>
@@ -25,6 +28,9 @@ enum class FileRefusal : unsigned char {
     TargetFolderNotOwned,
     TargetNotOurs,
     LinkChainTooLong,
+    FileNotOwned,
+    FolderNotOwned,
+    FolderLinkNotOwned,
 };
 
 struct FileRefusalRow {
@@ -44,6 +50,9 @@ inline constexpr FileRefusalRow FileRefusalTable[] = {
     {FileRefusal::TargetFolderNotOwned, "links into a folder owned by another user"},
     {FileRefusal::TargetNotOurs, "links to a file that is not one of Numora's"},
     {FileRefusal::LinkChainTooLong, "is a chain of symbolic links too long to follow"},
+    {FileRefusal::FileNotOwned, "belongs to another user"},
+    {FileRefusal::FolderNotOwned, "is in a folder owned by another user"},
+    {FileRefusal::FolderLinkNotOwned, "lies behind a symbolic link of another user"},
 };
 
 constexpr bool FileRefusalTableInOrder() {
@@ -53,7 +62,7 @@ constexpr bool FileRefusalTableInOrder() {
 }
 static_assert(FileRefusalTableInOrder() &&
               FileRefusalTable[std::size(FileRefusalTable) - 1].refusal ==
-                  FileRefusal::LinkChainTooLong);
+                  FileRefusal::FolderLinkNotOwned);
 
 inline const char* FileRefusalText(FileRefusal refusal) {
     return FileRefusalTable[static_cast<std::size_t>(refusal)].text;
@@ -69,6 +78,7 @@ struct OwnedPath {
 
 // Follows path when it is a symbolic link, under the rule above; a target
 // holding more than maxBytes does not read as ours. A path that is no link
-// comes back as it is (whatever is there is the reader's to judge), and so
-// does a link to a file not yet created in a folder of the user's.
+// comes back as it is when the rule allows (whatever is there is the reader's
+// to judge), and so does a link to a file not yet created in a folder of the
+// user's. A folder not made yet counts as the user's: the save makes it.
 OwnedPath ResolveOwnedPath(const std::string& path, std::size_t maxBytes, ContentCheck readsAsOurs);

@@ -62,6 +62,7 @@ class OwnedPathTest : public ::testing::Test {
         tree.Write("own/deeper/profile.ini", Settings);
         Link("own/loop-a", "loop-b");
         Link("own/loop-b", "loop-a");
+        Link("own/my-folder-link", "deeper");
         for (const auto& entry : fs::recursive_directory_iterator(tree / "own"))
             ASSERT_EQ(lchown(entry.path().c_str(), uid, gid), 0);
         ASSERT_EQ(lchown((tree / "own").c_str(), uid, gid), 0);
@@ -76,6 +77,11 @@ class OwnedPathTest : public ::testing::Test {
         ASSERT_EQ(chown((tree / "foreign/users-file.ini").c_str(), uid, gid), 0);
         Link("foreign/planted-link", "../own/profile.ini");
         ASSERT_EQ(lchown((tree / "foreign/planted-link").c_str(), uid, gid), 0);
+        // Folders reached through links: the system's (root's) are trusted, a
+        // third user's are not.
+        Link("own/roots-folder-link", "deeper");
+        Link("own/third-users-folder-link", "deeper");
+        ASSERT_EQ(lchown((tree / "own/third-users-folder-link").c_str(), 4242, 4242), 0);
     }
 
     void Link(const char* at, const std::string& to) const { fs::create_symlink(to, tree / at); }
@@ -105,6 +111,14 @@ TEST_F(OwnedPathTest, LinksAreFollowedOnlyIntoTheUsersOwnFiles) {
         {"own/into-foreign-folder-link", FileRefusal::TargetFolderNotOwned, nullptr},
         {"foreign/planted-link", FileRefusal::LinkFolderNotOwned, nullptr},
         {"own/loop-a", FileRefusal::LinkChainTooLong, nullptr},
+        // Files that are no links: the user's own, in a folder of the user's.
+        {"own/new.ini", FileRefusal::None, "own/new.ini"},
+        {"own/roots-secret.ini", FileRefusal::FileNotOwned, nullptr},
+        {"foreign/users-file.ini", FileRefusal::FolderNotOwned, nullptr},
+        {"foreign/new.ini", FileRefusal::FolderNotOwned, nullptr},
+        {"own/my-folder-link/profile.ini", FileRefusal::None, "own/deeper/profile.ini"},
+        {"own/roots-folder-link/profile.ini", FileRefusal::None, "own/deeper/profile.ini"},
+        {"own/third-users-folder-link/profile.ini", FileRefusal::FolderLinkNotOwned, nullptr},
     };
     numora::test::RunAsUnprivileged([&] {
         for (const Case& c : cases) {
@@ -113,8 +127,9 @@ TEST_F(OwnedPathTest, LinksAreFollowedOnlyIntoTheUsersOwnFiles) {
             OwnedPath owned = ResolveOwnedPath(path, 1 << 20, ReadsAsSettings);
             EXPECT_EQ(owned.refusal, c.refusal) << FileRefusalText(owned.refusal);
             if (c.writes) {
-                EXPECT_EQ(fs::path(owned.path), tree / c.writes);
+                EXPECT_EQ(fs::weakly_canonical(owned.path), fs::weakly_canonical(tree / c.writes));
             }
+            const bool wasLink = fs::is_symlink(path);
 
             // A save replaces the target and leaves the link; a refused one
             // touches nothing at all.
@@ -130,7 +145,7 @@ TEST_F(OwnedPathTest, LinksAreFollowedOnlyIntoTheUsersOwnFiles) {
             auto after = Snapshot(tree.Root());
             if (c.writes) {
                 EXPECT_EQ(after[tree / c.writes], "[New]\nk=\"v\"\n");
-                EXPECT_EQ(fs::is_symlink(path), std::string_view(c.path) != "own/profile.ini");
+                EXPECT_EQ(fs::is_symlink(path), wasLink);
                 after.erase(tree / c.writes);
                 auto expected = before;
                 expected.erase(tree / c.writes);
