@@ -7,8 +7,8 @@
 
 using numora::prf::FormatProfileText;
 using numora::prf::ParseProfileText;
-using numora::prf::ReadsAsProfileText;
 using numora::prf::ProfileData;
+using numora::prf::ReadsAsProfileText;
 
 namespace {
 
@@ -110,7 +110,9 @@ TEST(ProfileText, ReadsAsAProfileOnlyWhenEveryLineHasItsShape) {
         {"[A\nK=\"v\"\n", false},
         {"[A]\nK=\"v\x01\"\n", false},
         {"[A]\nK=\"v\"\n\0"s, false},
-        {"\x7F" "ELF\x02\x01\x00\n"s, false},
+        {"\x7F"
+         "ELF\x02\x01\x00\n"s,
+         false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadsAsProfileText(c.text), c.profile) << c.text;
