@@ -129,8 +129,8 @@ bool MainWindow::HandleKey(MPARAM mp1, MPARAM mp2) {
             WinSendMsg(ModeButtons[CurrentMode], BM_CLICK, MPFROMLONG(TRUE), MPVOID);
             return true;
         }
-        // Up and Down with the list closed (the input line uses them while it is open).
-        if (vk == VK_UP || vk == VK_DOWN) {
+        // Up and Down alone, with the list closed (the input line uses them while it is open).
+        if ((vk == VK_UP || vk == VK_DOWN) && !(fs & (KC_SHIFT | KC_CTRL | KC_ALT))) {
             StepHistory(vk == VK_UP);
             return true;
         }
