@@ -378,6 +378,28 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
     EXPECT_EQ(W().WindowPlacement.FrameHeight, height); // the rows decide it again
 }
 
+// A section another program adds to the profile while the window runs, and a
+// key it adds beside the window's, survive the window's save at the end.
+TEST_F(WindowTest, WhatAnotherProgramWroteToTheProfileSurvivesTheSave) {
+    std::ofstream(exe_.Profile(), std::ios::app) << "[Other]\nColour=\"blue\"\n";
+    HINI other = PrfOpenProfile(nullptr, exe_.Profile().c_str());
+    ASSERT_TRUE(PrfWriteProfileString(other, "Abax", "Extra", "kept"));
+    PrfCloseProfile(other);
+    WinSetPresParam(W().ClientWindow, PP_FONTNAMESIZE, 8, const_cast<char*>("14.Helv"));
+    uitest::Settle();
+    Close();
+    HINI after = PrfOpenProfile(nullptr, exe_.Profile().c_str());
+    char text[64];
+    PrfQueryProfileString(after, "Other", "Colour", "", text, sizeof text);
+    EXPECT_STREQ(text, "blue");
+    PrfQueryProfileString(after, "Abax", "Extra", "", text, sizeof text);
+    EXPECT_STREQ(text, "kept");
+    PrfQueryProfileString(after, "Abax", "WinFont", "", text, sizeof text);
+    EXPECT_STREQ(text, "14.Helv");
+    PrfCloseProfile(after);
+    Open();
+}
+
 TEST_F(WindowTest, AFailedSaveIsReportedOnStandardError) {
     const std::string profile = ProfilePath(exe_.Dir(), "numora");
     numora::prf::SetBeforeRenameHook([](const char*) { return false; });
