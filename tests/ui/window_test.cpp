@@ -648,6 +648,27 @@ TEST_F(WindowTest, CtrlWithKeypadPlusMinusAndCtrlZeroSizeTheFont) {
     EXPECT_EQ(Row(Dec), "7"); // nothing was typed into the expression
 }
 
+// The input line holds 255 characters and evaluates 254: the history keeps
+// and brings back all 255, and the walk goes on from such a line.
+TEST_F(WindowTest, TheLongestLineIsKeptWhole) {
+    const std::string longest(255, '1');
+    uitest::TypeText("2*2");
+    uitest::PressEnter();
+    uitest::PressCtrl('a');
+    uitest::TypeText(longest);
+    uitest::PressEnter();
+    EXPECT_EQ(ReadBytes(exe_.History()), "2*2\n" + longest + "\n");
+    uitest::PressCtrl('a');
+    uitest::PressBackspace();
+    uitest::PressUp();
+    EXPECT_EQ(W().InputLineText(), longest);
+    uitest::PressUp();
+    EXPECT_EQ(W().InputLineText(), "2*2");
+    uitest::PressDown();
+    uitest::PressDown();
+    EXPECT_EQ(W().InputLineText(), "");
+}
+
 // The history outlives the window and is numora-cli's too: what the window
 // used, live mode brings back with Up, and what live mode adds, the window has
 // after a restart.
