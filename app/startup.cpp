@@ -20,6 +20,7 @@
 #include "l10n/message_file.h"
 #include "l10n/window_texts.h"
 #include "platform/os/codepage.h"
+#include "platform/os/history_file.h"
 #include "platform/pm/layer_texts.h"
 #include "platform/pm/pm.h"
 #include "ui/main_window.h"
@@ -57,7 +58,8 @@ NumoraApplication::~NumoraApplication() {
 
 void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::string& exeName,
                                        const char* firstArgument) {
-    StartupValues startup{exeDir, exeName, {}, {}, {}, ScreenWidth(), ScreenHeight(), {}};
+    StartupValues startup{exeDir,         exeName,       {}, {}, {}, ScreenWidth(),
+                          ScreenHeight(), HistoryPath(), {}};
     // Unknown, both stay empty: the language lookup below then fails and says so.
     if (startup.ExeDir.empty()) (void)QueryExeDirAndName(startup.ExeDir, startup.ExeName);
     // The language decides the code page before any text is read or shown;

@@ -11,7 +11,6 @@
 
 #include "cli/answer_writer.h"
 #include "cli/command_line.h"
-#include "cli/history_file.h"
 #include "cli/line_reader.h"
 #include "cli/live_mode.h"
 #include "cli/output_buffer.h"
@@ -20,6 +19,7 @@
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 #include "platform/os/codepage.h"
+#include "platform/os/history_file.h"
 
 namespace {
 

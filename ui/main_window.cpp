@@ -100,6 +100,7 @@ void MainWindow::CreateInputLine() {
     ENTRYFDATA field{sizeof(ENTRYFDATA), 255, 0, 0};
     InputLine = WinCreateWindow(ClientWindow, WC_COMBOBOX, nullptr, WS_VISIBLE | CBS_DROPDOWN, 0, 0,
                                 0, 0, ClientWindow, HWND_TOP, IdInputLine, &field, nullptr);
+    LoadHistory();
     WinSetFocus(HWND_DESKTOP, InputLine);
 }
 
