@@ -17,10 +17,10 @@ std::string FunctionListText(const FunctionTextSet& texts) {
     std::string out;
     for (int i = 0; i < Engine::FunctionCount; ++i) {
         const Engine::FunctionRow& row = Engine::FunctionTable[i];
-        for (char c : row.Name)
+        for (char c : row.name)
             out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        out.append(NameColumn - row.Name.size(), ' ');
-        out += static_cast<char>('0' + row.ArgCount);
+        out.append(NameColumn - row.name.size(), ' ');
+        out += static_cast<char>('0' + row.argCount);
         out += "  ";
         out += VisibleText(texts[static_cast<std::size_t>(i)]);
         out += '\n';

@@ -16,6 +16,7 @@
 #include "cli/function_list.h"
 #include "cli/row_labels.h"
 #include "cli/terminal_text.h"
+#include "engine/case_map.h"
 #include "engine/evaluator.h"
 #include "engine/functions.h"
 #include "l10n/message_file.h"
@@ -97,7 +98,7 @@ char* NameCandidate(const char* text, int state) {
     std::string_view typed(text);
     bool lower = typed.empty() || IsLower(typed.back());
     while (next < Engine::FunctionCount) {
-        std::string_view name = Engine::FunctionTable[next++].Name;
+        std::string_view name = Engine::FunctionTable[next++].name;
         if (name.size() < typed.size()) continue;
         bool matches = true;
         for (std::size_t i = 0; i < typed.size() && matches; ++i)
@@ -160,7 +161,7 @@ void BindKeys() {
         rl_bind_key_in_map('\n', AcceptCommand, map);
         rl_bind_key_in_map(CTRL('L'), RedrawCommand, map);
         for (const RowLabel& row : RowLabels) {
-            for (char letter : {row.copyKey, static_cast<char>(std::toupper(row.copyKey))}) {
+            for (char letter : {row.copyKey, Engine::AsciiUpCase(row.copyKey)}) {
                 char sequence[] = {'\\', 'C', '-', 'x', letter, '\0'};
                 rl_bind_keyseq_in_map(sequence, CopyCommand, map);
             }
@@ -238,6 +239,11 @@ void LiveSession::Start() {
     stifle_history(static_cast<int>(HistoryLimit));
     for (const std::string& line : history_.Load())
         add_history(line.c_str());
+    // A file that may not be written is left alone; the user learns why once.
+    if (std::string problem = history_.Problem(); !problem.empty()) {
+        historyReported_ = true;
+        pendingNote_ = std::move(problem);
+    }
 
     int lines = 24, columns = 80;
     rl_get_screen_size(&lines, &columns);
@@ -332,13 +338,13 @@ void LiveSession::Evaluate() {
         ok_ = false;
         errorPosition_ = static_cast<long>(MaxExpressionLength);
     } else {
-        const EvaluateResult result = ::Evaluate(expression, settings_.language.National);
-        ok_ = !result.ErrorFlag;
+        const EvaluateResult result = ::Evaluate(expression, settings_.language.national);
+        ok_ = !result.errorFlag;
         if (ok_) {
-            FormatResults(result.Value, texts_, settings_.language.OverflowText);
+            FormatResults(result.value, texts_, settings_.language.overflowText);
         } else {
-            errorIndex_ = result.ErrorIndex & 7;
-            errorPosition_ = result.ErrorPosition;
+            errorIndex_ = result.errorIndex & 7;
+            errorPosition_ = result.errorPosition;
             operation_ = result.OperationName();
         }
     }
@@ -411,7 +417,7 @@ int LiveSession::OnAccept(int key) {
 }
 
 int LiveSession::OnCopy(int key) {
-    char letter = static_cast<char>(std::tolower(key));
+    char letter = Engine::AsciiLowCase(static_cast<char>(key));
     const RowLabel* row = nullptr;
     for (const RowLabel& r : RowLabels)
         if (r.copyKey == letter) row = &r;
@@ -423,7 +429,7 @@ int LiveSession::OnCopy(int key) {
         return 0;
     }
     std::string name(row->name);
-    if (texts_[row->mode].view() == settings_.language.OverflowText.view()) {
+    if (texts_[row->mode].view() == settings_.language.overflowText.view()) {
         // The row shows why it has no text; that is nothing to paste anywhere.
         note_ = "Nothing copied: " + name + " is " + VisibleText(texts_[row->mode].view());
         return 0;
@@ -610,7 +616,7 @@ void LiveSession::Commit(std::string_view line) {
         }
         // Alt+. brings the value back as a number that reads back: the Dec
         // text, or the Exp text where Dec shows the overflow text.
-        lastResult_ = texts_[Dec].view() == settings_.language.OverflowText.view()
+        lastResult_ = texts_[Dec].view() == settings_.language.overflowText.view()
                           ? VisibleText(texts_[Exp].view())
                           : view_.rows[Dec - 1];
     } else {
@@ -642,7 +648,10 @@ void LiveSession::Commit(std::string_view line) {
     add_history(entry.c_str());
     if (!settings_.historyPath.empty() && !history_.Add(entry) && !historyReported_) {
         historyReported_ = true;
-        pendingNote_ = "The history could not be saved in " + ShowControls(settings_.historyPath);
+        // The reason may quote the path, which is the environment's text.
+        std::string problem = history_.Problem();
+        if (problem.empty()) problem = "The history could not be saved in " + settings_.historyPath;
+        pendingNote_ = ShowControls(problem);
     }
 
     evaluated_ = false;

@@ -15,7 +15,6 @@
 #include "cli/answer_writer.h"
 #include "cli/command_line.h"
 #include "cli/function_list.h"
-#include "cli/history_file.h"
 #include "cli/line_reader.h"
 #include "cli/live_mode.h"
 #include "cli/output_buffer.h"
@@ -26,6 +25,7 @@
 #include "l10n/message_file.h"
 #include "l10n/version_text.h"
 #include "platform/os/codepage.h"
+#include "platform/os/history_file.h"
 
 namespace {
 
@@ -107,8 +107,9 @@ int CheckMessages(OutputBuffer& out, const std::string& path) {
 }
 
 // The same start-up as the window's: the run's language, then its message
-// file. A copy of the program without any language folder works with the
-// English texts it carries.
+// file, read when the first expression needs it, so that a run without one
+// reads nothing more. A copy of the program without any language folder
+// works with the English texts it carries.
 LanguageSettings LoadLanguage(const RunLanguage& run, bool verbose) {
     if (!run.choice.found) {
         if (verbose)
@@ -133,11 +134,11 @@ FunctionTextSet LoadFunctionList(const RunLanguage& run, bool verbose) {
     });
 }
 
-int Run(OutputBuffer& out, const CommandLine& cl, const RunLanguage& run) {
-    const LanguageSettings language = LoadLanguage(run, cl.verboseMessages);
+int Run(OutputBuffer& out, const CommandLine& cl, const RunLanguage& run,
+        const LanguageSettings& language, LineReader& in) {
     std::array<std::string, 8> errorTexts;
     for (std::size_t i = 0; i < errorTexts.size(); ++i)
-        errorTexts[i] = VisibleText(language.MessageCatalogue[i]);
+        errorTexts[i] = VisibleText(language.messageCatalogue[i]);
 
     // A person at a terminal gets live mode; a pipe, a file or expressions on
     // the command line are answered as always.
@@ -161,7 +162,6 @@ int Run(OutputBuffer& out, const CommandLine& cl, const RunLanguage& run) {
             allGood &= writer.Answer(e);
         return allGood ? AllEvaluated : SomeFailed;
     }
-    LineReader in(STDIN_FILENO, MaxExpressionBytes);
     std::string_view line;
     while (out.Good() && in.Next(line))
         allGood &= writer.Answer(line, in.Cut());
@@ -183,12 +183,28 @@ int Main(OutputBuffer& out, const CommandLine& cl) {
         return AllEvaluated;
     }
     if (cl.checkMessages) return CheckMessages(out, cl.messageFile);
-    RunLanguage run = ChooseRunLanguage();
+    const RunLanguage run = ChooseRunLanguage();
     if (cl.functions) {
         out.Put(FunctionListText(LoadFunctionList(run, cl.verboseMessages)));
         return AllEvaluated;
     }
-    return Run(out, cl, run);
+    LineReader in(STDIN_FILENO, MaxExpressionBytes);
+    // Answering lines from a pipe or a file: an empty input needs no texts,
+    // unless the bad lines of the message file were asked for.
+    const bool fromInput =
+        cl.expressions.empty() && (cl.tsv || cl.live == LiveChoice::No ||
+                                   isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1);
+    if (fromInput && !cl.verboseMessages && cl.live != LiveChoice::Yes) {
+        std::string_view line;
+        if (!in.Next(line)) {
+            if (!in.Failed()) return AllEvaluated;
+            Complain(std::string("cannot read standard input: ") + std::strerror(in.Error()));
+            return Trouble;
+        }
+        in.Repeat(); // answered once the texts are loaded
+    }
+    const LanguageSettings language = LoadLanguage(run, cl.verboseMessages);
+    return Run(out, cl, run, language, in);
 }
 
 } // namespace

@@ -79,7 +79,7 @@ inline constexpr FunctionTextRow FunctionTexts[] = {
 constexpr bool FunctionTextsMatchTheEngine() {
     if (std::size(FunctionTexts) != static_cast<std::size_t>(Engine::FunctionCount)) return false;
     for (int i = 0; i < Engine::FunctionCount; ++i)
-        if (FunctionTexts[i].key != Engine::FunctionTable[i].Name ||
+        if (FunctionTexts[i].key != Engine::FunctionTable[i].name ||
             FunctionTexts[i].english.empty())
             return false;
     return true;

@@ -130,6 +130,15 @@ TEST_F(CliTest, TsvAnswersAsTheGoldenCasesSay) {
     }
 }
 
+// The faults, fed on standard input as a script feeds them.
+TEST_F(CliTest, ErrorsAnswerAsTheGoldenCasesSay) {
+    const fs::path cases = fs::path(NUMORA_SOURCE_DIR) / "tests/cli/cases";
+    Outcome o = Run({}, ReadAll(cases / "errors.in"));
+    EXPECT_EQ(o.out, ReadAll(cases / "errors.out"));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "");
+}
+
 // All expressions at once: the answers in rows, a blank line between two.
 TEST_F(CliTest, RowsAnswerAsTheGoldenCasesSay) {
     const std::vector<std::string> inputs = CaseLines("rows.in");
@@ -378,6 +387,14 @@ TEST_F(CliTest, BadLinesAreReportedOnlyWhenAsked) {
         << verbose.err;
     EXPECT_EQ(verbose.out, quiet.out);
     EXPECT_EQ(verbose.out, "1)\n ^\nMissing left bracket\n");
+    // The file is read when the first line of the input needs its texts, and
+    // for the report even when no line comes.
+    Outcome piped = RunExe(dir / "numora-cli", {}, "1)\n1)\n");
+    EXPECT_EQ(piped.out, quiet.out + "\n" + quiet.out);
+    EXPECT_EQ(piped.err, "");
+    Outcome empty = RunExe(dir / "numora-cli", {"--verbose-messages", "--tsv"}, "");
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_NE(empty.err.find("Error in Language file, line 10"), std::string::npos) << empty.err;
 }
 
 TEST_F(CliTest, TheFunctionListSpeaksTheLanguageWhereItCan) {
@@ -406,6 +423,12 @@ TEST_F(CliTest, WithoutALanguageFolderItSpeaksEnglish) {
                      "ok\t2000\t7D0\t11111010000\t3720\t2.00000000000000000E+0003\t0:33:20\t"
                      "0xf.ap+7\n");
     EXPECT_EQ(o.err, "");
+    // An empty input is answered with nothing and no complaint.
+    for (const auto& args : {std::vector<std::string>{"--tsv"}, {}}) {
+        Outcome empty = RunExe(dir / "numora-cli", args);
+        EXPECT_EQ(empty.status, 0) << args.size();
+        EXPECT_EQ(empty.out + empty.err, "");
+    }
     // The translator's tools still say that the folder is missing.
     for (std::vector<std::string> args : {std::vector<std::string>{"--verbose-messages", "1"},
                                           {"--check-messages", (dir / "numora-cli").string()}}) {
