@@ -16,10 +16,23 @@ namespace {
 
 using numora::fuzz::Require;
 
+// terminfo keeps what it learnt of every string it expanded with the
+// current terminal, and without one for good: millions of distinct strings
+// would fill the memory (live mode expands a handful). A terminal of our
+// own, renewed now and then, lets the cache go.
+void RenewTerminal() {
+    static int runs = 0;
+    if (runs++ % 4096 != 0) return;
+    if (cur_term) del_curterm(cur_term);
+    int status = 0;
+    (void)setupterm("xterm-256color", -1, &status);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
+    RenewTerminal();
     // The first byte chooses how many numbers the capability takes; the rest
     // is the string, up to its first NUL as terminfo keeps it.
     const int parameters = data[0] % 3;
