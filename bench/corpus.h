@@ -65,6 +65,9 @@ inline constexpr std::string_view LongLiteral =
 struct CorpusClass {
     std::string_view name;
     std::initializer_list<CorpusEntry> entries;
+    // How many times faster than muparser the engine must be. Correctly
+    // rounded functions cost time that the comparison rounds less carefully.
+    double minRatio = 20;
 };
 
 inline const CorpusClass CorpusClasses[] = {
@@ -80,7 +83,8 @@ inline const CorpusClass CorpusClasses[] = {
       {"LN(10) / LG(10)", "ln(10)/log10(10)"},
       {"ATAN(1) * 4", "atan(1)*4"},
       {"COSH(1)^2 - SINH(1)^2", "cosh(1)^2-sinh(1)^2"},
-      {"ROOT(3, 27) + ABS(-2)", "exp(ln(27)/3)+abs(-2)"}}},
+      {"ROOT(3, 27) + ABS(-2)", "exp(ln(27)/3)+abs(-2)"}},
+     5},
     {"nesting",
      {{"((((((((1+2)*3)-4)/5)+6)*7)-8)/9)", "((((((((1+2)*3)-4)/5)+6)*7)-8)/9)"},
       {"((((((((((((1))))))))))))", "((((((((((((1))))))))))))"},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/primitives.h"
 #include "engine/tokens.h"
 
 #ifdef __clang__
@@ -53,7 +54,7 @@ Extended Power(Extended a, Extended b) {
         }
         return r;
     }
-    return std::exp(b * std::log(a));
+    return Primitive::Exp(b * Primitive::Ln(a));
 }
 
 Extended ApplyBinary(int code, const Extended& a, const Extended& b) {

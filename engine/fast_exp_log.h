@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Fast paths of the correctly rounded exponential and logarithms: 128-bit
+// fixed-point approximations with a proven error bound, rounded only when the
+// bound decides the rounding (docs/algorithms.md). False leaves the value to
+// the exact path: outside the ranges below, and for about one argument in 2^50.
+
+#include "engine/extended.h"
+
+#include "engine/fixed_point.h"
+
+namespace Engine::Fast {
+
+// What a fast path rounds: the exact result lies within
+// Error * 2^Exponent of (-1)^Negative * Magnitude * 2^Exponent.
+struct Approximation {
+    bool Valid = false; // false: outside the fast path's range
+    bool Negative = false;
+    Fixed::u128 Magnitude = 0;
+    int Exponent = 0;
+    Fixed::u128 Error = 0;
+};
+
+// The approximations themselves, for the tests of their error bounds; the
+// exact cases (zeros, powers of two, 1) are answered before them.
+Approximation ExpApproximation(const Extended& x);
+Approximation LnApproximation(const Extended& x);
+Approximation Log2Approximation(const Extended& x);
+
+// abs(x) <= 11355: normal results only.
+[[nodiscard]] bool Exp(const Extended& x, Extended& out);
+// Finite x > 0.
+[[nodiscard]] bool Ln(const Extended& x, Extended& out);
+[[nodiscard]] bool Log2(const Extended& x, Extended& out);
+
+} // namespace Engine::Fast
