@@ -37,7 +37,7 @@ void CheckDivision(std::int32_t a, std::int32_t b) {
 } // namespace
 
 Extended Power(Extended a, Extended b) {
-    if (std::fabs(b) < 2147483647.0L && Trunc(b) == b) {
+    if (AbsoluteValue(b) < Extended(2147483647) && Trunc(b) == b) {
         std::int32_t n = Trunc(b);
         Extended r = 1;
         Extended x = a;

@@ -29,7 +29,7 @@ Extended ArcCosOf(Extended x) {
 }
 
 Extended TanhOf(Extended x) {
-    if (std::fabs(x) >= 23) return x > 0 ? 1 : -1;
+    if (AbsoluteValue(x) >= 23) return x > 0 ? 1 : -1;
     return P::Tanh(x);
 }
 
@@ -51,7 +51,7 @@ Extended Tan(const Extended* x) {
 
 // The cotangent of exactly zero is positive infinity, not a division by zero.
 Extended Cotan(const Extended* x) {
-    if (x[0] == 0) return HUGE_VALL;
+    if (x[0] == 0) return Infinity;
     return 1 / P::Tan(x[0]);
 }
 
@@ -103,7 +103,7 @@ Extended Sinh(const Extended* x) {
 
 Extended Cosh(const Extended* x) {
     Extended e = P::Exp(x[0]);
-    return (e + 1 / e) * 0.5L;
+    return (e + 1 / e) * Half;
 }
 
 Extended Tanh(const Extended* x) {
@@ -133,7 +133,7 @@ Extended ArcTanh(const Extended* x) {
 Extended Fact(const Extended* x) {
     std::int32_t n = Trunc(x[0]);
     Extended r = 1;
-    for (std::int32_t i = 2; i <= n && !std::isinf(r); ++i)
+    for (std::int32_t i = 2; i <= n && !IsInfiniteValue(r); ++i)
         r *= i;
     return r;
 }
@@ -148,7 +148,7 @@ Extended Not(const Extended* x) {
     return ~Round(x[0]);
 }
 Extended Abs(const Extended* x) {
-    return std::fabs(x[0]);
+    return AbsoluteValue(x[0]);
 }
 Extended Rad(const Extended* x) {
     return (x[0] * Pi) / 180;

@@ -28,9 +28,9 @@ inline constexpr int PlainDigitsMax = 19;
 inline constexpr int ExactPowerMax = 27;
 constexpr std::array<Extended, ExactPowerMax + 1> BuildExactPowers() {
     std::array<Extended, ExactPowerMax + 1> p{};
-    p[0] = 1;
-    for (int i = 1; i <= ExactPowerMax; ++i)
-        p[i] = p[i - 1] * 10;
+    std::uint64_t five = 1; // 10^i = 5^i * 2^i
+    for (int i = 0; i <= ExactPowerMax; ++i, five *= 5)
+        p[i] = Engine::ExtendedConstant(five, i);
     return p;
 }
 inline constexpr auto ExactPowers = BuildExactPowers();

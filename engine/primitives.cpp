@@ -27,10 +27,10 @@ Extended ArcTan2(Extended y, Extended x) {
     return Mpfr::Rounded(mpfr_atan2, y, x);
 }
 
-// The x87 unit's square root is correctly rounded (and fails as invalid for
-// negative x), as IEEE 754 requires of every square root.
+// The number type's square root is correctly rounded (and fails as invalid
+// for negative x), as IEEE 754 requires of every square root.
 Extended Sqrt(Extended x) {
-    return std::sqrt(x);
+    return SquareRoot(x);
 }
 
 Extended Exp(Extended x) {

@@ -48,7 +48,7 @@ IntegerPart IntegerPartOf(const Extended& x) {
 // toward zero. That sum truncates to floor(|x|) or one more; a comparison tells.
 std::int32_t RoundInRange(const Extended& x) {
     const IntegerPart p = IntegerPartOf(x);
-    const Extended shifted = std::fabs(x) + 0.5L;
+    const Extended shifted = Engine::AbsoluteValue(x) + Engine::Half;
     const std::int64_t n = p.magnitude + (shifted >= static_cast<Extended>(p.magnitude + 1));
     return static_cast<std::int32_t>(p.negative ? -n : n);
 }
@@ -196,7 +196,7 @@ constexpr auto& PowersOfTen = Engine::SmallPowersOfTen;
 
 void TimeText(const Extended& x, Text& out) {
     const bool negative = x < 0;
-    const Extended a = std::fabs(x);
+    const Extended a = Engine::AbsoluteValue(x);
     // Trunc(a / 3600) and Trunc of the remainder over 60 are the exact floors of
     // those quotients (the rounded division never reaches the next integer), so
     // they follow from the integer part of a; the remainders are exact.
@@ -285,7 +285,7 @@ void BinaryText(std::uint32_t pattern, Text& out) {
 } // namespace
 
 void FormatResults(const Extended& v, ResultTextArray& texts, std::string_view overflowText) {
-    if (!std::isfinite(v)) {
+    if (!Engine::IsFiniteValue(v)) {
         // The engine never delivers one; no text could show it.
         for (int mode = Dec; mode <= Time; ++mode)
             texts[mode].assign(overflowText);
@@ -293,7 +293,7 @@ void FormatResults(const Extended& v, ResultTextArray& texts, std::string_view o
     }
     const DecimalDigitsResult digits = DecimalDigits(v);
 
-    if (std::fabs(v) > IntegerLimit) {
+    if (Engine::AbsoluteValue(v) > IntegerLimit) {
         // Assigned as views: copying whole 256-byte strings costs more.
         for (int mode : {Dec, Hex, Bin, Oct, Time})
             texts[mode].assign(overflowText);

@@ -16,6 +16,7 @@
 #include "engine/float_status.h"
 #include "engine/primitives.h"
 #include "engine/x87_layout.h"
+#include "tests/support/extended_cast.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ Extended Reference(Binary f, Extended a, Extended b) {
 }
 
 bool SameBits(Extended a, Extended b) {
-    if (std::isnan(a) && std::isnan(b)) return true;
+    if (std::isnan(Ld(a)) && std::isnan(Ld(b))) return true;
     return Engine::BitsOf(a).Significand == Engine::BitsOf(b).Significand &&
            Engine::BitsOf(a).SignExponent == Engine::BitsOf(b).SignExponent;
 }
@@ -139,9 +140,9 @@ std::vector<Extended> NearOne() {
 std::vector<Extended> ExpHard() {
     std::vector<Extended> v;
     for (int k = 1; k < 400; k += 2) {
-        v.push_back(std::ldexp(static_cast<Extended>(k), -64));
-        v.push_back(-std::ldexp(static_cast<Extended>(k), -65));
-        v.push_back(std::ldexp(static_cast<Extended>(k), -66));
+        v.push_back(Ldexp(Extended(k), -64));
+        v.push_back(-Ldexp(Extended(k), -65));
+        v.push_back(Ldexp(Extended(k), -66));
     }
     for (Extended x : {11355.0L, -11355.0L, 11356.5L, 11356.52340629414394L, -11355.13L, -11399.0L,
                        -11400.0L, -11444.0L, -11446.0L, 0.5L, -0.5L, 1.0L, 2.0L, 0x1p-9L, -0x1p-9L,
@@ -163,13 +164,13 @@ std::vector<Extended> LogHard() {
             for (int step = 0; step < 3; ++step) {
                 v.push_back(below);
                 v.push_back(above);
-                below = std::nextafter(below, 0.0L);
-                above = std::nextafter(above, 4.0L);
+                below = NextAfter(below, 0.0L);
+                above = NextAfter(above, 4.0L);
             }
         }
     }
     for (int e = -16445; e < 16384; e += 97)
-        v.push_back(std::ldexp(1.5L, e));
+        v.push_back(Ldexp(1.5L, e));
     for (Extended x : {2.71828182845904523536L, 10.0L, 1e-4940L, 1e4932L, 0.5L, 3.0L})
         v.push_back(x);
     v.push_back(FromBits(1, 0));
@@ -183,7 +184,7 @@ std::vector<Extended> TrigHard() {
     for (int k = 1; k < 200; ++k)
         v.push_back(k * 1.57079632679489661923L);
     for (int k = 1; k < 60; k += 2)
-        v.push_back(std::ldexp(static_cast<Extended>(k), -33));
+        v.push_back(Ldexp(Extended(k), -33));
     for (Extended x : {0x1p-8000L, 1e300L, 1e4000L, 0x1p-16445L, 0.5L, 1.0L})
         v.push_back(x);
     return v;
@@ -299,28 +300,39 @@ TEST(Primitives, ExactResultsAndFailures) {
     EXPECT_EQ(Sin(0), 0);
     EXPECT_EQ(ArcTan2(1, 0) * 2, ArcTan2(0, -1));
 
+    enum Flag { Invalid, DivisionByZero, Overflow };
+    auto raised = [](Flag f) {
+#if NUMORA_EXTENDED_IS_SOFT
+        const unsigned bits[] = {Engine::SoftFlags::Invalid, Engine::SoftFlags::DivisionByZero,
+                                 Engine::SoftFlags::Overflow};
+        return (Engine::SoftFlags::Raised() & bits[f]) != 0;
+#else
+        const int bits[] = {FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW};
+        return std::fetestexcept(bits[f]) != 0;
+#endif
+    };
     struct FailureCase {
         const char* Name;
         Extended (*F)(Extended);
         Extended X;
-        int Flag;
+        Flag Raised;
     };
-    const Extended inf = HUGE_VALL;
+    const Extended inf = Engine::Infinity;
     const FailureCase failures[] = {
-        {"ln 0", Ln, 0, FE_DIVBYZERO},
-        {"ln -1", Ln, -1, FE_INVALID},
-        {"log2 0", Log2, 0, FE_DIVBYZERO},
-        {"exp 11357", Exp, 11357, FE_OVERFLOW},
-        {"sinh -11400", Sinh, -11400, FE_OVERFLOW},
-        {"sin inf", Sin, inf, FE_INVALID},
-        {"tan -inf", Tan, -inf, FE_INVALID},
-        {"sqrt -1", Sqrt, -1, FE_INVALID},
+        {"ln 0", Ln, 0, DivisionByZero},
+        {"ln -1", Ln, -1, Invalid},
+        {"log2 0", Log2, 0, DivisionByZero},
+        {"exp 11357", Exp, 11357, Overflow},
+        {"sinh -11400", Sinh, -11400, Overflow},
+        {"sin inf", Sin, inf, Invalid},
+        {"tan -inf", Tan, -inf, Invalid},
+        {"sqrt -1", Sqrt, -1, Invalid},
     };
     for (const FailureCase& c : failures) {
         Engine::ClearFailureFlags();
-        const volatile Extended y = c.F(c.X);
-        (void)y;
-        EXPECT_TRUE(std::fetestexcept(c.Flag)) << c.Name;
+        Extended y = c.F(c.X);
+        asm volatile("" : : "m"(y)); // computed, though unused
+        EXPECT_TRUE(raised(c.Raised)) << c.Name;
     }
     // Underflow is no failure, and a denormal result keeps the bits the x87
     // unit would give it.
