@@ -122,6 +122,7 @@ Tables BuildTables() {
     t.InvLn2 = ToFixed128(v, 126);
     mpfr_set_emin(emin);
     mpfr_set_emax(emax);
+    mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); // ln 2, cached for this thread
     return t;
 }
 

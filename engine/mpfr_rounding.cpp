@@ -23,12 +23,20 @@ constexpr mpfr_exp_t MaxExponent = 16384;
 constexpr int LeastNormalExponent = 1 - ExponentBias;      // of the integer bit
 constexpr int DenormalScale = -(LeastNormalExponent - 63); // 16445
 
+// MPFR caches constants such as pi and ln 2 per thread and frees them only when
+// asked: a thread that called the exact path releases them as it ends.
+struct ThreadCacheRelease {
+    ~ThreadCacheRelease() { mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); }
+};
+
 // MPFR keeps its exponent range and its exception flags per thread. The
 // rounding sets the extended format's range for its own call only and gives
 // the caller's back, together with the caller's flags.
 class ExtendedRange {
   public:
     ExtendedRange() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()), flags_(mpfr_flags_save()) {
+        thread_local ThreadCacheRelease release;
+        (void)release;
         mpfr_set_emin(MinExponent);
         mpfr_set_emax(MaxExponent);
         mpfr_clear_flags();
