@@ -19,6 +19,8 @@
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 #include "l10n/window_texts.h"
+#include "platform/os/codepage.h"
+#include "platform/os/history_file.h"
 #include "platform/pm/layer_texts.h"
 #include "platform/pm/pm.h"
 #include "ui/main_window.h"
@@ -56,17 +58,21 @@ NumoraApplication::~NumoraApplication() {
 
 void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::string& exeName,
                                        const char* firstArgument) {
-    StartupValues startup{exeDir, exeName, {}, {}, {}, ScreenWidth(), ScreenHeight()};
+    StartupValues startup{exeDir,        exeName,        {},           {}, {},
+                          ScreenWidth(), ScreenHeight(), HistoryPath()};
     // Unknown, both stay empty: the language lookup below then fails and says so.
     if (startup.ExeDir.empty()) (void)QueryExeDirAndName(startup.ExeDir, startup.ExeName);
-    startup.LangEnv = ReadLangEnv();
-    if (!FindLanguageDir(startup.ExeDir, startup.LangEnv, MessageFileName, startup.LanguageDir))
-        throw std::runtime_error(std::string(LanguageDirNotFound));
+    // The language decides the code page before any text is read or shown.
+    LanguageChoice choice = ChooseLanguage(startup.ExeDir, ReadLocaleVariables());
+    (void)SetProcessCodePage(choice.codePage);
+    if (!choice.found) throw std::runtime_error(std::string(LanguageDirNotFound));
+    startup.LanguageCode = std::move(choice.code);
+    startup.LanguageDir = std::move(choice.dir);
     startup.Language = LoadMessageFile(startup.LanguageDir, firstArgument, ReportBadMessageLine);
     // The window's own texts, found the same way; English when no folder has them.
     std::string windowTextDir;
-    if (FindLanguageDir(startup.ExeDir, startup.LangEnv, WindowTextFileName, windowTextDir))
-        SetLayerTexts(LoadWindowTexts(windowTextDir, startup.Language.ReportFileErrors
+    if (FindLanguageDir(startup.ExeDir, startup.LanguageCode, WindowTextFileName, windowTextDir))
+        SetLayerTexts(LoadWindowTexts(windowTextDir, startup.Language.reportFileErrors
                                                          ? ReportBadMessageLine
                                                          : MessageReport()),
                       LanguageCodeOf(windowTextDir));
@@ -78,15 +84,15 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     auto window = NewWindowObject<::MainWindow>(title.c_str(), title.c_str(), MainFrameFlags,
                                                 std::move(startup));
     window->CreateControls();
-    MainWindow = std::move(window);
+    mainWindow = std::move(window);
 }
 
 void NumoraApplication::CloseMainWindow() {
-    MainWindow.reset();
+    mainWindow.reset();
 }
 
 ::MainWindow* NumoraApplication::Window() const {
-    return static_cast<::MainWindow*>(MainWindow.get());
+    return static_cast<::MainWindow*>(mainWindow.get());
 }
 
 int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument) {

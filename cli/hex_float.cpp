@@ -11,7 +11,7 @@
 // writes an x87 long double: the same text from either number type.
 std::size_t FormatHexFloat(const Extended& v, char* out) {
     const Engine::ExtendedBits bits = Engine::BitsOf(v);
-    const std::uint64_t significand = bits.Significand;
+    const std::uint64_t significand = bits.significand;
     int biased = bits.BiasedExponent();
     char* p = out;
     if (bits.Negative()) *p++ = '-';

@@ -55,13 +55,13 @@ static_assert(LogReciprocal(64) == u64{1} << 20);
 // The constants no integer formula gives, computed once with MPFR at 320 bits
 // and rounded to nearest: every entry is within half a unit of its last bit.
 struct Tables {
-    std::array<u128, 256> Exp2;         // 2^(j/256), units 2^-127
-    std::array<i128, LogTableSize> LnR; // -ln(r_j), units 2^-112
-    u128 Ln2Hi;                         // ln 2 * 2^176 = Ln2Hi * 2^64 + Ln2Lo
-    u64 Ln2Lo;
-    u128 StepHi; // ln 2 / 256 * 2^192 = StepHi * 2^64 + StepLo
-    u64 StepLo;
-    u128 InvLn2; // 1 / ln 2, units 2^-126
+    std::array<u128, 256> exp2;         // 2^(j/256), units 2^-127
+    std::array<i128, LogTableSize> lnR; // -ln(r_j), units 2^-112
+    u128 ln2Hi;                         // ln 2 * 2^176 = ln2Hi * 2^64 + ln2Lo
+    u64 ln2Lo;
+    u128 stepHi; // ln 2 / 256 * 2^192 = stepHi * 2^64 + stepLo
+    u64 stepLo;
+    u128 invLn2; // 1 / ln 2, units 2^-126
 };
 
 // v (0 <= v, v * 2^shift < 2^192) * 2^shift rounded to an integer, as
@@ -103,7 +103,7 @@ Tables BuildTables() {
         mpfr_set_si(v, j, MPFR_RNDN);
         mpfr_div_2ui(v, v, 8, MPFR_RNDN);
         mpfr_exp2(v, v, MPFR_RNDN);
-        t.Exp2[j] = ToFixed128(v, 127);
+        t.exp2[j] = ToFixed128(v, 127);
     }
     for (int j = 0; j < LogTableSize; ++j) {
         mpfr_set_ui_2exp(v, LogReciprocal(j), -20, MPFR_RNDN);
@@ -111,15 +111,15 @@ Tables BuildTables() {
         const bool negative = mpfr_sgn(v) < 0;
         mpfr_abs(v, v, MPFR_RNDN);
         const i128 m = static_cast<i128>(ToFixed128(v, 112));
-        t.LnR[j] = negative ? m : -m;
+        t.lnR[j] = negative ? m : -m;
     }
     mpfr_const_log2(v, MPFR_RNDN);
-    ToFixed(v, 176, t.Ln2Hi, t.Ln2Lo);
+    ToFixed(v, 176, t.ln2Hi, t.ln2Lo);
     MPFR_DECL_INIT(step, 320);
     mpfr_div_2ui(step, v, 8, MPFR_RNDN);
-    ToFixed(step, 192, t.StepHi, t.StepLo);
+    ToFixed(step, 192, t.stepHi, t.stepLo);
     mpfr_ui_div(v, 1, v, MPFR_RNDN);
-    t.InvLn2 = ToFixed128(v, 126);
+    t.invLn2 = ToFixed128(v, 126);
     mpfr_set_emin(emin);
     mpfr_set_emax(emax);
     mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE); // ln 2, cached for this thread
@@ -137,7 +137,7 @@ bool Decompose(const Extended& x, bool& negative, u64& m, int& e) {
     const ExtendedBits b = BitsOf(x);
     const int biased = b.BiasedExponent();
     negative = b.Negative();
-    m = b.Significand;
+    m = b.significand;
     if (biased == MaxBiasedExponent || m == 0) return false;
     if (biased == 0) { // a denormal
         const int s = std::countl_zero(m);
@@ -152,7 +152,7 @@ bool Decompose(const Extended& x, bool& negative, u64& m, int& e) {
 
 bool Finish(const Approximation& a, Extended& out) {
     ExtendedBits b;
-    if (!a.Valid || !RoundToExtended(a.Negative, a.Magnitude, a.Exponent, a.Error, b)) return false;
+    if (!a.valid || !RoundToExtended(a.negative, a.magnitude, a.exponent, a.error, b)) return false;
     out = ExtendedFromBits(b);
     return true;
 }
@@ -163,7 +163,7 @@ Approximation Make(bool negative, u128 magnitude, int exponent, u128 error) {
 
 bool IsZero(const Extended& x) {
     const ExtendedBits b = BitsOf(x);
-    return b.Significand == 0 && b.BiasedExponent() == 0;
+    return b.significand == 0 && b.BiasedExponent() == 0;
 }
 
 // ln x for positive x = m * 2^(e - 63), in one of two forms: the fixed-point
@@ -171,10 +171,10 @@ bool IsZero(const Extended& x) {
 // exact z = x - 1 (units 2^-126) and P = log1p(z) / z (units 2^-126, within
 // 2 units).
 struct LogParts {
-    bool NearOne;
-    i128 Sum;
-    i128 Z;
-    i128 P;
+    bool nearOne;
+    i128 sum;
+    i128 z;
+    i128 p;
 };
 
 LogParts LogOf(u64 m, int e) {
@@ -196,11 +196,11 @@ LogParts LogOf(u64 m, int e) {
     for (int n = 14; n >= 0; --n)
         p = LogCoefficients[n] + MultiplyShiftSigned(p, z, 126);
     if (k == 0 && j == 64) return {true, 0, z, p};
-    // k * ln 2 within one unit: |k| <= 16446, so k * Ln2Hi < 2^126.
+    // k * ln 2 within one unit: |k| <= 16446, so k * ln2Hi < 2^126.
     const u64 ak = static_cast<u64>(k < 0 ? -k : k);
-    const u128 kLn2 = ak * t.Ln2Hi + ((static_cast<u128>(ak) * t.Ln2Lo) >> 64);
+    const u128 kLn2 = ak * t.ln2Hi + ((static_cast<u128>(ak) * t.ln2Lo) >> 64);
     const i128 c = MultiplyShiftSigned(z, p, 128) >> 12; // z * P, units 2^-112
-    const i128 sum = (k < 0 ? -static_cast<i128>(kLn2) : static_cast<i128>(kLn2)) + t.LnR[j] + c;
+    const i128 sum = (k < 0 ? -static_cast<i128>(kLn2) : static_cast<i128>(kLn2)) + t.lnR[j] + c;
     return {false, sum, 0, 0};
 }
 
@@ -234,7 +234,7 @@ Approximation ExpApproximation(const Extended& x) {
         u128 fx = static_cast<u128>(m) << (e + 65);
         if (negative) fx = -fx;
         const u64 an = q;
-        u128 step = an * t.StepHi + ((static_cast<u128>(an) * t.StepLo) >> 64);
+        u128 step = an * t.stepHi + ((static_cast<u128>(an) * t.stepLo) >> 64);
         if (negative) step = -step;
         r = static_cast<i128>(fx - step) >> 2;
     }
@@ -243,7 +243,7 @@ Approximation ExpApproximation(const Extended& x) {
         er = ExpCoefficients[i] + MultiplyShiftSigned(er, r, 126);
     // 2^(j/256) * e^r, units 2^-126, within 8.
     const int j = static_cast<int>(n & 255);
-    const u128 value = MultiplyShift(t.Exp2[j], static_cast<u128>(er), 127);
+    const u128 value = MultiplyShift(t.exp2[j], static_cast<u128>(er), 127);
     return Make(false, value, static_cast<int>(n >> 8) - 126, 8);
 }
 
@@ -261,16 +261,16 @@ Approximation LnApproximation(const Extended& x) {
     int e;
     if (!Decompose(x, negative, m, e) || negative || (m == (u64{1} << 63) && e == 0)) return {};
     const LogParts l = LogOf(m, e);
-    if (l.NearOne) {
+    if (l.nearOne) {
         // z * P with z normalised: within 3 units of the 128-bit product.
-        const bool below = l.Z < 0;
-        u128 z = below ? -static_cast<u128>(l.Z) : static_cast<u128>(l.Z);
+        const bool below = l.z < 0;
+        u128 z = below ? -static_cast<u128>(l.z) : static_cast<u128>(l.z);
         const int s = LeadingZeros(z) - 1;
         z <<= s;
-        return Make(below, MultiplyShift(z, static_cast<u128>(l.P), 128), -124 - s, 3);
+        return Make(below, MultiplyShift(z, static_cast<u128>(l.p), 128), -124 - s, 3);
     }
-    const bool below = l.Sum < 0;
-    return Make(below, below ? -static_cast<u128>(l.Sum) : static_cast<u128>(l.Sum), -112, 4);
+    const bool below = l.sum < 0;
+    return Make(below, below ? -static_cast<u128>(l.sum) : static_cast<u128>(l.sum), -112, 4);
 }
 
 bool Ln(const Extended& x, Extended& out) {
@@ -286,18 +286,18 @@ Approximation Log2Approximation(const Extended& x) {
     u64 m;
     int e;
     if (!Decompose(x, negative, m, e) || negative || m == (u64{1} << 63)) return {};
-    const u128 invLn2 = TheTables().InvLn2;
+    const u128 invLn2 = TheTables().invLn2;
     const LogParts l = LogOf(m, e);
-    if (l.NearOne) {
-        const bool below = l.Z < 0;
-        u128 z = below ? -static_cast<u128>(l.Z) : static_cast<u128>(l.Z);
+    if (l.nearOne) {
+        const bool below = l.z < 0;
+        u128 z = below ? -static_cast<u128>(l.z) : static_cast<u128>(l.z);
         const int s = LeadingZeros(z) - 1;
         z <<= s;
-        const u128 ln = MultiplyShift(z, static_cast<u128>(l.P), 128); // within 3
+        const u128 ln = MultiplyShift(z, static_cast<u128>(l.p), 128); // within 3
         return Make(below, MultiplyShift(ln, invLn2, 127), -123 - s, 5);
     }
-    const bool below = l.Sum < 0;
-    const u128 ln = below ? -static_cast<u128>(l.Sum) : static_cast<u128>(l.Sum);
+    const bool below = l.sum < 0;
+    const u128 ln = below ? -static_cast<u128>(l.sum) : static_cast<u128>(l.sum);
     return Make(below, MultiplyShift(ln, invLn2, 126), -112, 8);
 }
 

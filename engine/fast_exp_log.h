@@ -12,13 +12,13 @@
 namespace Engine::Fast {
 
 // What a fast path rounds: the exact result lies within
-// Error * 2^Exponent of (-1)^Negative * Magnitude * 2^Exponent.
+// error * 2^exponent of (-1)^negative * magnitude * 2^exponent.
 struct Approximation {
-    bool Valid = false; // false: outside the fast path's range
-    bool Negative = false;
-    Fixed::u128 Magnitude = 0;
-    int Exponent = 0;
-    Fixed::u128 Error = 0;
+    bool valid = false; // false: outside the fast path's range
+    bool negative = false;
+    Fixed::u128 magnitude = 0;
+    int exponent = 0;
+    Fixed::u128 error = 0;
 };
 
 // The approximations themselves, for the tests of their error bounds; the

@@ -21,7 +21,7 @@ inline int LeadingZeros(u128 v) {
 }
 
 struct U256 {
-    u128 Hi, Lo;
+    u128 hi, lo;
 };
 
 // The exact product of two 128-bit integers.
@@ -37,8 +37,8 @@ inline U256 Multiply(u128 a, u128 b) {
 // floor(a * b / 2^shift) for 64 <= shift <= 128, when the quotient fits 128 bits.
 inline u128 MultiplyShift(u128 a, u128 b, int shift) {
     const U256 p = Multiply(a, b);
-    if (shift == 128) return p.Hi;
-    return (p.Hi << (128 - shift)) | (p.Lo >> shift);
+    if (shift == 128) return p.hi;
+    return (p.hi << (128 - shift)) | (p.lo >> shift);
 }
 
 // The same for signed factors, rounded toward minus infinity: the error is
@@ -81,8 +81,8 @@ inline i128 MultiplyShiftSigned(i128 a, i128 b, int shift) {
     }
     const int biased = integerBit + ExponentBias;
     if (biased < 1 || biased >= MaxBiasedExponent) return false;
-    out.Significand = significand;
-    out.SignExponent = static_cast<std::uint16_t>(biased | (negative ? 0x8000 : 0));
+    out.significand = significand;
+    out.signExponent = static_cast<std::uint16_t>(biased | (negative ? 0x8000 : 0));
     return true;
 }
 

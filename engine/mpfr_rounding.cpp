@@ -77,14 +77,14 @@ Extended Finish(mpfr_ptr y, int ternary) {
         mpfr_abs(s, y, MPFR_RNDN);
         if (integerBit >= LeastNormalExponent) {
             mpfr_set_exp(s, Precision); // exact: the significand as an integer
-            b.Significand = mpfr_get_ui(s, MPFR_RNDN);
-            b.SignExponent = static_cast<std::uint16_t>(integerBit + ExponentBias);
+            b.significand = mpfr_get_ui(s, MPFR_RNDN);
+            b.signExponent = static_cast<std::uint16_t>(integerBit + ExponentBias);
         } else {
             mpfr_mul_2si(s, s, DenormalScale, MPFR_RNDN); // exact, below 2^63
-            b.Significand = mpfr_get_ui(s, MPFR_RNDN);
+            b.significand = mpfr_get_ui(s, MPFR_RNDN);
         }
     }
-    if (negative) b.SignExponent |= 0x8000;
+    if (negative) b.signExponent |= 0x8000;
     return ExtendedFromBits(b);
 }
 
@@ -95,22 +95,22 @@ void SetExact(mpfr_ptr m, Extended x) {
     const int biased = b.BiasedExponent();
     const int sign = b.Negative() ? -1 : 1;
     if (biased == MaxBiasedExponent) {
-        if (b.Significand == IntegerBit)
+        if (b.significand == IntegerBit)
             mpfr_set_inf(m, sign);
         else
             mpfr_set_nan(m);
         return;
     }
-    if (biased != 0 && (b.Significand >> 63) == 0) { // an unnormal: no operand for the x87 unit
+    if (biased != 0 && (b.significand >> 63) == 0) { // an unnormal: no operand for the x87 unit
         mpfr_set_nan(m);
         return;
     }
-    if (b.Significand == 0) {
+    if (b.significand == 0) {
         mpfr_set_zero(m, sign);
         return;
     }
     const long scale = (biased == 0 ? LeastNormalExponent : biased - ExponentBias) - 63;
-    mpfr_set_ui_2exp(m, b.Significand, scale, MPFR_RNDN);
+    mpfr_set_ui_2exp(m, b.significand, scale, MPFR_RNDN);
     if (sign < 0) mpfr_neg(m, m, MPFR_RNDN);
 }
 

@@ -23,23 +23,23 @@ constexpr int Failures = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
 long double Hardware(ExtendedPattern p) {
     unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &p.Significand, 8);
-    std::memcpy(bytes + 8, &p.SignExponent, 2);
+    std::memcpy(bytes, &p.significand, 8);
+    std::memcpy(bytes + 8, &p.signExponent, 2);
     long double x;
     std::memcpy(&x, bytes, sizeof x);
     return x;
 }
 ExtendedPattern PatternOf(long double x) {
     ExtendedPattern p;
-    std::memcpy(&p.Significand, &x, 8);
-    std::memcpy(&p.SignExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
+    std::memcpy(&p.significand, &x, 8);
+    std::memcpy(&p.signExponent, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
     return p;
 }
 
 std::string Show(ExtendedPattern p) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04X:%016llX", p.SignExponent,
-                  static_cast<unsigned long long>(p.Significand));
+    std::snprintf(buf, sizeof buf, "%04X:%016llX", p.signExponent,
+                  static_cast<unsigned long long>(p.significand));
     return buf;
 }
 
@@ -49,8 +49,8 @@ const char* const Names[] = {"+", "-", "*", "/", "sqrt", "<", "==", "<=", "from 
 
 std::string CompareSoftWithHardware(SoftOperation op, ExtendedPattern a, ExtendedPattern b) {
     const long double x = Hardware(a), y = Hardware(b);
-    const SoftExtended sa = SoftExtended::FromBits(a.Significand, a.SignExponent);
-    const SoftExtended sb = SoftExtended::FromBits(b.Significand, b.SignExponent);
+    const SoftExtended sa = SoftExtended::FromBits(a.significand, a.signExponent);
+    const SoftExtended sb = SoftExtended::FromBits(b.significand, b.signExponent);
     std::feclearexcept(FE_ALL_EXCEPT);
     Flags::Clear(~0u);
     // The hardware result goes through memory before the flags are read, so
@@ -59,7 +59,7 @@ std::string CompareSoftWithHardware(SoftOperation op, ExtendedPattern a, Extende
     volatile bool answer = false;
     SoftExtended s = 0;
     bool softAnswer = false;
-    const auto n = static_cast<std::int64_t>(a.Significand);
+    const auto n = static_cast<std::int64_t>(a.significand);
     switch (op) {
     case SoftOperation::Add:
         r = x + y;
@@ -114,7 +114,7 @@ std::string CompareSoftWithHardware(SoftOperation op, ExtendedPattern a, Extende
         return {};
     }
     const ExtendedPattern hard = PatternOf(r);
-    if (hard.Significand != s.Significand() || hard.SignExponent != s.SignExponent())
+    if (hard.significand != s.Significand() || hard.signExponent != s.SignExponent())
         return what + ": " + Show(hard) + " in hardware, " +
                Show({s.Significand(), s.SignExponent()}) + " in software";
     return {};

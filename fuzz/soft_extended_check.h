@@ -23,8 +23,8 @@ enum class SoftOperation : std::uint8_t {
 };
 
 struct ExtendedPattern {
-    std::uint64_t Significand;
-    std::uint16_t SignExponent;
+    std::uint64_t significand;
+    std::uint16_t signExponent;
 };
 
 // Empty when both give the same; otherwise what differs. FromInteger reads

@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t bytes[21] = {};
     std::memcpy(bytes, data, size);
     ExtendedPattern a, b;
-    std::memcpy(&a.Significand, bytes + 1, 8);
-    std::memcpy(&a.SignExponent, bytes + 9, 2);
-    std::memcpy(&b.Significand, bytes + 11, 8);
-    std::memcpy(&b.SignExponent, bytes + 19, 2);
+    std::memcpy(&a.significand, bytes + 1, 8);
+    std::memcpy(&a.signExponent, bytes + 9, 2);
+    std::memcpy(&b.significand, bytes + 11, 8);
+    std::memcpy(&b.signExponent, bytes + 19, 2);
     const auto op = static_cast<SoftOperation>(bytes[0] % static_cast<int>(SoftOperation::Count));
     Require(CompareSoftWithHardware(op, a, b));
     return 0;

@@ -19,6 +19,8 @@
 #include "shell/application.h"
 #include "shell/window_object.h"
 #include "ui/geometry.h"
+#include "ui/history.h"
+#include "ui/stored_settings.h"
 
 // ---- Fixed vocabulary of the window.
 
@@ -35,51 +37,53 @@ inline constexpr ULONG IdProgramIcon = 1;
 inline constexpr ULONG HelpContentsPanel = 5000;
 inline constexpr PCSZ HelpWindowTitle = "Numora Help";
 inline constexpr PCSZ BoxTitle = "Numora";
-// The font of a first start; Ctrl+0 goes back to its size.
-inline constexpr PCSZ DefaultFont = "12.System VIO";
 
+// A result row's button and its item in the buttons submenu, derived from
+// the row (numfmt/result_rows.h).
 struct ModeButtonRow {
     DisplayMode mode;
-    USHORT id;         // the button's window id
-    USHORT menuItemId; // its item in the buttons submenu
-    char caption[6];   // "~" marks the mnemonic letter
+    USHORT id;                               // the button's window id
+    USHORT menuItemId;                       // its item in the buttons submenu
+    char caption[LongestRowName() + 2] = {}; // the name, "~" before its key
+    char mnemonic;                           // Alt with it presses the button
 };
 
-// One row per display mode, in mode order (Dec is the top row, Time the lowest).
-inline constexpr ModeButtonRow ModeButtonTable[] = {
-    {Dec, 111, 151, "~Dec"}, {Hex, 112, 152, "~Hex"}, {Bin, 113, 153, "~Bin"},
-    {Oct, 114, 154, "~Oct"}, {Exp, 115, 155, "~Exp"}, {Time, 116, 156, "~Time"},
-};
-
-constexpr bool ModeButtonTableInOrder() {
-    for (int i = 0; i < DisplayModeCount; ++i) {
-        const ModeButtonRow& row = ModeButtonTable[i];
-        if (row.mode != i + 1 || row.id != 110 + row.mode ||
-            row.menuItemId != IdButtonsMenu + row.mode || row.caption[0] != '~')
-            return false;
+inline constexpr auto ModeButtonTable = [] {
+    std::array<ModeButtonRow, DisplayModeCount> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const ResultRow& row = ResultRows[i];
+        ModeButtonRow& button = table[i];
+        button.mode = row.mode;
+        button.id = static_cast<USHORT>(IdInputLine + row.mode);
+        button.menuItemId = static_cast<USHORT>(IdButtonsMenu + row.mode);
+        button.mnemonic = row.key;
+        const std::size_t key = row.name.find(row.key);
+        std::size_t n = 0;
+        for (std::size_t c = 0; c < row.name.size(); ++c) {
+            if (c == key) button.caption[n++] = '~';
+            button.caption[n++] = row.name[c];
+        }
     }
-    return true;
-}
-static_assert(std::size(ModeButtonTable) == DisplayModeCount && ModeButtonTableInOrder());
+    return table;
+}();
+// The buttons' ids stay below the next id.
+static_assert(IdInputLine + DisplayModeCount < IdAbout);
 
 inline const ModeButtonRow& ModeRow(int mode) {
-    return ModeButtonTable[mode - 1];
-}
-// The letter after the "~": Alt with it presses the button.
-constexpr char Mnemonic(const ModeButtonRow& row) {
-    return row.caption[1];
+    return ModeButtonTable[static_cast<std::size_t>(mode - 1)];
 }
 
 // ---- What the program's entry found out before the window is built.
 
 struct StartupValues {
-    std::string ExeDir;  // ends in "/"
-    std::string ExeName; // without extension
-    std::string LangEnv;
+    std::string ExeDir;       // ends in "/"
+    std::string ExeName;      // without extension
+    std::string LanguageCode; // what the language files are looked up with
     std::string LanguageDir;
     LanguageSettings Language; // the message file of LanguageDir
     LONG ScreenWidth = 0;      // when the application connected
     LONG ScreenHeight = 0;
+    std::string HistoryFile; // the history shared with numora-cli; empty: none
 };
 
 // ---- The mouse selection in the result rows.
@@ -99,9 +103,6 @@ inline constexpr int BoundaryCount = 256; // boundaries 1..n + 1 of a text of up
 // Per row 1..6, the boundaries 1..256; boundary j is the x offset of the left
 // edge of character j from the start of the text, boundary n + 1 its width.
 using CharPositionTable = std::array<std::array<POINTL, BoundaryCount + 1>, DisplayModeCount + 1>;
-
-inline constexpr int HistoryLimit = 12;
-inline constexpr ULONG FontBufferSize = 255;
 
 // ---- The window object.
 
@@ -139,8 +140,12 @@ class MainWindow : public WindowObject {
     void EndSelection();
     int NearestBoundary(int row, LONG offset) const;
 
-    // ---- Message handling (window_procedure.cpp).
+    // ---- The history (history.cpp): a used expression enters it; Up and Down walk it.
     void AddToHistory();
+    void LoadHistory();
+    void ShowHistoryInList(bool relayout);
+    void StepHistory(bool older);
+    std::string InputLineText() const; // all 255 characters
 
     // ---- Clipboard, About and help (clipboard_about_help.cpp).
     void CopyToClipboard(const ShortString& text);
@@ -172,8 +177,6 @@ class MainWindow : public WindowObject {
     EvaluateResult InputResult; // of InputText
     ResultTextArray ResultTexts;
     int CurrentMode = 0;
-    std::array<ShortString, HistoryLimit + 1> HistoryRing; // 1..12
-    int HistoryIndex = 0;
 
     // ---- The selection, and the character positions it hits against.
     SelectionState Sel;
@@ -187,6 +190,7 @@ class MainWindow : public WindowObject {
     char FontBuffer[FontBufferSize]{};
 
     const StartupValues Startup;
+    InputHistory History{Startup.HistoryFile};
     HPS PaintPS = nullptr; // the presentation space of the paint in progress
 
   private:
@@ -218,6 +222,4 @@ inline constexpr const char* PortableMarker = "numora.portable";
 // folder can be written, else $XDG_CONFIG_HOME/numora/numora.ini
 // (~/.config/numora/...); empty when there is no home folder either.
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName);
-// A stored "Buttons" byte as the window can use it.
-std::uint8_t MendHiddenButtons(std::uint8_t stored);
 void ShowAbout(const LanguageSettings& language);

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "engine/case_map.h"
 #include "platform/os/codepage_tables.h"
 
 namespace {
@@ -58,7 +58,8 @@ const PageTables& Cp866() {
     return t;
 }
 
-ULONG ChosenPage = 0; // 0 until first asked for
+// Process-wide, as the page of the system it emulates is.
+ULONG ChosenPage = CP850;
 
 const PageTables& TablesFor(ULONG codePage) {
     if (codePage == 0) codePage = ProcessCodePage();
@@ -113,7 +114,7 @@ ULONG CodePageForLocale(std::string_view locale) {
     if (language.size() != 2) return CP850;
     char l[2] = {language[0], language[1]};
     for (char& c : l)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        c = Engine::AsciiLowCase(c);
     static constexpr const char* Cyrillic[] = {"ru", "uk", "be", "bg"};
     for (const char* code : Cyrillic)
         if (l[0] == code[0] && l[1] == code[1]) return CP866;
@@ -121,17 +122,6 @@ ULONG CodePageForLocale(std::string_view locale) {
 }
 
 ULONG ProcessCodePage() {
-    if (ChosenPage == 0) {
-        const char* locale = "";
-        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-            const char* value = std::getenv(name);
-            if (value && *value) {
-                locale = value;
-                break;
-            }
-        }
-        ChosenPage = CodePageForLocale(locale);
-    }
     return ChosenPage;
 }
 

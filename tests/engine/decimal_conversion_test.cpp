@@ -43,9 +43,9 @@ void SetExtended(mpq_t q, Extended x) {
     const Engine::ExtendedBits b = Engine::BitsOf(x);
     mpz_t m;
     mpz_init(m);
-    mpz_set_ui(m, static_cast<unsigned long>(b.Significand >> 32));
+    mpz_set_ui(m, static_cast<unsigned long>(b.significand >> 32));
     mpz_mul_2exp(m, m, 32);
-    mpz_add_ui(m, m, static_cast<unsigned long>(b.Significand & 0xFFFFFFFFu));
+    mpz_add_ui(m, m, static_cast<unsigned long>(b.significand & 0xFFFFFFFFu));
     const int field = b.BiasedExponent();
     const long e = (field == 0 ? 1 : field) - Engine::ExponentBias - 63;
     mpq_set_z(q, m);
@@ -83,7 +83,7 @@ std::string CheckNearest(const std::string& digits, long scale, bool ok, Extende
             mpq_abs(d1, d1);
             const int c = mpq_cmp(d0, d1);
             if (c > 0) problem = "a neighbour is nearer";
-            if (c == 0 && (Engine::BitsOf(v).Significand & 1) != 0) problem = "a tie went to odd";
+            if (c == 0 && (Engine::BitsOf(v).significand & 1) != 0) problem = "a tie went to odd";
         }
     }
     mpq_clears(exact, a, d0, d1, nullptr);
@@ -148,8 +148,8 @@ TEST(DecimalToExtended, TheNumberFormAgrees) {
         const bool okB = Engine::DecimalToExtended(std::to_string(d), scale, b);
         ASSERT_EQ(okA, okB) << d << "e" << scale;
         if (okA) {
-            ASSERT_TRUE(Engine::BitsOf(a).Significand == Engine::BitsOf(b).Significand &&
-                        Engine::BitsOf(a).SignExponent == Engine::BitsOf(b).SignExponent)
+            ASSERT_TRUE(Engine::BitsOf(a).significand == Engine::BitsOf(b).significand &&
+                        Engine::BitsOf(a).signExponent == Engine::BitsOf(b).signExponent)
                 << d << "e" << scale;
         }
     }

@@ -30,7 +30,7 @@ void Set(mpfr_ptr m, Extended x) {
     const ExtendedBits b = Engine::BitsOf(x);
     const int biased = b.BiasedExponent();
     const long scale = (biased == 0 ? 1 : biased) - Engine::ExponentBias - 63;
-    mpfr_set_ui_2exp(m, b.Significand, scale, MPFR_RNDN);
+    mpfr_set_ui_2exp(m, b.significand, scale, MPFR_RNDN);
     if (b.Negative()) mpfr_neg(m, m, MPFR_RNDN);
 }
 
@@ -42,8 +42,8 @@ Extended FromBits(std::uint64_t significand, int biased, bool negative = false) 
 std::string Hex(Extended x) {
     const ExtendedBits b = Engine::BitsOf(x);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%04X:%016llX", b.SignExponent,
-                  static_cast<unsigned long long>(b.Significand));
+    std::snprintf(buf, sizeof buf, "%04X:%016llX", b.signExponent,
+                  static_cast<unsigned long long>(b.significand));
     return buf;
 }
 
@@ -100,8 +100,8 @@ Extended Reference(Binary f, Extended a, Extended b) {
 
 bool SameBits(Extended a, Extended b) {
     if (std::isnan(Ld(a)) && std::isnan(Ld(b))) return true;
-    return Engine::BitsOf(a).Significand == Engine::BitsOf(b).Significand &&
-           Engine::BitsOf(a).SignExponent == Engine::BitsOf(b).SignExponent;
+    return Engine::BitsOf(a).significand == Engine::BitsOf(b).significand &&
+           Engine::BitsOf(a).signExponent == Engine::BitsOf(b).signExponent;
 }
 
 // Arguments spread over a range of binary exponents (of the integer bit),
@@ -117,12 +117,12 @@ struct Sampler {
 };
 
 struct UnaryCase {
-    const char* Name;
-    Extended (*Ours)(Extended);
-    Unary Mpfr;
-    int LowExponent, HighExponent;
-    bool Positive;
-    std::vector<Extended> Hard;
+    const char* name;
+    Extended (*ours)(Extended);
+    Unary mpfr;
+    int lowExponent, highExponent;
+    bool positive;
+    std::vector<Extended> hard;
 };
 
 std::vector<Extended> NearOne() {
@@ -205,20 +205,20 @@ TEST(Primitives, AgreeWithMpfrAtHigherPrecision) {
     };
     Sampler sampler;
     for (const UnaryCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        std::vector<Extended> xs = c.Hard;
-        const int samples = std::string(c.Name) == "exp" || std::string(c.Name).starts_with("ln") ||
-                                    std::string(c.Name) == "log2"
+        SCOPED_TRACE(c.name);
+        std::vector<Extended> xs = c.hard;
+        const int samples = std::string(c.name) == "exp" || std::string(c.name).starts_with("ln") ||
+                                    std::string(c.name) == "log2"
                                 ? 200000
                                 : 20000;
         for (int i = 0; i < samples; ++i)
-            xs.push_back(sampler.Next(c.LowExponent, c.HighExponent, c.Positive));
+            xs.push_back(sampler.Next(c.lowExponent, c.highExponent, c.positive));
         int wrong = 0;
         for (Extended x : xs) {
-            const Extended want = Reference(c.Mpfr, x);
-            const Extended got = c.Ours(x);
+            const Extended want = Reference(c.mpfr, x);
+            const Extended got = c.ours(x);
             if (!SameBits(got, want) && ++wrong <= 5)
-                ADD_FAILURE() << c.Name << "(" << Hex(x) << ") is " << Hex(got) << ", want "
+                ADD_FAILURE() << c.name << "(" << Hex(x) << ") is " << Hex(got) << ", want "
                               << Hex(want);
         }
         EXPECT_EQ(wrong, 0) << "of " << xs.size();
@@ -253,19 +253,19 @@ void ExpectWithinBound(const char* name,
     int outside = 0, checked = 0;
     for (Extended x : xs) {
         const Engine::Fast::Approximation r = approximate(x);
-        if (!r.Valid) continue;
+        if (!r.valid) continue;
         ++checked;
         Set(a, x);
         f(exact, a, MPFR_RNDN);
-        mpfr_set_ui_2exp(approx, static_cast<unsigned long>(r.Magnitude >> 64), r.Exponent + 64,
+        mpfr_set_ui_2exp(approx, static_cast<unsigned long>(r.magnitude >> 64), r.exponent + 64,
                          MPFR_RNDN);
         MPFR_DECL_INIT(low, 512);
-        mpfr_set_ui_2exp(low, static_cast<unsigned long>(r.Magnitude), r.Exponent, MPFR_RNDN);
+        mpfr_set_ui_2exp(low, static_cast<unsigned long>(r.magnitude), r.exponent, MPFR_RNDN);
         mpfr_add(approx, approx, low, MPFR_RNDN);
-        if (r.Negative) mpfr_neg(approx, approx, MPFR_RNDN);
+        if (r.negative) mpfr_neg(approx, approx, MPFR_RNDN);
         mpfr_sub(approx, approx, exact, MPFR_RNDN);
         mpfr_abs(approx, approx, MPFR_RNDN);
-        mpfr_set_ui_2exp(bound, static_cast<unsigned long>(r.Error), r.Exponent, MPFR_RNDN);
+        mpfr_set_ui_2exp(bound, static_cast<unsigned long>(r.error), r.exponent, MPFR_RNDN);
         if (mpfr_cmp(approx, bound) > 0 && ++outside <= 5)
             ADD_FAILURE() << name << "(" << Hex(x) << ") is outside its error bound";
     }
@@ -312,27 +312,23 @@ TEST(Primitives, ExactResultsAndFailures) {
 #endif
     };
     struct FailureCase {
-        const char* Name;
-        Extended (*F)(Extended);
-        Extended X;
-        Flag Raised;
+        const char* name;
+        Extended (*f)(Extended);
+        Extended x;
+        Flag raised;
     };
     const Extended inf = Engine::Infinity;
     const FailureCase failures[] = {
-        {"ln 0", Ln, 0, DivisionByZero},
-        {"ln -1", Ln, -1, Invalid},
-        {"log2 0", Log2, 0, DivisionByZero},
-        {"exp 11357", Exp, 11357, Overflow},
-        {"sinh -11400", Sinh, -11400, Overflow},
-        {"sin inf", Sin, inf, Invalid},
-        {"tan -inf", Tan, -inf, Invalid},
-        {"sqrt -1", Sqrt, -1, Invalid},
+        {"ln 0", Ln, 0, DivisionByZero},         {"ln -1", Ln, -1, Invalid},
+        {"log2 0", Log2, 0, DivisionByZero},     {"exp 11357", Exp, 11357, Overflow},
+        {"sinh -11400", Sinh, -11400, Overflow}, {"sin inf", Sin, inf, Invalid},
+        {"tan -inf", Tan, -inf, Invalid},        {"sqrt -1", Sqrt, -1, Invalid},
     };
     for (const FailureCase& c : failures) {
         Engine::ClearFailureFlags();
-        Extended y = c.F(c.X);
+        Extended y = c.f(c.x);
         asm volatile("" : : "m"(y)); // computed, though unused
-        EXPECT_TRUE(raised(c.Raised)) << c.Name;
+        EXPECT_TRUE(raised(c.raised)) << c.name;
     }
     // Underflow is no failure, and a denormal result keeps the bits the x87
     // unit would give it.

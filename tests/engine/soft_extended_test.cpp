@@ -20,12 +20,12 @@ using Engine::SoftExtended;
 namespace Flags = Engine::SoftFlags;
 
 struct Pattern {
-    std::uint64_t Significand;
-    std::uint16_t SignExponent;
+    std::uint64_t significand;
+    std::uint16_t signExponent;
 };
 
 SoftExtended Of(Pattern p) {
-    return SoftExtended::FromBits(p.Significand, p.SignExponent);
+    return SoftExtended::FromBits(p.significand, p.signExponent);
 }
 
 enum Raised : unsigned {
@@ -35,10 +35,10 @@ enum Raised : unsigned {
 };
 
 struct KnownAnswer {
-    const char* What;
-    char Op; // + - * / or s (square root of a)
-    Pattern A, B, Result;
-    unsigned Flags;
+    const char* what;
+    char op; // + - * / or s (square root of a)
+    Pattern a, b, result;
+    unsigned flags;
 };
 
 // What the x87 unit gives: ties, denormals, the failures, signed zeros, NaNs.
@@ -161,9 +161,9 @@ TEST(SoftExtended, GivesTheX87UnitsAnswers) {
     };
     for (const KnownAnswer& c : cases) {
         Flags::Clear(~0u);
-        const SoftExtended a = Of(c.A), b = Of(c.B);
+        const SoftExtended a = Of(c.a), b = Of(c.b);
         SoftExtended r = 0;
-        switch (c.Op) {
+        switch (c.op) {
         case '+':
             r = a + b;
             break;
@@ -179,9 +179,9 @@ TEST(SoftExtended, GivesTheX87UnitsAnswers) {
         default:
             r = Sqrt(a);
         }
-        EXPECT_EQ(r.Significand(), c.Result.Significand) << c.What;
-        EXPECT_EQ(r.SignExponent(), c.Result.SignExponent) << c.What;
-        EXPECT_EQ(Flags::Raised(), c.Flags) << c.What;
+        EXPECT_EQ(r.Significand(), c.result.significand) << c.what;
+        EXPECT_EQ(r.SignExponent(), c.result.signExponent) << c.what;
+        EXPECT_EQ(Flags::Raised(), c.flags) << c.what;
     }
 }
 

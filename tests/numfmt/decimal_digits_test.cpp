@@ -21,7 +21,7 @@ namespace {
 void Decompose(Extended x, std::uint64_t& m, int& e) {
     const Engine::ExtendedBits b = Engine::BitsOf(x);
     const int biased = b.BiasedExponent();
-    m = b.Significand;
+    m = b.significand;
     e = (biased == 0 ? 1 : biased) - Engine::ExponentBias - 63;
     while (m != 0 && (m >> 63) == 0) {
         m <<= 1;

@@ -118,7 +118,8 @@ TEST(FormatResults, TextsReadBackInTheirBases) {
         Extended back = 0;
         const char* exp = texts[Exp].c_str();
         ASSERT_TRUE(ReadNumber(exp[0] == '-' ? exp + 1 : exp, Engine::AsciiLocale, back));
-        EXPECT_LE(Engine::AbsoluteValue(back - Engine::AbsoluteValue(v)), Engine::AbsoluteValue(v) * 1e-17L);
+        EXPECT_LE(Engine::AbsoluteValue(back - Engine::AbsoluteValue(v)),
+                  Engine::AbsoluteValue(v) * 1e-17L);
         if (Engine::AbsoluteValue(v) > 2147483647) continue;
         const auto n = static_cast<Extended>(Round(v));
         const auto pattern = static_cast<Extended>(static_cast<std::uint32_t>(Round(v)));
@@ -134,7 +135,8 @@ TEST(FormatResults, TextsReadBackInTheirBases) {
         }
         const char* dec = texts[Dec].c_str();
         ASSERT_TRUE(ReadNumber(dec[0] == '-' ? dec + 1 : dec, Engine::AsciiLocale, back));
-        EXPECT_LE(Engine::AbsoluteValue(Engine::AbsoluteValue(v) - back), 5e-19L + Engine::AbsoluteValue(v) * 1e-17L);
+        EXPECT_LE(Engine::AbsoluteValue(Engine::AbsoluteValue(v) - back),
+                  5e-19L + Engine::AbsoluteValue(v) * 1e-17L);
     }
 }
 

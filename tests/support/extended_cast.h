@@ -38,23 +38,23 @@ inline Extended MaxExtended() {
 inline Extended NextAfter(Extended x, Extended toward) {
     if (x == toward) return toward;
     Engine::ExtendedBits b = Engine::BitsOf(x);
-    if (b.Significand == 0) // a zero: the least denormal of the direction's sign
+    if (b.significand == 0) // a zero: the least denormal of the direction's sign
         return Engine::ExtendedFromBits({1, static_cast<std::uint16_t>(toward < x ? 0x8000 : 0)});
     const bool away = (toward > x) != b.Negative();
     constexpr std::uint64_t top = std::uint64_t{1} << 63;
     const int biased = b.BiasedExponent();
     if (away) {
-        if (b.Significand == ~std::uint64_t{0} || (biased == 0 && b.Significand == top - 1)) {
-            b.Significand = top;
-            ++b.SignExponent;
+        if (b.significand == ~std::uint64_t{0} || (biased == 0 && b.significand == top - 1)) {
+            b.significand = top;
+            ++b.signExponent;
         } else {
-            ++b.Significand;
+            ++b.significand;
         }
-    } else if (biased != 0 && b.Significand == top) {
-        --b.SignExponent;
-        b.Significand = biased == 1 ? top - 1 : ~std::uint64_t{0};
+    } else if (biased != 0 && b.significand == top) {
+        --b.signExponent;
+        b.significand = biased == 1 ? top - 1 : ~std::uint64_t{0};
     } else {
-        --b.Significand;
+        --b.significand;
     }
     return Engine::ExtendedFromBits(b);
 }
