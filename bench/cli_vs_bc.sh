@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Feeds the same arithmetic lines (100,000 by default) to `numora-cli --tsv` and
 # to `bc -l`, one process each so that start-up counts, and prints both times
-# and their ratio; then the start-up alone of each (an empty input), against
+# and their ratio, then the same for lines of functions (one in twenty as
+# many); then the start-up alone of each (an empty input), against
 # that of /bin/true, the least any process costs to start here.
 # Usage: bench/cli_vs_bc.sh [NUMORA_CLI [LINES]]
-# Exit status 1 when numora-cli is not at least 6 times as fast as bc, or its
-# start-up takes more than half of bc's.
+# Exit status 1 when numora-cli is not at least 6 times as fast as bc (20
+# times on lines of functions), or its start-up takes more than half of bc's.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cli=${1:-$here/../build/bin/numora-cli}
@@ -60,6 +61,35 @@ status=0
 awk -v c="$cli_ns" -v b="$bc_ns" -v n="$lines" -v t="$target" 'BEGIN {
     r = b / c
     printf "%d lines: numora-cli --tsv %.1f ms, bc -l %.1f ms, ratio %.1f (target >= %d: %s)\n",
+           n, c / 1e6, b / 1e6, r, t, (r >= t ? "met" : "MISSED")
+    exit (r >= t ? 0 : 1)
+}' || status=1
+
+# Functions: square roots, sines, cosines, arctangents, logarithms and
+# exponentials, each line two of them, in each program's own syntax
+# (numora-cli rounds each one correctly to 64 bits, bc -l works to 20 decimals).
+flines=$((lines / 20))
+ftarget=20
+awk -v n="$flines" -v cli="$work/functions.numora" -v bc="$work/functions.bc" 'BEGIN {
+    srand(20270101)
+    split("SQRT SIN COS ATAN LN EXP", ours, " "); split("sqrt s c a l e", theirs, " ")
+    for (i = 0; i < n; i++) {
+        f = 1 + int(rand() * 6); g = 1 + int(rand() * 6)
+        x = int(rand() * 100000) / 1000 + 0.001; y = int(rand() * 10000) / 1000 + 0.001
+        printf "%s(%s) + %s(%s)\n", ours[f], x, ours[g], y > cli
+        printf "%s(%s) + %s(%s)\n", theirs[f], x, theirs[g], y > bc
+    }
+}'
+cli_f=0 bc_f=0
+for _ in 1 2 3; do
+    start=$(date +%s%N); "$cli" --tsv < "$work/functions.numora" > "$work/out"; end=$(date +%s%N)
+    t=$((end - start)); if [ "$cli_f" -eq 0 ] || [ "$t" -lt "$cli_f" ]; then cli_f=$t; fi
+    start=$(date +%s%N); bc -l < "$work/functions.bc" > /dev/null; end=$(date +%s%N)
+    t=$((end - start)); if [ "$bc_f" -eq 0 ] || [ "$t" -lt "$bc_f" ]; then bc_f=$t; fi
+done
+awk -v c="$cli_f" -v b="$bc_f" -v n="$flines" -v t="$ftarget" 'BEGIN {
+    r = b / c
+    printf "%d lines of functions: numora-cli --tsv %.1f ms, bc -l %.1f ms, ratio %.1f (target >= %d: %s)\n",
            n, c / 1e6, b / 1e6, r, t, (r >= t ? "met" : "MISSED")
     exit (r >= t ? 0 : 1)
 }' || status=1

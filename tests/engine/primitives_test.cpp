@@ -6,6 +6,7 @@
 
 #include <mpfr.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/fast_exp_log.h"
+#include "engine/fast_exp_log_tables.h"
 #include "engine/float_status.h"
 #include "engine/primitives.h"
 #include "engine/x87_layout.h"
@@ -285,6 +287,62 @@ TEST(Primitives, FastPathsStayWithinTheirErrorBounds) {
     ExpectWithinBound("exp", Engine::Fast::ExpApproximation, mpfr_exp, exps);
     ExpectWithinBound("ln", Engine::Fast::LnApproximation, mpfr_log, logs);
     ExpectWithinBound("log2", Engine::Fast::Log2Approximation, mpfr_log2, logs);
+}
+
+// v * 2^shift rounded to nearest (v >= 0, below 2^192 after the shift), as
+// the three 64-bit words from the top.
+std::array<std::uint64_t, 3> Rounded(mpfr_srcptr v, long shift) {
+    MPFR_DECL_INIT(t, 320);
+    MPFR_DECL_INIT(word, 320);
+    mpfr_mul_2si(t, v, shift, MPFR_RNDN);
+    mpfr_rint(t, t, MPFR_RNDN);
+    std::array<std::uint64_t, 3> w{};
+    for (int i = 0; i < 3; ++i) {
+        const long weight = 64 * (2 - i);
+        mpfr_div_2ui(word, t, static_cast<unsigned long>(weight), MPFR_RNDN);
+        mpfr_rint_floor(word, word, MPFR_RNDN);
+        w[i] = mpfr_get_ui(word, MPFR_RNDN);
+        mpfr_mul_2ui(word, word, static_cast<unsigned long>(weight), MPFR_RNDN);
+        mpfr_sub(t, t, word, MPFR_RNDN);
+    }
+    return w;
+}
+
+// The fast paths' constants are the nearest 128-bit values of what they stand for.
+TEST(Primitives, TheFastPathsConstantsAreMpfrsRounding) {
+    using namespace Engine::Fast;
+    MPFR_DECL_INIT(v, 320);
+    auto expect = [](const Word128& got, const std::array<std::uint64_t, 3>& want, const char* what,
+                     int j) {
+        EXPECT_TRUE(want[0] == 0 && got.hi == want[1] && got.lo == want[2]) << what << " " << j;
+    };
+    for (int j = 0; j < 256; ++j) {
+        mpfr_set_si(v, j, MPFR_RNDN);
+        mpfr_div_2ui(v, v, 8, MPFR_RNDN);
+        mpfr_exp2(v, v, MPFR_RNDN);
+        expect(Exp2Table[j], Rounded(v, 127), "2^(j/256)", j);
+    }
+    for (int j = 0; j < LogTableSize; ++j) {
+        mpfr_set_ui_2exp(v, LogReciprocal(j), -20, MPFR_RNDN);
+        mpfr_log(v, v, MPFR_RNDN);
+        const bool negative = mpfr_sgn(v) < 0;
+        mpfr_abs(v, v, MPFR_RNDN);
+        auto want = Rounded(v, 112);
+        if (!negative) { // -ln r_j < 0: the two's complement of its magnitude
+            const u128 m = -((static_cast<u128>(want[1]) << 64) | want[2]);
+            want = {0, static_cast<std::uint64_t>(m >> 64), static_cast<std::uint64_t>(m)};
+        }
+        expect(LnReciprocalTable[j], want, "-ln r_j", j);
+    }
+    mpfr_const_log2(v, MPFR_RNDN);
+    const auto ln2 = Rounded(v, 176); // Ln2High * 2^64 + Ln2Low
+    EXPECT_TRUE(Ln2High.hi == ln2[0] && Ln2High.lo == ln2[1] && Ln2Low == ln2[2]);
+    MPFR_DECL_INIT(step, 320);
+    mpfr_div_2ui(step, v, 8, MPFR_RNDN);
+    const auto s = Rounded(step, 192);
+    EXPECT_TRUE(StepHigh.hi == s[0] && StepHigh.lo == s[1] && StepLow == s[2]);
+    mpfr_ui_div(v, 1, v, MPFR_RNDN);
+    expect(InverseLn2, Rounded(v, 126), "1 / ln 2", 0);
 }
 
 // Exact results and the failures, which MPFR's exceptions raise as the flags
