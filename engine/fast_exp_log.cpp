@@ -41,32 +41,6 @@ constexpr std::array<i128, 16> BuildLogCoefficients() {
 }
 constexpr auto LogCoefficients = BuildLogCoefficients();
 
-// x = m * 2^(e - 63) with m normalised (top bit set); false for zeros,
-// infinities and NaNs.
-bool Decompose(const Extended& x, bool& negative, u64& m, int& e) {
-    const ExtendedBits b = BitsOf(x);
-    const int biased = b.BiasedExponent();
-    negative = b.Negative();
-    m = b.significand;
-    if (biased == MaxBiasedExponent || m == 0) return false;
-    if (biased == 0) { // a denormal
-        const int s = std::countl_zero(m);
-        m <<= s;
-        e = 1 - ExponentBias - s;
-        return true;
-    }
-    if ((m >> 63) == 0) return false; // an unnormal
-    e = biased - ExponentBias;
-    return true;
-}
-
-bool Finish(const Approximation& a, Extended& out) {
-    ExtendedBits b;
-    if (!a.valid || !RoundToExtended(a.negative, a.magnitude, a.exponent, a.error, b)) return false;
-    out = ExtendedFromBits(b);
-    return true;
-}
-
 Approximation Make(bool negative, u128 magnitude, int exponent, u128 error) {
     return {true, negative, magnitude, exponent, error};
 }
@@ -161,7 +135,7 @@ bool Exp(const Extended& x, Extended& out) {
         out = 1;
         return true;
     }
-    return Finish(ExpApproximation(x), out);
+    return RoundApproximation(ExpApproximation(x), out);
 }
 
 Approximation LnApproximation(const Extended& x) {
@@ -187,7 +161,7 @@ bool Ln(const Extended& x, Extended& out) {
         out = 0;
         return true;
     }
-    return Finish(LnApproximation(x), out);
+    return RoundApproximation(LnApproximation(x), out);
 }
 
 Approximation Log2Approximation(const Extended& x) {
@@ -218,7 +192,7 @@ bool Log2(const Extended& x, Extended& out) {
         out = e; // a power of two: exactly its exponent
         return true;
     }
-    return Finish(Log2Approximation(x), out);
+    return RoundApproximation(Log2Approximation(x), out);
 }
 
 } // namespace Engine::Fast

@@ -11,15 +11,7 @@
 
 namespace Engine::Fast {
 
-// What a fast path rounds: the exact result lies within
-// error * 2^exponent of (-1)^negative * magnitude * 2^exponent.
-struct Approximation {
-    bool valid = false; // false: outside the fast path's range
-    bool negative = false;
-    Fixed::u128 magnitude = 0;
-    int exponent = 0;
-    Fixed::u128 error = 0;
-};
+using Fixed::Approximation;
 
 // The approximations themselves, for the tests of their error bounds; the
 // exact cases (zeros, powers of two, 1) are answered before them.

@@ -51,6 +51,16 @@ inline i128 MultiplyShiftSigned(i128 a, i128 b, int shift) {
     return negative ? -static_cast<i128>(m) : static_cast<i128>(m);
 }
 
+// What a fast path rounds: the exact result lies within
+// error * 2^exponent of (-1)^negative * magnitude * 2^exponent.
+struct Approximation {
+    bool valid = false; // false: outside the fast path's range
+    bool negative = false;
+    u128 magnitude = 0;
+    int exponent = 0;
+    u128 error = 0;
+};
+
 // The extended value nearest to (-1)^negative * magnitude * 2^exponent, when
 // the true value lies within error * 2^exponent of it and that interval holds
 // no point half-way between two neighbours; false otherwise (the caller then
@@ -83,6 +93,33 @@ inline i128 MultiplyShiftSigned(i128 a, i128 b, int shift) {
     if (biased < 1 || biased >= MaxBiasedExponent) return false;
     out.significand = significand;
     out.signExponent = static_cast<std::uint16_t>(biased | (negative ? 0x8000 : 0));
+    return true;
+}
+
+// x = m * 2^(e - 63) with m normalised (top bit set); false for zeros,
+// infinities and NaNs.
+inline bool Decompose(const Extended& x, bool& negative, u64& m, int& e) {
+    const ExtendedBits b = BitsOf(x);
+    const int biased = b.BiasedExponent();
+    negative = b.Negative();
+    m = b.significand;
+    if (biased == MaxBiasedExponent || m == 0) return false;
+    if (biased == 0) { // a denormal
+        const int s = std::countl_zero(m);
+        m <<= s;
+        e = 1 - ExponentBias - s;
+        return true;
+    }
+    if ((m >> 63) == 0) return false; // an unnormal
+    e = biased - ExponentBias;
+    return true;
+}
+
+// The correctly rounded value of an approximation, when its bound decides it.
+inline bool RoundApproximation(const Approximation& a, Extended& out) {
+    ExtendedBits b;
+    if (!a.valid || !RoundToExtended(a.negative, a.magnitude, a.exponent, a.error, b)) return false;
+    out = ExtendedFromBits(b);
     return true;
 }
 

@@ -7,14 +7,19 @@
 #include <cmath>
 
 #include "engine/fast_exp_log.h"
+#include "engine/fast_sin_cos.h"
 #include "engine/mpfr_rounding.h"
 
 namespace Engine::Primitive {
 
 Extended Sin(Extended x) {
+    Extended y;
+    if (Fast::Sin(x, y)) return y;
     return Mpfr::Rounded(mpfr_sin, x);
 }
 Extended Cos(Extended x) {
+    Extended y;
+    if (Fast::Cos(x, y)) return y;
     return Mpfr::Rounded(mpfr_cos, x);
 }
 Extended Tan(Extended x) {

@@ -15,6 +15,7 @@
 
 #include "engine/fast_exp_log.h"
 #include "engine/fast_exp_log_tables.h"
+#include "engine/fast_sin_cos.h"
 #include "engine/float_status.h"
 #include "engine/primitives.h"
 #include "engine/x87_layout.h"
@@ -287,18 +288,23 @@ TEST(Primitives, FastPathsStayWithinTheirErrorBounds) {
     ExpectWithinBound("exp", Engine::Fast::ExpApproximation, mpfr_exp, exps);
     ExpectWithinBound("ln", Engine::Fast::LnApproximation, mpfr_log, logs);
     ExpectWithinBound("log2", Engine::Fast::Log2Approximation, mpfr_log2, logs);
+    std::vector<Extended> angles = TrigHard();
+    for (int i = 0; i < 100000; ++i)
+        angles.push_back(sampler.Next(-20, 19, false));
+    ExpectWithinBound("sin", Engine::Fast::SinApproximation, mpfr_sin, angles);
+    ExpectWithinBound("cos", Engine::Fast::CosApproximation, mpfr_cos, angles);
 }
 
-// v * 2^shift rounded to nearest (v >= 0, below 2^192 after the shift), as
-// the three 64-bit words from the top.
-std::array<std::uint64_t, 3> Rounded(mpfr_srcptr v, long shift) {
+// v * 2^shift rounded to nearest (v >= 0, below 2^(64 * Words) after the
+// shift), as its 64-bit words from the top.
+template <int Words = 3> std::array<std::uint64_t, Words> Rounded(mpfr_srcptr v, long shift) {
     MPFR_DECL_INIT(t, 320);
     MPFR_DECL_INIT(word, 320);
     mpfr_mul_2si(t, v, shift, MPFR_RNDN);
     mpfr_rint(t, t, MPFR_RNDN);
-    std::array<std::uint64_t, 3> w{};
-    for (int i = 0; i < 3; ++i) {
-        const long weight = 64 * (2 - i);
+    std::array<std::uint64_t, Words> w{};
+    for (int i = 0; i < Words; ++i) {
+        const long weight = 64 * (Words - 1 - i);
         mpfr_div_2ui(word, t, static_cast<unsigned long>(weight), MPFR_RNDN);
         mpfr_rint_floor(word, word, MPFR_RNDN);
         w[i] = mpfr_get_ui(word, MPFR_RNDN);
@@ -343,6 +349,16 @@ TEST(Primitives, TheFastPathsConstantsAreMpfrsRounding) {
     EXPECT_TRUE(StepHigh.hi == s[0] && StepHigh.lo == s[1] && StepLow == s[2]);
     mpfr_ui_div(v, 1, v, MPFR_RNDN);
     expect(InverseLn2, Rounded(v, 126), "1 / ln 2", 0);
+
+    mpfr_const_pi(v, MPFR_RNDN);
+    MPFR_DECL_INIT(twoOverPi, 320);
+    mpfr_ui_div(twoOverPi, 2, v, MPFR_RNDN);
+    const auto words = Rounded<4>(twoOverPi, 256);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(words[i], TwoOverPi[i]) << "2 / pi, word " << i;
+    mpfr_div_2ui(v, v, 1, MPFR_RNDN);
+    const auto halfPi = Rounded(v, 126);
+    EXPECT_TRUE(halfPi[0] == 0 && halfPi[1] == HalfPi126[0] && halfPi[2] == HalfPi126[1]);
 }
 
 // Exact results and the failures, which MPFR's exceptions raise as the flags
