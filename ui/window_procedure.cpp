@@ -206,6 +206,10 @@ MRESULT MainWindow::HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
     case WM_HELP:
         ShowHelp();
         break;
+    case WM_SAVEAPPLICATION:
+        // The display has gone and the process ends right after: no destructor will save.
+        SaveSettings();
+        break;
     case WM_PAINT:
         // The paint leaves nothing invalid, so the default processing that follows draws nothing.
         PaintResults(hwnd);

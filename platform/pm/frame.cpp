@@ -226,17 +226,32 @@ void FrameWidget::StartResize(Qt::Edges edges, QPoint globalPos) {
     grabMouse();
 }
 
+void FrameWidget::PressToMove(QPoint globalPos, Qt::Edges edges) {
+    drag_ = Drag::Pressed;
+    edges_ = edges;
+    pressGlobal_ = globalPos;
+}
+
 void FrameWidget::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     Qt::Edges edges = EdgesAt(*this, e->position().toPoint(), Border());
-    if (edges && Sizable())
-        StartResize(edges, e->globalPosition().toPoint());
-    else
-        StartMove(e->globalPosition().toPoint());
+    PressToMove(e->globalPosition().toPoint(), Sizable() ? edges : Qt::Edges());
 }
 
 void FrameWidget::mouseMoveEvent(QMouseEvent* e) {
     const QPoint delta = e->globalPosition().toPoint() - pressGlobal_;
+    if (drag_ == Drag::Pressed) {
+        if (!(e->buttons() & Qt::LeftButton)) {
+            drag_ = Drag::None; // released where the layer did not see it
+        } else if (delta.manhattanLength() >= QApplication::startDragDistance()) {
+            drag_ = Drag::None;
+            if (edges_)
+                StartResize(edges_, pressGlobal_);
+            else
+                StartMove(pressGlobal_);
+        }
+        return;
+    }
     Window* w = FromHandle(hwnd_);
     if (drag_ == Drag::Move && w) {
         QRect g = startGeometry_.translated(delta);
@@ -269,7 +284,7 @@ void FrameWidget::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void FrameWidget::mouseReleaseEvent(QMouseEvent*) {
-    if (drag_ != Drag::None) releaseMouse();
+    if (drag_ == Drag::Move || drag_ == Drag::Resize) releaseMouse();
     drag_ = Drag::None;
 }
 
@@ -428,7 +443,7 @@ class TitleBarWidget : public QWidget {
         auto* frame = w ? dynamic_cast<FrameWidget*>(window()) : nullptr;
         if (!frame) return;
         if (e->button() == Qt::LeftButton) {
-            frame->StartMove(e->globalPosition().toPoint());
+            frame->PressToMove(e->globalPosition().toPoint());
         } else if (e->button() == Qt::RightButton && w->parent) {
             SendFromHost(w->parent->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_SYSMENU),
                          MPFROM2SHORT(CMDSRC_OTHER, TRUE));
@@ -632,7 +647,9 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
     case WM_HELP:
     case WM_CONTROL:
-        // Commands of the frame's controls (the system menu) belong to the client.
+    case WM_SAVEAPPLICATION:
+        // Commands of the frame's controls (the system menu), and the session's end, belong to
+        // the client.
         if (Window* client = ClientOf(*w)) return WinSendMsg(client->hwnd, msg, mp1, mp2);
         return nullptr;
     case WM_INITMENU: {

@@ -21,6 +21,12 @@ void RaiseKeptException();
 int ModalDepth();
 // Drops the messages posted to a window that is being destroyed.
 void DropPostedMessages(HWND hwnd);
+
+// ---- session_end.cpp
+// With the queue: stop signals end the loop, a display that goes away saves the frames' state
+// first, a frame whose host window another client destroys is closed.
+void InstallSessionEnd();
+void RemoveSessionEnd();
 // Whether the host window system places top-level windows where the layer asks and reports
 // where they are (X11), or places them itself and keeps their position to itself (Wayland).
 bool HostReportsTopLevelPositions();

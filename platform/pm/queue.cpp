@@ -291,11 +291,13 @@ HMQ WinCreateMsgQueue(HAB hab, LONG /*cmsg*/) {
     InstallAccessibility();
     queue->clock.start();
     TheQueue = queue;
+    InstallSessionEnd();
     return reinterpret_cast<HMQ>(queue);
 }
 
 BOOL WinDestroyMsgQueue(HMQ hmq) {
     if (!TheQueue || hmq != reinterpret_cast<HMQ>(TheQueue)) return FALSE;
+    RemoveSessionEnd();
     DestroyAllWindows();
     DropPaintCaches();
     DropFontCaches();
