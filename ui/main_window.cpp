@@ -71,7 +71,9 @@ void MainWindow::SetupWindow() {
     WinSendMsg(MainFrame, WM_SETICON, MPFROMP(FrameIcon), MPVOID);
 
     ReadSettings();
+    const WindowPlacementState stored = WindowPlacement;
     ComputeMetrics(true);
+    FitFontToScreen(stored);
     // Sizing the frame makes the client report its size; that lays the window
     // out and tells us the height of the title bar and borders.
     PlaceFrame(SWP_SIZE | SWP_MOVE);

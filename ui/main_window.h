@@ -118,9 +118,13 @@ class MainWindow : public WindowObject {
     void CreateModeButtons();
     void CreateInputLine();
     // Measures the client's font and computes the geometry (geometry.h);
-    // storedPlacement: WindowPlacement was just read from the profile.
-    void ComputeMetrics(bool storedPlacement = false);
-    GeometryInput GeometryNow(bool storedPlacement) const;
+    // storedPlacement: WindowPlacement was just read from the profile;
+    // keepTopEdge: the rows or the font changed, the frame's top edge stays.
+    void ComputeMetrics(bool storedPlacement = false, bool keepTopEdge = false);
+    GeometryInput GeometryNow(bool storedPlacement, bool keepTopEdge = false) const;
+    // A stored font too large for the window to fit the screen is made
+    // smaller; stored is the placement as read from the profile.
+    void FitFontToScreen(const WindowPlacementState& stored);
     void PositionInputLine();
     // Places the frame at WindowPlacement.
     void PlaceFrame(ULONG flags);

@@ -71,9 +71,12 @@ void MainWindow::ModeButtonPressed(int mode) {
 }
 
 // After a change of the rows or the font: measure again, place the controls and
-// give the frame the height they now need.
+// give the frame the height they now need, its top edge where it was. The font
+// that the settings give while the window is set up waits for the set-up's own
+// measure, which brings the stored placement onto the screen.
 void MainWindow::RelayoutFrame() {
-    ComputeMetrics();
+    if (!InputLine) return;
+    ComputeMetrics(false, true);
     Layout();
 }
 
