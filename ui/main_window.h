@@ -33,7 +33,6 @@ inline constexpr USHORT IdHelpTable = 130;   // never supplied: panels are asked
 inline constexpr USHORT IdButtonsMenu = 150; // its items are IdButtonsMenu + mode
 inline constexpr ULONG IdProgramIcon = 1;
 inline constexpr ULONG HelpContentsPanel = 5000;
-inline constexpr PCSZ HelpWindowTitle = "Numora Help";
 inline constexpr PCSZ BoxTitle = "Numora";
 // The font of a first start; Ctrl+0 goes back to its size.
 inline constexpr PCSZ DefaultFont = "12.System VIO";

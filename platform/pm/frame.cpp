@@ -23,9 +23,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace numora::pm {
 namespace {
@@ -123,6 +128,20 @@ QIcon HostWindowIcon(const QIcon& icon) {
         if (size.width() <= LargestHostIcon && size.height() <= LargestHostIcon)
             host.addPixmap(icon.pixmap(size));
     return host.isNull() ? icon : host;
+}
+
+// Whether the X server still has the left button down (the events the layer has seen may be
+// behind it); true on other hosts, which cannot be asked.
+bool LeftButtonHeld() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return true;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen) return true;
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr),
+        &std::free);
+    return !reply || (reply->mask & XCB_BUTTON_MASK_1);
 }
 
 QSize Clamp(QSize s, const TRACKINFO& ti) {
@@ -243,10 +262,14 @@ void FrameWidget::mousePressEvent(QMouseEvent* e) {
 void FrameWidget::mouseMoveEvent(QMouseEvent* e) {
     const QPoint delta = e->globalPosition().toPoint() - pressGlobal_;
     if (drag_ == Drag::Pressed) {
+        // Only the pointer's own motion: Qt's synthetic moves (a widget appearing under the
+        // pointer) carry a position read later, after a quick release had already happened.
+        if (!e->spontaneous()) return;
         if (!(e->buttons() & Qt::LeftButton)) {
             drag_ = Drag::None; // released where the layer did not see it
         } else if (delta.manhattanLength() >= QApplication::startDragDistance()) {
             drag_ = Drag::None;
+            if (!LeftButtonHeld()) return; // released meanwhile: the release is on its way
             if (edges_)
                 StartResize(edges_, pressGlobal_);
             else

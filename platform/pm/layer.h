@@ -106,6 +106,11 @@ void ForgetDrawnTexts(HWND hwnd);
 // frame: key gets the key's Latin letter from another layout, if it has one.
 void UseLatinMnemonic(HWND hwnd, const QKeyEvent& event, KeyMessage& key);
 
+// ---- menu.cpp
+// The item at a position of a menu and its text: items of one id (separators, a help item
+// beside them) are told apart only by where they stand.
+bool MenuItemAt(HWND menu, int position, MENUITEM& item, std::string& text);
+
 // ---- edit_menu.cpp
 // Runs an entry field's context menu (inside a modal scope) at a screen position.
 void ShowEditMenu(QLineEdit& field, const QPoint& globalPos);

@@ -39,7 +39,9 @@ enum class WindowText : int {
     NameDropDown,
     NameList,
     NameHelpText,
+    NameInputLine,
     MakerLine,
+    ProgramHelpTitle,
     UnexpectedError,
 };
 
@@ -79,7 +81,9 @@ inline constexpr WindowTextRow WindowTexts[] = {
     {WindowText::NameDropDown, "NameDropDown", "Show earlier entries"},
     {WindowText::NameList, "NameList", "Earlier entries"},
     {WindowText::NameHelpText, "NameHelpText", "Help text"},
+    {WindowText::NameInputLine, "NameInputLine", "Expression"},
     {WindowText::MakerLine, "MakerLine", "Made by the Numora developers"},
+    {WindowText::ProgramHelpTitle, "ProgramHelpTitle", "Numora Help"},
     {WindowText::UnexpectedError, "UnexpectedError", "Unexpected error"},
 };
 

@@ -102,6 +102,7 @@ TEST(ShippedLanguages, WindowTextsAreTranslated) {
             // Words that a language shares with English.
             if (row.english == "OK") continue;
             if (std::string_view(l.folder) == "es" && row.key == "BoxNo") continue;
+            if (std::string_view(l.folder) == "fr" && row.key == "NameInputLine") continue;
             EXPECT_NE(texts[static_cast<int>(row.id)], row.english) << row.key;
         }
     }

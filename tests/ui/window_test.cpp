@@ -441,13 +441,19 @@ TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
     Close();
     const fs::path german = fs::path(exe_.Dir()) / "lang" / "de";
     fs::create_directories(german);
-    for (const char* file : {"numora.msg", "window.msg"})
+    for (const char* file : {"numora.msg", "window.msg", "numora.hlp"})
         fs::copy_file(BuildBin() / "lang" / "de" / file, german / file);
     setenv("LANGUAGE", "eo:de", 1);
     Open();
     unsetenv("LANGUAGE");
     EXPECT_EQ(LayerText(WindowText::SysClose), "~Schlie\xe1"
                                                "en");
+    auto helpTitle = [] {
+        char title[64]{};
+        WinQueryWindowText(W().HelpInstance, sizeof title, title);
+        return std::string(title);
+    };
+    EXPECT_EQ(helpTitle(), "Numora-Hilfe");
     std::vector<std::string> boxes;
     uitest::AnswerBoxes([] { Command(IdAbout); },
                         [&](std::string text) { boxes.push_back(std::move(text)); });
@@ -458,6 +464,7 @@ TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
     setenv("LANG", "en_GB.UTF-8", 1);
     Open();
     EXPECT_EQ(LayerText(WindowText::SysClose), "~Close");
+    EXPECT_EQ(helpTitle(), "Numora Help");
 }
 
 TEST_F(WindowTest, DoubleClickOnTheEmptyAreaMinimises) {
