@@ -78,6 +78,8 @@ std::vector<int> CharBoundaries(const QFont& font, const QString& text);
 const QFontMetricsF& FontMetrics(const QFont& font);
 // Lets go of the fonts kept from the host (before the host application goes).
 void DropFontCaches();
+// The contrast ratio of two colours (1 to 21), as accessibility guidelines measure it.
+double Contrast(const QColor& a, const QColor& b);
 
 // ---- layer_texts.cpp
 // A code-page text with "~" before a letter as the host writes mnemonics ("&"),
