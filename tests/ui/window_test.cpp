@@ -220,10 +220,18 @@ TEST_F(WindowTest, DraggingAcrossPartOfARowCopiesJustThoseCharacters) {
 TEST_F(WindowTest, HidingRowsShrinksTheWindowAndMovesTheErrorRow) {
     const LONG fullHeight = FrameHeight();
     const LONG pitch = W().LayoutMetrics.LineHeight + 8;
+    // The frame's top edge stays where it is; its bottom edge comes up.
+    auto top = [] {
+        SWP swp{};
+        WinQueryWindowPos(W().MainFrame, &swp);
+        return swp.y + swp.cy;
+    };
+    const LONG topEdge = top();
     ToggleRow(Dec); // hide
     ToggleRow(Hex);
     EXPECT_EQ(W().HiddenButtons, Bit(Dec) | Bit(Hex));
     EXPECT_EQ(FrameHeight(), fullHeight - 2 * pitch);
+    EXPECT_EQ(top(), topEdge);
     EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Bin);
 
     uitest::TypeText("(1");
@@ -237,7 +245,9 @@ TEST_F(WindowTest, HidingRowsShrinksTheWindowAndMovesTheErrorRow) {
     EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, LowestRow);
     EXPECT_EQ(FrameHeight(), fullHeight - (DisplayModeCount - 1) * pitch);
 
+    EXPECT_EQ(top(), topEdge);
     ToggleRow(Dec); // shown again: the top row once more
+    EXPECT_EQ(top(), topEdge);
     EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Dec);
     EXPECT_GT(W().LayoutMetrics.ButtonY[Dec], W().LayoutMetrics.ButtonY[LowestRow]);
 }
@@ -313,6 +323,32 @@ TEST_F(WindowTest, DamagedProfileGivesTheDefaults) {
               std::min<LONG>(500, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)));
     EXPECT_EQ(W().WindowPlacement.FrameX + W().WindowPlacement.FrameWidth,
               WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
+}
+
+// A stored font too large for the screen and a placement no screen has: the
+// window opens on the screen, its title bar inside it, with a smaller font.
+TEST_F(WindowTest, AFontAndPlacementTooLargeForTheScreenAreMended) {
+    Close();
+    std::ofstream(exe_.Profile(), std::ios::binary)
+        << "[Abax]\nWinFont=\"999.System VIO\"\n"
+           "WinPos=hex:000000800000008000000080ffffff7f\n";
+    Open();
+    const LONG screenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const LONG screenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    char font[64]{};
+    WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
+    const int points = std::atoi(font);
+    EXPECT_GE(points, 4) << font;
+    EXPECT_LT(points, 999) << font;
+    EXPECT_TRUE(std::string_view(font).ends_with(".System VIO")) << font;
+    SWP swp{};
+    WinQueryWindowPos(W().MainFrame, &swp);
+    EXPECT_LE(swp.cy, screenHeight);
+    EXPECT_LE(swp.y + swp.cy, screenHeight) << "the title bar stays on the screen";
+    EXPECT_GE(swp.y + swp.cy, MinVisibleTop);
+    EXPECT_GT(swp.cx, 0);
+    EXPECT_LE(swp.x + swp.cx, screenWidth);
+    EXPECT_GE(swp.x + swp.cx, std::min<LONG>(swp.cx, MinVisibleWidth));
 }
 
 TEST_F(WindowTest, StoredButtonsThatHideEveryRowAreMended) {
