@@ -2,11 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The ways a session ends a running window from outside, on a real X server,
 # without and with a window manager: the X server killed under it (logout),
-# the stop signals a session manager or a terminal sends, the window's X
-# window destroyed by another client, and the client killed by the server
-# (xdotool windowkill). Each must end the program with exit status 0 and the
-# settings of the run saved: the font grown by Ctrl++ during the run is the
-# profile's WinFont afterwards.
+# the stop signals a session manager or a terminal sends (also while a box is
+# open), the window's X window destroyed by another client, and the client
+# killed by the server (xdotool windowkill). Each must end the program with
+# exit status 0 and the settings of the run saved: the font grown by Ctrl++
+# during the run is the profile's WinFont afterwards.
 # Usage: session_end_on_xvfb.sh NUMORA_EXECUTABLE
 set -u
 numora=$1
@@ -53,6 +53,15 @@ run_case() {
   wait_for grown "$before" || { echo "FAIL: $name: Ctrl++ did not grow the font"; fail=1; }
 
   case $how in
+  "SIGTERM, the About box open")
+    # A box runs a loop of its own: the stop ends it too.
+    xdotool key shift+Escape
+    menu_open() { xdotool search --onlyvisible --classname '^numora$' 2>/dev/null | grep -qv "^$window\$"; }
+    wait_for menu_open || { echo "FAIL: $name: no system menu"; fail=1; }
+    xdotool key Up Up Up Return
+    about_open() { xdotool search --onlyvisible --name '^About Numora$' >/dev/null 2>&1; }
+    wait_for about_open || { echo "FAIL: $name: no About box"; fail=1; }
+    kill -s TERM "$numora_pid" ;;
   "the X server killed") kill "$xvfb_pid" ;;
   SIGTERM | SIGHUP | SIGINT) kill -s "${how#SIG}" "$numora_pid" ;;
   "its X window destroyed")
@@ -88,8 +97,8 @@ d.sync()" ;;
 }
 
 for wm in "" openbox; do
-  for how in "the X server killed" SIGTERM SIGHUP SIGINT "its X window destroyed" \
-    "xdotool windowkill"; do
+  for how in "the X server killed" SIGTERM SIGHUP SIGINT "SIGTERM, the About box open" \
+    "its X window destroyed" "xdotool windowkill"; do
     run_case "$wm" "$how"
   done
 done
