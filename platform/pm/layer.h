@@ -27,6 +27,8 @@ void DropPostedMessages(HWND hwnd);
 // first, a frame whose host window another client destroys is closed.
 void InstallSessionEnd();
 void RemoveSessionEnd();
+// Called by the message loop: from then on a display that goes away saves the frames' state.
+void ArmSaveAtHostEnd();
 // Whether the host window system places top-level windows where the layer asks and reports
 // where they are (X11), or places them itself and keeps their position to itself (Wayland).
 bool HostReportsTopLevelPositions();

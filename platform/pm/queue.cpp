@@ -345,6 +345,7 @@ BOOL WinGetMsg(HAB /*hab*/, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG las
         if (pqmsg) *pqmsg = QMSG{nullptr, WM_QUIT, nullptr, nullptr, 0, {0, 0}};
         return FALSE;
     }
+    ArmSaveAtHostEnd();
     for (;;) {
         RaiseKeptException();
         QMSG m{};

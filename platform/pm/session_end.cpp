@@ -107,14 +107,16 @@ void OnStopSignal() {
 
 } // namespace
 
-void InstallSessionEnd() {
-    if (TheSessionEnd) return;
-    // What the exit handler uses is made before the handler is registered, so that the handler
-    // runs before it is taken down.
-    (void)AllWindows();
-    (void)Desktop();
+void ArmSaveAtHostEnd() {
+    // Registered when the first message loop runs: the process takes down what was made before
+    // (the windows, the icons, the program's objects) only after this handler has run, and a
+    // program builds what its windows keep before its loop starts.
     static const bool registered = std::atexit(AtProcessExit) == 0;
     (void)registered;
+}
+
+void InstallSessionEnd() {
+    if (TheSessionEnd) return;
     TheSessionEnd = new SessionEnd;
     if (TheSessionEnd->stop.Install()) {
         TheSessionEnd->notifier =

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "ui/geometry.h"
@@ -17,7 +18,14 @@ using Wide = long long;
 
 GeometryInput Input(WindowPlacementState placement, std::uint8_t hidden = 0, bool stored = false,
                     FontMetrics font = DefaultFont, int history = 0) {
-    return {font, hidden, Screen, placement, stored, Decor, placement.FrameWidth - 8, history};
+    return {font,
+            hidden,
+            Screen,
+            placement,
+            stored,
+            Decor,
+            std::max<LONG>(placement.FrameWidth, 8) - 8,
+            history};
 }
 
 TEST(GeometryTest, PlacementAndHeight) {

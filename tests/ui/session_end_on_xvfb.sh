@@ -40,8 +40,11 @@ run_case() {
   fi
   # A shell's background job starts with SIGINT ignored, which the program
   # keeps: the one who started it so wants it to live on. Ctrl+C in a terminal
-  # finds it at its default.
-  env --default-signal=INT "$work/numora" >"$work/numora.log" 2>&1 &
+  # finds it at its default. Under the sanitizers: Qt's accessibility bridge
+  # leaves an allocation of libdbus to the end of the process (the offscreen
+  # tests check our leaks), and a leak report would change the exit status.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    env --default-signal=INT "$work/numora" >"$work/numora.log" 2>&1 &
   numora_pid=$!
   started+=($numora_pid)
   wait_for find_numora_window --onlyvisible || { echo "FAIL: $name: no Numora window"; fail=1; return; }
