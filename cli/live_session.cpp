@@ -131,6 +131,11 @@ void LiveSession::Start() {
     stifle_history(static_cast<int>(HistoryLimit));
     for (const std::string& line : history_.Load())
         add_history(line.c_str());
+    // A file that may not be written is left alone; the user learns why once.
+    if (std::string problem = history_.Problem(); !problem.empty()) {
+        historyReported_ = true;
+        pendingNote_ = std::move(problem);
+    }
 
     int lines = 24, columns = 80;
     rl_get_screen_size(&lines, &columns);
@@ -366,7 +371,9 @@ void LiveSession::Commit(std::string_view line) {
     add_history(entry.c_str());
     if (!settings_.historyPath.empty() && !history_.Add(entry) && !historyReported_) {
         historyReported_ = true;
-        pendingNote_ = "The history could not be saved in " + settings_.historyPath;
+        pendingNote_ = history_.Problem();
+        if (pendingNote_.empty())
+            pendingNote_ = "The history could not be saved in " + settings_.historyPath;
     }
 
     evaluated_ = false;

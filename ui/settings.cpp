@@ -60,9 +60,14 @@ void MainWindow::SaveSettings() {
         SaveStoredSettings(ProfileHandle, {FontBuffer, HiddenButtons, WindowPlacement});
     // The run is ending and a box would not be seen: the terminal is where the
     // user can learn of it.
-    if (ProfileHandle && !saved)
-        std::fprintf(stderr, "numora: the settings could not be saved to %s\n",
-                     ProfileFile.c_str());
+    if (ProfileHandle && !saved) {
+        if (const char* why = PrfQueryProfileRefusal(ProfileHandle))
+            std::fprintf(stderr, "numora: the settings are not saved: %s %s\n", ProfileFile.c_str(),
+                         why);
+        else
+            std::fprintf(stderr, "numora: the settings could not be saved to %s\n",
+                         ProfileFile.c_str());
+    }
 
     PrfCloseProfile(ProfileHandle);
     ProfileHandle = nullptr;

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr ULONG InputReadSize = MaxExpressionLength + 1; // with the zero that ends it
-constexpr ULONG HistoryReadSize = 256;                   // the history keeps all 255
 constexpr LONG RowsLeft = 5;
 constexpr LONG RowsRightGap = 5;
 constexpr USHORT SelectAllEnd = 999;
@@ -35,6 +34,7 @@ void MainWindow::EvaluateInputLine() {
     InputText.assign(std::string_view(buffer, length > 0 ? static_cast<std::size_t>(length) : 0));
     const LanguageSettings& language = Startup.Language;
     InputResult = Evaluate(InputText, language.national);
+    History.TextChanged(InputLineText());
     ResultTextArray before;
     for (const ResultRow& row : ResultRows) {
         before[row.mode] = ResultTexts[row.mode];
@@ -52,8 +52,10 @@ void MainWindow::EvaluateInputLine() {
 void MainWindow::ModeButtonPressed(int mode) {
     if (!InputResult.errorFlag) {
         CurrentMode = mode;
-        if (!ResultTexts[mode].empty())
+        if (!ResultTexts[mode].empty()) {
             CopyToClipboard(ClipboardForm(Startup.Language, mode, ResultTexts[mode]));
+            AddToHistory(); // a copied expression was used
+        }
         WinSetFocus(HWND_DESKTOP, InputLine);
         return;
     }
@@ -124,7 +126,15 @@ bool MainWindow::HandleKey(MPARAM mp1, MPARAM mp2) {
     }
     if ((fs & KC_VIRTUALKEY) && !(fs & KC_KEYUP)) {
         if ((vk == VK_NEWLINE || vk == VK_ENTER) && CurrentMode != 0) {
+            // Entered, the expression is used even when it has no value: the
+            // history brings it back to be mended.
+            AddToHistory();
             WinSendMsg(ModeButtons[CurrentMode], BM_CLICK, MPFROMLONG(TRUE), MPVOID);
+            return true;
+        }
+        // Up and Down alone, with the list closed (the input line uses them while it is open).
+        if ((vk == VK_UP || vk == VK_DOWN) && !(fs & (KC_SHIFT | KC_CTRL | KC_ALT))) {
+            StepHistory(vk == VK_UP);
             return true;
         }
     }
@@ -176,24 +186,6 @@ void MainWindow::Command(USHORT id) {
         ShowAbout(Startup.Language);
     else if (id > IdButtonsMenu && id <= IdButtonsMenu + DisplayModeCount)
         ToggleRow(id - IdButtonsMenu);
-}
-
-void MainWindow::AddToHistory() {
-    char buffer[HistoryReadSize];
-    LONG length = WinQueryWindowText(InputLine, HistoryReadSize, buffer);
-    if (length <= 0) return;
-    ShortString text(std::string_view(buffer, static_cast<std::size_t>(length)));
-    for (int i = 1; i <= HistoryCount; ++i)
-        if (HistoryRing[i] == text) return;
-    if (HistoryCount == HistoryLimit) {
-        WinSendMsg(InputLine, LM_DELETEITEM, MPFROMSHORT(HistoryLimit - 1), MPVOID);
-    } else {
-        ++HistoryCount;
-        PositionInputLine(); // the list grows by one line
-    }
-    HistoryIndex = HistoryIndex % HistoryLimit + 1;
-    HistoryRing[HistoryIndex] = text;
-    WinSendMsg(InputLine, LM_INSERTITEM, MPFROMSHORT(0), MPFROMP(text.c_str()));
 }
 
 MRESULT MainWindow::HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
