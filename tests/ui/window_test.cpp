@@ -230,10 +230,18 @@ TEST_F(WindowTest, DraggingAcrossPartOfARowCopiesJustThoseCharacters) {
 TEST_F(WindowTest, HidingRowsShrinksTheWindowAndMovesTheErrorRow) {
     const LONG fullHeight = FrameHeight();
     const LONG pitch = W().LayoutMetrics.LineHeight + 8;
+    // The frame's top edge stays where it is; its bottom edge comes up.
+    auto top = [] {
+        SWP swp{};
+        WinQueryWindowPos(W().MainFrame, &swp);
+        return swp.y + swp.cy;
+    };
+    const LONG topEdge = top();
     ToggleRow(Dec); // hide
     ToggleRow(Hex);
     EXPECT_EQ(W().HiddenButtons, Bit(Dec) | Bit(Hex));
     EXPECT_EQ(FrameHeight(), fullHeight - 2 * pitch);
+    EXPECT_EQ(top(), topEdge);
     EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Bin);
 
     uitest::TypeText("(1");
@@ -247,7 +255,9 @@ TEST_F(WindowTest, HidingRowsShrinksTheWindowAndMovesTheErrorRow) {
     EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, LowestRow);
     EXPECT_EQ(FrameHeight(), fullHeight - (DisplayModeCount - 1) * pitch);
 
+    EXPECT_EQ(top(), topEdge);
     ToggleRow(Dec); // shown again: the top row once more
+    EXPECT_EQ(top(), topEdge);
     EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Dec);
     EXPECT_GT(W().LayoutMetrics.ButtonY[Dec], W().LayoutMetrics.ButtonY[LowestRow]);
 }
@@ -433,6 +443,32 @@ TEST_F(WindowTest, DamagedProfileGivesTheDefaults) {
               WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
 }
 
+// A stored font too large for the screen and a placement no screen has: the
+// window opens on the screen, its title bar inside it, with a smaller font.
+TEST_F(WindowTest, AFontAndPlacementTooLargeForTheScreenAreMended) {
+    Close();
+    std::ofstream(exe_.Profile(), std::ios::binary)
+        << "[Abax]\nWinFont=\"999.System VIO\"\n"
+           "WinPos=hex:000000800000008000000080ffffff7f\n";
+    Open();
+    const LONG screenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const LONG screenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    char font[64]{};
+    WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
+    const int points = std::atoi(font);
+    EXPECT_GE(points, 4) << font;
+    EXPECT_LT(points, 999) << font;
+    EXPECT_TRUE(std::string_view(font).ends_with(".System VIO")) << font;
+    SWP swp{};
+    WinQueryWindowPos(W().MainFrame, &swp);
+    EXPECT_LE(swp.cy, screenHeight);
+    EXPECT_LE(swp.y + swp.cy, screenHeight) << "the title bar stays on the screen";
+    EXPECT_GE(swp.y + swp.cy, MinVisibleTop);
+    EXPECT_GT(swp.cx, 0);
+    EXPECT_LE(swp.x + swp.cx, screenWidth);
+    EXPECT_GE(swp.x + swp.cx, std::min<LONG>(swp.cx, MinVisibleWidth));
+}
+
 TEST_F(WindowTest, StoredButtonsThatHideEveryRowAreMended) {
     Close();
     struct Case {
@@ -564,13 +600,24 @@ TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
     Close();
     const fs::path german = fs::path(exe_.Dir()) / "lang" / "de";
     fs::create_directories(german);
-    for (const char* file : {"numora.msg", "window.msg"})
+    for (const char* file : {"numora.msg", "window.msg", "numora.hlp"})
         fs::copy_file(BuildBin() / "lang" / "de" / file, german / file);
     setenv("LANGUAGE", "eo:de", 1);
     Open();
     unsetenv("LANGUAGE");
     EXPECT_EQ(LayerText(WindowText::SysClose), "~Schlie\xe1"
                                                "en");
+    // The help window is made when help is first asked for.
+    auto helpTitle = [] {
+        WinSendMsg(W().ClientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        uitest::Settle();
+        char title[64]{};
+        WinQueryWindowText(W().HelpInstance, sizeof title, title);
+        WinSendMsg(W().HelpInstance, HM_DISMISS_WINDOW, MPVOID, MPVOID);
+        uitest::Settle();
+        return std::string(title);
+    };
+    EXPECT_EQ(helpTitle(), "Numora-Hilfe");
     std::vector<std::string> boxes;
     uitest::AnswerBoxes([] { Command(IdAbout); },
                         [&](std::string text) { boxes.push_back(std::move(text)); });
@@ -581,6 +628,7 @@ TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
     setenv("LANG", "en_GB.UTF-8", 1);
     Open();
     EXPECT_EQ(LayerText(WindowText::SysClose), "~Close");
+    EXPECT_EQ(helpTitle(), "Numora Help");
 }
 
 TEST_F(WindowTest, DoubleClickOnTheEmptyAreaMinimises) {
