@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,10 @@ class PrivateBus {
         pid_ = fork();
         if (pid_ == 0) {
             close(address[0]);
+            // What the bus says of itself and what it starts says goes to a
+            // file of its own (Log()), not into the test's output.
+            const int log = open(LogFile().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            if (log >= 0) dup2(log, 2);
             for (const std::string& e : env)
                 putenv(const_cast<char*>(e.c_str()));
             execlp("dbus-daemon", "dbus-daemon", "--nofork", "--nosyslog", configArg.c_str(),
@@ -66,6 +71,8 @@ class PrivateBus {
     const std::string& Address() const { return address_; }
     std::filesystem::path ServiceDir() const { return scratch_ / "services"; }
     const ScratchTree& Scratch() const { return scratch_; }
+    std::filesystem::path LogFile() const { return scratch_ / "bus.log"; }
+    std::string Log() const { return ReadBytes(LogFile()); }
 
     // Installs an activation file: name.service with Name and Exec.
     void AddService(const std::string& name, const std::string& exec) const {
