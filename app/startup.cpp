@@ -20,8 +20,8 @@
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 #include "l10n/window_texts.h"
-#include "platform/pm/layer_texts.h"
 #include "platform/os/codepage.h"
+#include "platform/pm/layer_texts.h"
 #include "platform/pm/pm.h"
 #include "ui/main_window.h"
 

@@ -30,8 +30,8 @@ class NumoraApplication : public Application {
     ::MainWindow* Window() const;
 };
 
-// The whole program (its arguments: app/window_arguments.h); answers the process exit code: ExitNoMessageQueue with a
-// line on standard error when there is no display, else ExitNormal.
+// The whole program (its arguments: app/window_arguments.h); answers the process exit code:
+// ExitNoMessageQueue with a line on standard error when there is no display, else ExitNormal.
 int NumoraMain(int argc, char** argv);
 
 // The same with the executable's folder (ending in "/") and name given, as a

@@ -11,8 +11,7 @@ WindowArguments ParseWindowArguments(int argc, char** argv) {
         const std::string_view arg = argv[i];
         if (arg == Option && i + 1 < argc)
             args.Expression = argv[++i];
-        else if (arg.starts_with(Option) && arg.size() > Option.size() &&
-                 arg[Option.size()] == '=')
+        else if (arg.starts_with(Option) && arg.size() > Option.size() && arg[Option.size()] == '=')
             args.Expression = arg.substr(Option.size() + 1);
     }
     return args;

@@ -48,8 +48,7 @@ constexpr bool SearchTextsInOrder() {
 static_assert(SearchTextsInOrder());
 static_assert(static_cast<int>(SearchText::Time) == Time - 1 && Time == DisplayModeCount);
 
-inline constexpr std::array<std::string_view, SearchTextCount> SearchTextKeys =
-    KeysOf(SearchTexts);
+inline constexpr std::array<std::string_view, SearchTextCount> SearchTextKeys = KeysOf(SearchTexts);
 
 // Code-page texts indexed by SearchText.
 using SearchTextSet = std::array<std::string, SearchTextCount>;

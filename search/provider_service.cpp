@@ -292,8 +292,8 @@ int RunSearchProvider(const ProviderSettings& settings) {
     if ((r = sd_bus_open_user(&p.bus)) < 0) {
         status = Fail("cannot connect to the session bus", r);
     } else if ((r = sd_bus_add_object_vtable(p.bus, nullptr, SearchObjectPath.data(),
-                                             "org.gnome.Shell.SearchProvider2", GnomeVtable,
-                                             &p)) < 0 ||
+                                             "org.gnome.Shell.SearchProvider2", GnomeVtable, &p)) <
+                   0 ||
                (r = sd_bus_add_object_vtable(p.bus, nullptr, SearchObjectPath.data(),
                                              "org.kde.krunner1", KRunnerVtable, &p)) < 0 ||
                (r = sd_bus_add_filter(p.bus, nullptr, RestartIdleTime, &p)) < 0 ||

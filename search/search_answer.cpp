@@ -46,8 +46,7 @@ std::optional<std::string_view> TermCollector::Expression() const {
 std::vector<SearchResult> AnswerExpression(const SearchLanguage& language,
                                            std::string_view expression) {
     std::vector<SearchResult> results;
-    if (expression.size() > MostExpressionBytes || IsBlank(expression) ||
-        !IsValidUtf8(expression))
+    if (expression.size() > MostExpressionBytes || IsBlank(expression) || !IsValidUtf8(expression))
         return results;
     const std::string codePage = Utf8ToCodePage(expression);
     if (codePage.size() > MaxExpressionLength) return results;

@@ -13,7 +13,8 @@ static constexpr std::string_view ExpressionOption = "--expression=";
 std::vector<std::string> WindowCommandLine(const std::string& program,
                                            std::string_view expression) {
     std::vector<std::string> args{program};
-    if (!expression.empty()) args.push_back(std::string(ExpressionOption) + std::string(expression));
+    if (!expression.empty())
+        args.push_back(std::string(ExpressionOption) + std::string(expression));
     return args;
 }
 

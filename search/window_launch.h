@@ -11,8 +11,7 @@
 // The command line the window is started with: the program, and the
 // expression (UTF-8) as one argument of its own when there is one. No shell
 // ever reads it.
-std::vector<std::string> WindowCommandLine(const std::string& program,
-                                           std::string_view expression);
+std::vector<std::string> WindowCommandLine(const std::string& program, std::string_view expression);
 
 // Starts program with the expression; 0 once it runs, else the errno of the
 // failure (the program missing, not executable, no process to be had).

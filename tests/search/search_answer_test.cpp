@@ -61,10 +61,10 @@ TEST_F(SearchAnswerTest, AnExpressionGivesEachRowWithItsNameAndClipboardForm) {
 }
 
 TEST_F(SearchAnswerTest, AnythingButAnExpressionGivesNothing) {
-    const std::string tooLong = "1" + std::string(MaxExpressionLength, '+') ;
+    const std::string tooLong = "1" + std::string(MaxExpressionLength, '+');
     const std::string longest = std::string(MaxExpressionLength - 1, ' ') + "7";
-    const char* const none[] = {"", "   ", "firefox", "2+", "(1", "1/0", "sqrt(-1)",
-                                "\xff\xfe", "1\xc3", "2\xe2\x82\xac"};
+    const char* const none[] = {"",    "   ",      "firefox",  "2+",    "(1",
+                                "1/0", "sqrt(-1)", "\xff\xfe", "1\xc3", "2\xe2\x82\xac"};
     for (const char* text : none)
         EXPECT_TRUE(AnswerExpression(english_, text).empty()) << text;
     EXPECT_TRUE(AnswerExpression(english_, tooLong).empty());

@@ -142,8 +142,8 @@ class Caller {
     std::vector<KRunnerMatch> Match(const std::string& query) {
         std::string error;
         sd_bus_message* reply = Call(
-            KRunner, "Match", [&](sd_bus_message* m) { sd_bus_message_append(m, "s", query.c_str()); },
-            &error);
+            KRunner, "Match",
+            [&](sd_bus_message* m) { sd_bus_message_append(m, "s", query.c_str()); }, &error);
         EXPECT_EQ(error, "");
         std::vector<KRunnerMatch> matches;
         if (!reply) return matches;
@@ -225,8 +225,7 @@ const Row FFTimes3[] = {
 // The bus with the build's own activation file, as installed but for the path.
 class SearchBusTest : public ::testing::Test {
   protected:
-    explicit SearchBusTest(std::vector<std::string> env = {"LANG=en_GB.UTF-8"})
-        : bus_(env) {
+    explicit SearchBusTest(std::vector<std::string> env = {"LANG=en_GB.UTF-8"}) : bus_(env) {
         bus_.AddServiceFile(NUMORA_SEARCH_SERVICE_FILE);
     }
     PrivateBus bus_;
@@ -284,14 +283,15 @@ TEST_F(SearchBusTest, KRunnersCopyPutsTheClipboardFormIntoKlipper) {
     sd_bus_slot* slot = nullptr;
     static const sd_bus_vtable klipper[] = {
         SD_BUS_VTABLE_START(0),
-        SD_BUS_METHOD("setClipboardContents", "s", "",
-                      [](sd_bus_message* m, void* userdata, sd_bus_error*) {
-                          const char* text = nullptr;
-                          sd_bus_message_read(m, "s", &text);
-                          static_cast<std::vector<std::string>*>(userdata)->push_back(text);
-                          return sd_bus_reply_method_return(m, "");
-                      },
-                      0),
+        SD_BUS_METHOD(
+            "setClipboardContents", "s", "",
+            [](sd_bus_message* m, void* userdata, sd_bus_error*) {
+                const char* text = nullptr;
+                sd_bus_message_read(m, "s", &text);
+                static_cast<std::vector<std::string>*>(userdata)->push_back(text);
+                return sd_bus_reply_method_return(m, "");
+            },
+            0),
         SD_BUS_VTABLE_END,
     };
     Caller clipboard(bus_.Address());
@@ -301,9 +301,9 @@ TEST_F(SearchBusTest, KRunnersCopyPutsTheClipboardFormIntoKlipper) {
     ASSERT_GE(sd_bus_request_name(clipboard.Bus(), KlipperBusName.data(), 0), 0);
 
     // The copy and the default action (an empty action id) both copy.
-    for (const auto& [id, action, want] :
-         {std::tuple{"Bin:0xFF*3", "copy", "01011111101b"}, {"Hex:0xFF*3", "", "0x2FD"},
-          {"Time:0xFF*3", "copy", "0:12:45"}}) {
+    for (const auto& [id, action, want] : {std::tuple{"Bin:0xFF*3", "copy", "01011111101b"},
+                                           {"Hex:0xFF*3", "", "0x2FD"},
+                                           {"Time:0xFF*3", "copy", "0:12:45"}}) {
         sd_bus_message* run = nullptr;
         bool answered = false;
         sd_bus_message_new_method_call(caller_.Bus(), &run, Name.c_str(), Path.c_str(), KRunner,
@@ -342,8 +342,8 @@ TEST_F(SearchBusTest, KRunnerActionsAreCopyAndOpen) {
     while (sd_bus_message_read(reply, "(sss)", &id, &text, &icon) > 0)
         actions.push_back(std::string(id) + "|" + text + "|" + icon);
     sd_bus_message_unref(reply);
-    EXPECT_EQ(actions, (std::vector<std::string>{"copy|Copy|edit-copy",
-                                                 "open|Open in Numora|numora"}));
+    EXPECT_EQ(actions,
+              (std::vector<std::string>{"copy|Copy|edit-copy", "open|Open in Numora|numora"}));
     EXPECT_EQ(caller_.Simple(KRunner, "Teardown"), "");
 }
 
@@ -368,7 +368,8 @@ TEST_F(SearchBusTest, FaultyCallsGetAClearError) {
     const Case cases[] = {
         {Gnome, "GetEverything", {}, "org.freedesktop.DBus.Error.UnknownMethod"},
         {"org.numora.Nothing", "Match", {}, "org.freedesktop.DBus.Error.UnknownMethod"},
-        {Gnome, "GetInitialResultSet", [](sd_bus_message* m) { sd_bus_message_append(m, "s", "1"); },
+        {Gnome, "GetInitialResultSet",
+         [](sd_bus_message* m) { sd_bus_message_append(m, "s", "1"); },
          "org.freedesktop.DBus.Error.InvalidArgs"},
         {KRunner, "Match", {}, "org.freedesktop.DBus.Error.InvalidArgs"},
         {KRunner, "Run", [](sd_bus_message* m) { sd_bus_message_append(m, "ss", "Hex:2+", ""); },
@@ -510,9 +511,8 @@ class SearchLaunchTest : public ::testing::Test {
     void AddWindow() const {
         const fs::path window = exe_.Write(
             "numora", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                          (exe_ / "args.new").string() +
-                          "' && mv '" + (exe_ / "args.new").string() + "' '" +
-                          (exe_ / "args").string() + "'\n");
+                          (exe_ / "args.new").string() + "' && mv '" +
+                          (exe_ / "args.new").string() + "' '" + (exe_ / "args").string() + "'\n");
         fs::permissions(window, fs::perms::owner_all);
     }
     // The window's arguments, one a line, once it ran.
@@ -533,15 +533,16 @@ TEST_F(SearchLaunchTest, TheWindowGetsTheExpressionAsOneArgumentAndNoShellReadsI
     const std::string marker = (exe_ / "shell-ran").string();
     EXPECT_EQ(caller_.Simple(Gnome, "LaunchSearch",
                              [&](sd_bus_message* m) {
-                                 sd_bus_message_append(m, "asu", 4, "$(touch", (marker + ")").c_str(),
-                                                       "'\"", ";1", 0u);
+                                 sd_bus_message_append(m, "asu", 4, "$(touch",
+                                                       (marker + ")").c_str(), "'\"", ";1", 0u);
                              }),
               "");
     EXPECT_EQ(WindowArguments(), "--expression=$(touch " + marker + ") '\" ;1\n");
     EXPECT_FALSE(fs::exists(marker));
 
-    EXPECT_EQ(caller_.Simple(KRunner, "Run",
-                             [](sd_bus_message* m) { sd_bus_message_append(m, "ss", "Oct:0xFF*3", "open"); }),
+    EXPECT_EQ(caller_.Simple(
+                  KRunner, "Run",
+                  [](sd_bus_message* m) { sd_bus_message_append(m, "ss", "Oct:0xFF*3", "open"); }),
               "");
     EXPECT_EQ(WindowArguments(), "--expression=0xFF*3\n");
 
@@ -553,9 +554,10 @@ TEST_F(SearchLaunchTest, TheWindowGetsTheExpressionAsOneArgumentAndNoShellReadsI
 }
 
 TEST_F(SearchLaunchTest, NoWindowProgramIsACallersError) {
-    EXPECT_EQ(caller_.Simple(Gnome, "LaunchSearch",
-                             [](sd_bus_message* m) { sd_bus_message_append(m, "asu", 1, "2", 0u); }),
-              CannotStartError);
+    EXPECT_EQ(
+        caller_.Simple(Gnome, "LaunchSearch",
+                       [](sd_bus_message* m) { sd_bus_message_append(m, "asu", 1, "2", 0u); }),
+        CannotStartError);
     EXPECT_EQ(caller_.ResultSet({"2"}).size(), 6u);
 }
 

@@ -87,11 +87,16 @@ class PrivateBus {
 
   private:
     std::string Config() const {
-        return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+               "1.0//EN\"\n"
                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                "<busconfig>\n  <type>session</type>\n  <keep_umask/>\n"
-               "  <listen>unix:dir=" + scratch_.Root().string() + "</listen>\n"
-               "  <servicedir>" + ServiceDir().string() + "</servicedir>\n"
+               "  <listen>unix:dir=" +
+               scratch_.Root().string() +
+               "</listen>\n"
+               "  <servicedir>" +
+               ServiceDir().string() +
+               "</servicedir>\n"
                "  <policy context=\"default\">\n"
                "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n"

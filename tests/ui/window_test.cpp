@@ -185,7 +185,8 @@ TEST(WindowArgumentsTest, TheExpressionOptionInEitherFormAndSlashVFirst) {
         std::vector<char*> argv{const_cast<char*>("numora")};
         for (const std::string& a : c.args)
             argv.push_back(const_cast<char*>(a.c_str()));
-        const WindowArguments got = ParseWindowArguments(static_cast<int>(argv.size()), argv.data());
+        const WindowArguments got =
+            ParseWindowArguments(static_cast<int>(argv.size()), argv.data());
         EXPECT_EQ(got.FirstArgument ? got.FirstArgument : "", c.firstArgument) << c.args.size();
         EXPECT_EQ(got.Expression, c.expression) << c.firstArgument;
     }
