@@ -61,13 +61,16 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     StartupValues startup{exeDir, exeName, {}, {}, {}, ScreenWidth(), ScreenHeight()};
     // Unknown, both stay empty: the language lookup below then fails and says so.
     if (startup.ExeDir.empty()) (void)QueryExeDirAndName(startup.ExeDir, startup.ExeName);
-    startup.LangEnv = ReadLangEnv();
-    if (!FindLanguageDir(startup.ExeDir, startup.LangEnv, MessageFileName, startup.LanguageDir))
-        throw std::runtime_error(std::string(LanguageDirNotFound));
+    // The language decides the code page before any text is read or shown.
+    LanguageChoice choice = ChooseLanguage(startup.ExeDir, ReadLocaleVariables());
+    (void)SetProcessCodePage(choice.codePage);
+    if (!choice.found) throw std::runtime_error(std::string(LanguageDirNotFound));
+    startup.LanguageCode = std::move(choice.code);
+    startup.LanguageDir = std::move(choice.dir);
     startup.Language = LoadMessageFile(startup.LanguageDir, firstArgument, ReportBadMessageLine);
     // The window's own texts, found the same way; English when no folder has them.
     std::string windowTextDir;
-    if (FindLanguageDir(startup.ExeDir, startup.LangEnv, WindowTextFileName, windowTextDir))
+    if (FindLanguageDir(startup.ExeDir, startup.LanguageCode, WindowTextFileName, windowTextDir))
         SetLayerTexts(LoadWindowTexts(windowTextDir, startup.Language.ReportFileErrors
                                                          ? ReportBadMessageLine
                                                          : MessageReport()),

@@ -75,6 +75,8 @@ double Percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        unsetenv(name);
     setenv("LANG", "en_US.UTF-8", 1);
 
     // A private folder for the profile, with the built languages.

@@ -67,9 +67,9 @@ void AnswerWriter::WriteRows(std::string_view expression, const EvaluateResult& 
     if (!first_) out_.Put('\n');
     first_ = false;
     FormatResults(result.Value, texts_, language_.OverflowText);
-    for (int mode = Dec; mode <= Time; ++mode) {
-        out_.Put(RowLabelOf(mode).label);
-        PutResultText(texts_[mode]);
+    for (const RowLabel& row : RowLabels) {
+        out_.Put(row.label());
+        PutResultText(texts_[row.mode]);
         out_.Put('\n');
     }
 }
@@ -84,9 +84,9 @@ void AnswerWriter::WriteTsv(const EvaluateResult& result) {
     const Extended value = result.Value;
     FormatResults(value, texts_, language_.OverflowText);
     out_.Put("ok");
-    for (int mode = Dec; mode <= Time; ++mode) {
+    for (const ResultRow& row : ResultRows) {
         out_.Put('\t');
-        PutResultText(texts_[mode]);
+        PutResultText(texts_[row.mode]);
     }
     char hex[HexFloatSize];
     std::size_t len = FormatHexFloat(value, hex);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Evaluates one expression line and writes its answer, as six labelled rows or
+// Evaluates one expression line and writes its answer, as labelled rows or
 // as one tab-separated line.
 
 #include <array>

@@ -2,8 +2,11 @@
 #include "cli/command_line.h"
 
 #include <cctype>
+#include <string>
 
-const std::string_view UsageText =
+#include "cli/row_labels.h"
+
+constexpr std::string_view UsageText =
     R"(Usage: numora-cli [--tsv] [EXPRESSION]...
        numora-cli [--live] [--no-hint]
        numora-cli --check-messages FILE
@@ -33,7 +36,8 @@ $XDG_STATE_HOME/numora/history (~/.local/state/numora/history).
   --version              show the version and exit
   --                     end of options (for an expression that starts with --)
 
-Expressions longer than 254 characters are refused. LANG chooses the language
+Expressions longer than 254 characters are refused. LANGUAGE (first listed
+language with a folder), else LC_ALL, LC_MESSAGES or LANG, chooses the language
 folder beside the executable (lang/<code>/numora.msg, English as fallback).
 NO_COLOR set to any text keeps live mode in the terminal's own colours; TERM
 unset or "dumb" answers line by line.
@@ -41,6 +45,22 @@ unset or "dumb" answers line by line.
 Exit status: 0 when every expression evaluated, 1 when any failed, 2 for a
 usage error, a missing language folder or an input or output error.
 )";
+
+// The text names the TSV columns and the copy keys of every row, in order.
+constexpr bool UsageListsTheRows() {
+    std::string columns = "ok";
+    for (const ResultRow& row : ResultRows)
+        columns += std::string(", ") + std::string(row.name);
+    columns += ", value";
+    std::string keys = "Ctrl+X then ";
+    for (std::size_t i = 0; i < RowLabels.size(); ++i) {
+        if (i > 0) keys += i + 1 == RowLabels.size() ? " or " : ", ";
+        keys += RowLabels[i].copyKey;
+    }
+    return UsageText.find(columns) != std::string_view::npos &&
+           UsageText.find(keys) != std::string_view::npos;
+}
+static_assert(UsageListsTheRows());
 
 CommandLine ParseCommandLine(int argc, char** argv) {
     CommandLine cl;

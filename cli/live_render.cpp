@@ -89,7 +89,7 @@ void LiveRender::Draw(int index, const Line& line, std::string& out) const {
             out += caps_.Get(Cap::CarriageReturn);
             out += caps_.Get(Cap::ClearToLineEnd);
             caps_.SetInk(out, Ink::Cyan);
-            out += RowLabels[index - FirstRowLine].label;
+            out += RowLabels[static_cast<std::size_t>(index - FirstRowLine)].label();
             if (caps_.Colour()) out += caps_.Get(Cap::Plain);
         }
         if (line.text.empty()) return;

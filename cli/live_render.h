@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The area that live mode draws below the input line: a status line (the
-// error with its caret, or a confirmation), the six result rows and the key
+// error with its caret, or a confirmation), the result rows and the key
 // hint. It remembers what each line shows and writes only the lines that
 // change, moving relative to the input line's cursor, so that it can draw into
 // any buffer: the terminal's, a test's or a benchmark's.
@@ -16,7 +16,7 @@
 enum class StatusKind : unsigned char { None, Error, Note };
 
 struct LiveView {
-    // The row texts in DisplayMode order (Dec first), in the terminal's
+    // The row texts in DisplayMode order (the top row first), in the terminal's
     // encoding; an empty text leaves its row blank.
     std::array<std::string, DisplayModeCount> rows;
     StatusKind status = StatusKind::None;
@@ -47,7 +47,9 @@ class LiveRender {
     void Update(const LiveView& view, std::string& out);
 
   private:
-    static constexpr int StatusLine = 0, FirstRowLine = 1, HintLine = 7, LineCount = 8;
+    // The status line, a line per result row, the hint line.
+    static constexpr int StatusLine = 0, FirstRowLine = 1,
+                         HintLine = FirstRowLine + DisplayModeCount, LineCount = HintLine + 1;
 
     struct Line {
         std::string text; // what the line shows after its label (rows) or in all

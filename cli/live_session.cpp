@@ -228,8 +228,9 @@ void LiveSession::Evaluate() {
             operation_ = result.OperationName();
         }
     }
-    for (int mode = Dec; mode <= Time; ++mode)
-        view_.rows[mode - 1] = ok_ ? VisibleText(texts_[mode]) : std::string();
+    for (const ResultRow& row : ResultRows)
+        view_.rows[static_cast<std::size_t>(row.mode - 1)] =
+            ok_ ? VisibleText(texts_[row.mode]) : std::string();
 }
 
 void LiveSession::BuildStatus() {
@@ -307,8 +308,7 @@ int LiveSession::OnCopy(int key) {
     // The clipboard gets the text itself; the note shows its controls visibly.
     ShortString form = ClipboardForm(settings_.language, row->mode, texts_[row->mode]);
     buffer_ += ClipboardRequest(CodePageToUtf8(form.view()));
-    std::string_view name = row->label.substr(0, row->label.find(' '));
-    note_ = "Copied " + std::string(name) + ": " + VisibleText(form.view());
+    note_ = "Copied " + std::string(row->name) + ": " + VisibleText(form.view());
     return 0;
 }
 
@@ -349,7 +349,7 @@ void LiveSession::Commit(std::string_view line) {
         buffer_ += '\n';
     }
     for (const RowLabel& row : RowLabels) {
-        buffer_ += row.label;
+        buffer_ += row.label();
         buffer_ += view_.rows[row.mode - 1];
         buffer_ += '\n';
     }

@@ -19,6 +19,7 @@
 #include "l10n/key_file.h"
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
+#include "platform/os/codepage.h"
 
 namespace {
 
@@ -72,15 +73,22 @@ int CheckMessages(OutputBuffer& out, const std::string& path) {
     return Trouble;
 }
 
-// The same start-up as the window's: the language folder beside the real
-// executable, chosen by LANG, then its message file.
+// The same start-up as the window's: the language the locale variables ask
+// for, its code page, the language folder beside the real executable, then its
+// message file.
 [[nodiscard]] bool LoadLanguage(bool verbose, LanguageSettings& language) {
-    std::string exeDir, exeName, languageDir;
-    if (!QueryExeDirAndName(exeDir, exeName) ||
-        !FindLanguageDir(exeDir, ReadLangEnv(), MessageFileName, languageDir)) {
+    std::string exeDir, exeName;
+    if (!QueryExeDirAndName(exeDir, exeName)) {
         Complain(LanguageDirNotFound);
         return false;
     }
+    LanguageChoice choice = ChooseLanguage(exeDir, ReadLocaleVariables());
+    (void)SetProcessCodePage(choice.codePage);
+    if (!choice.found) {
+        Complain(LanguageDirNotFound);
+        return false;
+    }
+    const std::string& languageDir = choice.dir;
     // The loader reports bad lines only for the window's "/V" argument; the
     // terminal's spelling of that wish is --verbose-messages.
     language = LoadMessageFile(languageDir, verbose ? "/V" : nullptr,

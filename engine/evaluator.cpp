@@ -2,6 +2,31 @@
 // Operator-precedence evaluation in one pass with two fixed stacks: operand
 // values and pending operators, each entry applied as soon as the priorities
 // (or, for prefix operators and functions, its last operand) allow.
+//
+// The language it accepts, loosest binding first ({ } repeats, "x" is a token
+// of the scanner, words in any letter case, blanks between tokens ignored):
+//
+//   expression = sum { compare sum }
+//   compare    = "=" | "<" | ">" | ">=" | "<=" | "<>" | "!=" | "#"
+//   sum        = term { ("+" | "-" | "OR" | "|" | "XOR" | "\" | "AND" | "&") term }
+//   term       = power { ("*" | "/" | "MOD" | "%" | "DIV" | "SHL" | "<<" | "SHR" | ">>") power }
+//   power      = time { "^" time }
+//   time       = operand { ":" operand }                  a:b is a * 60 + b
+//   operand    = number | constant
+//              | "(" expression ")"
+//              | ("+" | "-" | "~") operand
+//              | function operand ... operand            as many as the function takes
+//              | function "(" expression { "," expression } ")"
+//
+// Every binary operator is left-associative, "^" and ":" too ('2^3^2' is 64).
+// A prefix operator or function takes the very next complete operand before
+// any binary operator acts: '-2^2' is 4, 'SIN 2^2' is (SIN 2)^2. A comma hands
+// the next argument of the function in front of the bracket over to the
+// bracket, so 'ROOT(3, 8)' and 'ROOT 3 8' are the same. Numbers are the
+// number reader's (engine/number_reader.h: decimal, hexadecimal "0x" and "$",
+// binary "b", octal "o", multiplier suffixes); constants (PI) are functions
+// without arguments (engine/functions.h). The priorities are the token table's
+// (engine/tokens.h); the errors of the text are the ErrorKey values.
 
 #include "engine/evaluator.h"
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in functions. Where a function is defined by a formula, that
-// formula is computed as written (its rounding is part of the result users
-// know); the rest call the C library's long double functions. No function tests
+// formula is computed as written: its roundings are part of the result, so a
+// closer library function would change the last digits the window shows. The
+// rest call the C library's long double functions. No function tests
 // the floating-point flags itself: the evaluator does, after the call.
 
 #include "engine/functions.h"

@@ -75,7 +75,7 @@ inline constexpr TokenRow TokenTable[] = {
     {TokXor, 4, 4, "\\"},
     {TokAnd, 4, 4, "&"},
     {TokMod, 5, 5, "%"},
-    {TokDiv, 5, 5, "#"}, // the error line has always shown "DIV" as "#"
+    {TokDiv, 5, 5, "#"}, // a word without a mark: its place among the marks holds "#"
     {TokGreaterEqual, 3, 3, ">="},
     {TokLessEqual, 3, 3, "<="},
     {TokLessGreater, 3, 3, "<>"},

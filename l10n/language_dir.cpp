@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "l10n/language_dir.h"
 
+#include "platform/os/codepage.h"
 #include "platform/os/findfile.h"
 #include "platform/os/process.h"
 
@@ -46,9 +47,43 @@ bool QueryExeDirAndName(std::string& exeDir, std::string& exeName) {
     return true;
 }
 
-std::string ReadLangEnv() {
-    PCSZ value = nullptr;
-    return DosScanEnv("LANG", &value) == NO_ERROR ? std::string(value) : std::string();
+LocaleVariables ReadLocaleVariables() {
+    auto read = [](PCSZ name) {
+        PCSZ value = nullptr;
+        return DosScanEnv(name, &value) == NO_ERROR ? std::string(value) : std::string();
+    };
+    return {read("LANGUAGE"), read("LC_ALL"), read("LC_MESSAGES"), read("LANG")};
+}
+
+LanguageChoice ChooseLanguage(const std::string& exeDir, const LocaleVariables& locale) {
+    LanguageChoice choice;
+    auto decide = [&](std::string_view code) {
+        choice.code.assign(code);
+        choice.codePage = choice.found ? CodePageForLocale(LanguageCodeOf(choice.dir)) : CP850;
+        return choice;
+    };
+    // A list entry counts only when it is shipped: LANGUAGE=eo:de means
+    // German for a program without Esperanto.
+    std::string_view list = locale.language;
+    while (!list.empty()) {
+        std::size_t colon = list.find(':');
+        std::string_view entry = list.substr(0, colon);
+        list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+        if (!entry.empty() && FindOwnLanguageDir(exeDir, entry, MessageFileName, choice.dir)) {
+            choice.found = true;
+            return decide(entry);
+        }
+    }
+    // The first of these that is set decides, as it does for the C library,
+    // even when no folder has its language: LC_ALL=C means English.
+    std::string_view code;
+    for (const std::string* value : {&locale.lcAll, &locale.lcMessages, &locale.lang})
+        if (!value->empty()) {
+            code = *value;
+            break;
+        }
+    choice.found = FindLanguageDir(exeDir, code, MessageFileName, choice.dir);
+    return decide(code);
 }
 
 std::string_view SafeLanguageCode(std::string_view lang) {
@@ -66,22 +101,36 @@ bool TryLanguagePattern(const std::string& exeDir, std::string_view pattern,
     return FindFirstEntry(dir + std::string(fileName), PlainFileAttributes, nullptr);
 }
 
-bool FindLanguageDir(const std::string& exeDir, std::string_view lang, std::string_view fileName,
-                     std::string& dir) {
+bool FindOwnLanguageDir(const std::string& exeDir, std::string_view lang, std::string_view fileName,
+                        std::string& dir) {
     std::string code(SafeLanguageCode(lang));
     auto attempt = [&](const std::string& pattern) {
         return TryLanguagePattern(exeDir, pattern, fileName, dir);
     };
     // Without a code the first two patterns would search the language folder
-    // itself and then take whichever language sorts first; English decides instead.
-    if (!code.empty()) {
-        if (attempt(code) || attempt(code + "*")) return true;
-        if (code.size() >= 3 && code[2] == '_') {
-            std::string language = code.substr(0, 2);
-            if (attempt(language) || attempt(language + "_*")) return true;
-        }
+    // itself and then take whichever language sorts first.
+    if (code.empty()) return false;
+    if (attempt(code) || attempt(code + "*")) return true;
+    if (code.size() >= 3 && code[2] == '_') {
+        std::string language = code.substr(0, 2);
+        if (attempt(language) || attempt(language + "_*")) return true;
     }
-    if (attempt("en") || attempt("en_*")) return true;
+    return false;
+}
+
+bool FindLanguageDir(const std::string& exeDir, std::string_view lang, std::string_view fileName,
+                     std::string& dir) {
+    if (FindOwnLanguageDir(exeDir, lang, fileName, dir)) return true;
+    if (TryLanguagePattern(exeDir, "en", fileName, dir) ||
+        TryLanguagePattern(exeDir, "en_*", fileName, dir))
+        return true;
     dir = exeDir;
     return false;
+}
+
+std::string LanguageCodeOf(std::string_view languageDir) {
+    while (!languageDir.empty() && (languageDir.back() == '/' || languageDir.back() == '\\'))
+        languageDir.remove_suffix(1);
+    std::size_t cut = languageDir.find_last_of("/\\");
+    return std::string(cut == std::string_view::npos ? languageDir : languageDir.substr(cut + 1));
 }

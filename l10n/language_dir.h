@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Finding the language folder for one file, and the start-up values the lookup
-// works from (the executable's folder and name, LANG).
+// Which language the desktop asks for, with the code page its files are
+// written in, and finding the language folder for one file; the start-up
+// values the lookup works from (the executable's folder and name, the locale
+// variables).
 //
 // The language folders stand in the "lang" folder beside the executable, one
 // per language code ("en", "de_DE"). FindLanguageDir(exeDir, lang, file, dir)
@@ -12,15 +14,19 @@
 // separator or a wildcard, goes straight to the English patterns.
 //
 // A front end starts up like this (see l10n/message_file.h for the load):
-//     std::string exeDir, exeName, languageDir;
+//     std::string exeDir, exeName;
 //     QueryExeDirAndName(exeDir, exeName);
-//     if (!FindLanguageDir(exeDir, ReadLangEnv(), MessageFileName, languageDir))
-//         fail with LanguageDirNotFound;
-//     LoadMessageFile(languageDir, firstArgument, report);
-// and looks up HelpFileName separately: the two may come from different folders.
+//     LanguageChoice choice = ChooseLanguage(exeDir, ReadLocaleVariables());
+//     SetProcessCodePage(choice.codePage);
+//     if (!choice.found) fail with LanguageDirNotFound;
+//     LoadMessageFile(choice.dir, firstArgument, report);
+// and looks up HelpFileName with choice.code separately: the two may come from
+// different folders.
 
 #include <string>
 #include <string_view>
+
+#include "platform/os/os_types.h"
 
 inline constexpr std::string_view LanguageFolder = "lang/";
 inline constexpr std::string_view MessageFileName = "numora.msg";
@@ -35,10 +41,33 @@ void SplitExePath(std::string_view path, std::string& exeDir, std::string& exeNa
 // host cannot tell.
 [[nodiscard]] bool QueryExeDirAndName(std::string& exeDir, std::string& exeName);
 
-// The value of LANG (name in any letter case), empty when it is not set.
-std::string ReadLangEnv();
+// The variables that name the language, as the environment holds them (each
+// name in any letter case); empty when not set.
+struct LocaleVariables {
+    std::string language;   // LANGUAGE: a colon-separated list of codes, best first
+    std::string lcAll;      // LC_ALL
+    std::string lcMessages; // LC_MESSAGES
+    std::string lang;       // LANG
+};
+LocaleVariables ReadLocaleVariables();
 
-// lang as the lookup uses it: empty when it holds "/" or "\", so that a LANG
+// The language of a run: the code the language files are looked up with, the
+// folder that holds the message file, and the code page of that folder's
+// language, so that the texts read and the characters typed share one page.
+struct LanguageChoice {
+    std::string code;
+    std::string dir;    // as FindLanguageDir leaves it
+    bool found = false; // FindLanguageDir's answer for the message file
+    ULONG codePage = 0; // CodePageForLocale of the folder's name; CP850 when none
+};
+
+// The desktop's order: the first entry of LANGUAGE that a folder holds the
+// message file for; else the first of LC_ALL, LC_MESSAGES and LANG that is set
+// (not empty), with FindLanguageDir's fallbacks down to English; nothing set
+// means English.
+LanguageChoice ChooseLanguage(const std::string& exeDir, const LocaleVariables& locale);
+
+// lang as the lookup uses it: empty when it holds "/" or "\", so that a locale
 // value can never lead the search outside the language folder, or "*" or "?",
 // so that it cannot choose whichever language sorts first.
 std::string_view SafeLanguageCode(std::string_view lang);
@@ -48,7 +77,16 @@ std::string_view SafeLanguageCode(std::string_view lang);
 [[nodiscard]] bool TryLanguagePattern(const std::string& exeDir, std::string_view pattern,
                                       std::string_view fileName, std::string& dir);
 
+// True and dir := the folder (ending in "/") of lang itself that holds
+// fileName: lang; lang + "*"; its language; that + "_*". No English fallback.
+[[nodiscard]] bool FindOwnLanguageDir(const std::string& exeDir, std::string_view lang,
+                                      std::string_view fileName, std::string& dir);
+
 // True and dir := the language folder (ending in "/") that holds fileName;
 // false and dir := exeDir when no pattern leads to it.
 [[nodiscard]] bool FindLanguageDir(const std::string& exeDir, std::string_view lang,
                                    std::string_view fileName, std::string& dir);
+
+// The language code a folder found by FindLanguageDir stands for: its last
+// name ("lang/de_DE/" gives "de_DE").
+std::string LanguageCodeOf(std::string_view languageDir);

@@ -6,8 +6,8 @@
 
 #include "l10n/key_file.h"
 #include "l10n/language_dir.h"
-#include "l10n/upper_case.h"
 #include "l10n/search_texts.h"
+#include "l10n/upper_case.h"
 #include "l10n/window_texts.h"
 #include "platform/os/textfile.h"
 
@@ -49,14 +49,19 @@ ShortString MultiplierLettersFrom(std::string_view multR) {
     return letters.size() == 39 ? ShortString(letters) : ShortString();
 }
 
+// ClipForm's words go to the rows that take one, in table order; a word
+// without "*", or a missing one, leaves its row's decoration as it was.
 void ClipDecorationsFrom(std::string_view clipForm, LanguageSettings& settings) {
     std::vector<std::string_view> words = Words(clipForm);
-    for (int n = 1; n <= 3 && n <= static_cast<int>(words.size()); ++n) {
-        std::string_view word = words[n - 1];
+    std::size_t next = 0;
+    for (const ResultRow& row : ResultRows) {
+        if (!row.clipForm) continue;
+        if (next == words.size()) break;
+        std::string_view word = words[next++];
         std::size_t star = word.find('*');
         if (star == std::string_view::npos) continue;
-        settings.ClipPrefix[n + 1] = word.substr(0, std::min(star, ClipDecorationLimit));
-        settings.ClipSuffix[n + 1] = word.substr(star + 1, ClipDecorationLimit);
+        settings.ClipPrefix[row.mode] = word.substr(0, std::min(star, ClipDecorationLimit));
+        settings.ClipSuffix[row.mode] = word.substr(star + 1, ClipDecorationLimit);
     }
 }
 
@@ -68,9 +73,10 @@ LanguageSettings LoadMessageFile(const std::string& languageDir, const char* fir
     const Engine::UpperCaseMap upper = NationalUpperCaseMap();
     for (int i = 0; i < MessageCount; ++i)
         settings.MessageCatalogue[i] = MessageKeys[i].defaultText;
-    settings.ClipPrefix[Hex] = "0x";
-    settings.ClipSuffix[Bin] = "b";
-    settings.ClipSuffix[Oct] = "o";
+    for (const ResultRow& row : ResultRows) {
+        settings.ClipPrefix[row.mode] = row.clipPrefix;
+        settings.ClipSuffix[row.mode] = row.clipSuffix;
+    }
     settings.ReportFileErrors =
         firstArgument && UpperCaseText(upper, firstArgument) == std::string_view("/V");
 
@@ -113,7 +119,7 @@ MessageFileCheck CheckMessageFile(const std::string& path, const MessageReport& 
 }
 
 ShortString ClipboardForm(const LanguageSettings& language, int mode, const ShortString& text) {
-    if (mode < Hex || mode > Oct) return text;
+    if (language.ClipPrefix[mode].empty() && language.ClipSuffix[mode].empty()) return text;
     ShortString form = language.ClipPrefix[mode];
     form.append(text);
     form.append(language.ClipSuffix[mode]);

@@ -89,6 +89,18 @@ static_assert(static_cast<int>(MessageKey::MissingLeftBracket) == ErrorKey::Miss
               static_cast<int>(MessageKey::MsgError) == ErrorKey::MsgError &&
               static_cast<int>(MessageKey::MsgOverflow) == ErrorKey::MsgOverflow);
 
+// The default ClipForm has one word for each row that takes one.
+constexpr bool DefaultClipFormFitsTheRows() {
+    std::string_view form = MessageKeys[static_cast<int>(MessageKey::ClipForm)].defaultText;
+    int words = 0;
+    for (std::size_t i = 0; i < form.size(); ++i)
+        if (form[i] != ' ' && (i == 0 || form[i - 1] == ' ')) ++words;
+    for (const ResultRow& row : ResultRows)
+        if (row.clipForm) --words;
+    return words == 0;
+}
+static_assert(DefaultClipFormFitsTheRows());
+
 // Appended to AboutText after a carriage return.
 inline constexpr std::string_view VersionLine = "Version 1.00 RC4";
 
@@ -100,10 +112,10 @@ struct LanguageSettings {
     // Code-page texts indexed 0..17 (MessageCatalogue[ErrorIndex] is an error's
     // message); c_str() gives the zero-terminated form.
     std::array<ShortString, MessageCount> MessageCatalogue;
-    // Clipboard decorations of Hex, Bin and Oct (index DisplayMode 1..4; Dec
-    // stays empty), from ClipForm.
-    ShortString ClipPrefix[Oct + 1];
-    ShortString ClipSuffix[Oct + 1];
+    // Clipboard decorations, indexed by DisplayMode: the result rows' built-in
+    // ones, replaced by ClipForm's words for the rows that take one.
+    ShortString ClipPrefix[DisplayModeCount + 1];
+    ShortString ClipSuffix[DisplayModeCount + 1];
     // The national upper-case mapping and the local multipliers (from MultR).
     Engine::Locale National;
     // The integer rows' text beyond the 32-bit range (the MsgOverflow text).
@@ -116,9 +128,9 @@ struct LanguageSettings {
     }
 };
 
-// A result text as a mode's copy gives it: Hex, Bin and Oct between their
-// prefix and suffix (cut to 255 characters), the other modes unchanged. The
-// window's buttons and the terminal's copy keys both use it.
+// A result text as a mode's copy gives it: between the mode's prefix and
+// suffix (cut to 255 characters). The window's buttons and the terminal's copy
+// keys both use it.
 ShortString ClipboardForm(const LanguageSettings& language, int mode, const ShortString& text);
 
 // Receives each bad-line report, "Error in Language file, line N" (ASCII): the

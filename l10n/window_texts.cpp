@@ -23,10 +23,3 @@ WindowTextSet LoadWindowTexts(const std::string& languageDir,
         });
     return texts;
 }
-
-std::string LanguageCodeOf(std::string_view languageDir) {
-    while (!languageDir.empty() && (languageDir.back() == '/' || languageDir.back() == '\\'))
-        languageDir.remove_suffix(1);
-    std::size_t cut = languageDir.find_last_of("/\\");
-    return std::string(cut == std::string_view::npos ? languageDir : languageDir.substr(cut + 1));
-}

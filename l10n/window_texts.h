@@ -33,7 +33,3 @@ WindowTextSet EnglishWindowTexts();
 // report when it is set.
 WindowTextSet LoadWindowTexts(const std::string& languageDir,
                               const std::function<void(std::string_view text)>& report = {});
-
-// The language code a folder found by FindLanguageDir stands for: its last
-// name ("lang/de_DE/" gives "de_DE").
-std::string LanguageCodeOf(std::string_view languageDir);

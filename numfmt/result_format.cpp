@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "engine/powers_of_ten.h"
 #include "engine/x87_layout.h"
@@ -284,51 +285,72 @@ void BinaryText(std::uint32_t pattern, Text& out) {
 
 } // namespace
 
+char* WriteDecRow(const RowSource& source, char* out) {
+    Text t(out);
+    DecimalText(source.digits, t);
+    StripLeadingZeros(t);
+    return t.end;
+}
+
+char* WriteHexRow(const RowSource& source, char* out) {
+    Text t(out);
+    PatternText(source.pattern, 4, t);
+    StripLeadingZeros(t);
+    return t.end;
+}
+
+char* WriteBinRow(const RowSource& source, char* out) {
+    Text t(out);
+    BinaryText(source.pattern, t);
+    StripLeadingZeros(t);
+    return t.end;
+}
+
+char* WriteOctRow(const RowSource& source, char* out) {
+    Text t(out);
+    PatternText(source.pattern, 3, t);
+    StripLeadingZeros(t);
+    return t.end;
+}
+
+char* WriteExpRow(const RowSource& source, char* out) {
+    Text t(out);
+    ExponentText(source.digits, t);
+    return t.end;
+}
+
+char* WriteTimeRow(const RowSource& source, char* out) {
+    Text t(out);
+    TimeText(source.value, t);
+    return t.end;
+}
+
 void FormatResults(const Extended& v, ResultTextArray& texts, std::string_view overflowText) {
     if (!std::isfinite(v)) {
         // The engine never delivers one; no text could show it.
-        for (int mode = Dec; mode <= Time; ++mode)
-            texts[mode].assign(overflowText);
+        for (const ResultRow& row : ResultRows)
+            texts[row.mode].assign(overflowText);
         return;
     }
-    const DecimalDigitsResult digits = DecimalDigits(v);
-
-    if (std::fabs(v) > IntegerLimit) {
-        // Assigned as views: copying whole 256-byte strings costs more.
-        for (int mode : {Dec, Hex, Bin, Oct, Time})
-            texts[mode].assign(overflowText);
-    } else {
-        // Each written straight into its row's text.
-        const auto pattern = static_cast<std::uint32_t>(RoundInRange(v));
-        auto write = [](ShortString& text, auto writer) {
-            text.Overwrite([&](char* buffer) {
-                Text t(buffer);
-                writer(t);
-                return t.end;
-            });
-        };
-        write(texts[Dec], [&](Text& t) {
-            DecimalText(digits, t);
-            StripLeadingZeros(t);
-        });
-        write(texts[Hex], [&](Text& t) {
-            PatternText(pattern, 4, t);
-            StripLeadingZeros(t);
-        });
-        write(texts[Bin], [&](Text& t) {
-            BinaryText(pattern, t);
-            StripLeadingZeros(t);
-        });
-        write(texts[Oct], [&](Text& t) {
-            PatternText(pattern, 3, t);
-            StripLeadingZeros(t);
-        });
-        write(texts[Time], [&](Text& t) { TimeText(v, t); });
+    RowSource source{v, DecimalDigits(v)};
+    const bool inRange = std::fabs(v) <= IntegerLimit;
+    if (inRange) source.pattern = static_cast<std::uint32_t>(RoundInRange(v));
+    // The table unrolled at compile time, so that each writer is called
+    // directly (and inlined) rather than through its pointer.
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (
+            [&] {
+                constexpr const ResultRow& row = ResultRows[I];
+                if (row.overflowText && !inRange) {
+                    // Assigned as a view: copying whole 256-byte strings costs more.
+                    texts[row.mode].assign(overflowText);
+                } else {
+                    // Written straight into the row's text.
+                    texts[row.mode].Overwrite(
+                        [&](char* buffer) { return row.writer(source, buffer); });
+                }
+            }(),
+            ...);
     }
-
-    texts[Exp].Overwrite([&](char* buffer) {
-        Text t(buffer);
-        ExponentText(digits, t);
-        return t.end;
-    });
+    (std::make_index_sequence<std::size(ResultRows)>{});
 }

@@ -10,6 +10,7 @@
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 #include "l10n/search_texts.h"
+#include "platform/os/codepage.h"
 #include "search/provider_service.h"
 
 namespace {
@@ -28,18 +29,24 @@ void Complain(std::string_view text) {
                  text.data());
 }
 
-// The same start-up as the other front ends': the language folder beside the
-// real executable, chosen by LANG, its message file and the search's texts.
+// The same start-up as the other front ends': the language the locale
+// variables ask for, its code page, the language folder beside the real
+// executable, its message file and the search's texts.
 [[nodiscard]] bool LoadLanguage(SearchLanguage& language, std::string& exeDir) {
-    std::string exeName, languageDir;
-    if (!QueryExeDirAndName(exeDir, exeName) ||
-        !FindLanguageDir(exeDir, ReadLangEnv(), MessageFileName, languageDir)) {
+    std::string exeName;
+    if (!QueryExeDirAndName(exeDir, exeName)) {
         Complain(LanguageDirNotFound);
         return false;
     }
-    language.Settings = LoadMessageFile(languageDir);
+    const LanguageChoice choice = ChooseLanguage(exeDir, ReadLocaleVariables());
+    (void)SetProcessCodePage(choice.codePage);
+    if (!choice.found) {
+        Complain(LanguageDirNotFound);
+        return false;
+    }
+    language.Settings = LoadMessageFile(choice.dir);
     std::string searchDir;
-    if (FindLanguageDir(exeDir, ReadLangEnv(), SearchTextFileName, searchDir))
+    if (FindLanguageDir(exeDir, choice.code, SearchTextFileName, searchDir))
         language.Texts = LoadSearchTexts(searchDir);
     return true;
 }

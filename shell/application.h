@@ -3,9 +3,10 @@
 // The application object: connects the process to the window layer, keeps the screen size,
 // runs the message loop and owns the main window.
 //
-// One instance lives for the whole run, as an automatic object of the program's entry (not on
-// the heap): its constructor is the framework part of the initialisation, its destructor the
-// end of the run. The program derives its own type, which adds the start-up work.
+// One instance lives for the whole run, in static storage of the program's entry (so that it,
+// with its queue, is still there when the error box shows): its constructor is the framework
+// part of the initialisation, its destructor the end of the run. The program derives its own
+// type, which adds the start-up work.
 
 #include <memory>
 #include <stdexcept>

@@ -42,6 +42,7 @@ void MainWindow::ShowHelp() {
         LONGFROMMR(WinSendMsg(HelpInstance, HM_HELP_CONTENTS, MPFROMLONG(HelpContentsPanel),
                               MPVOID)) == HMERR_NO_ERROR)
         return;
-    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, Startup.Language.Text(MessageKey::HelpNotFound).c_str(),
-                  BoxTitle, 0, MB_OK | MB_ERROR | MB_MOVEABLE);
+    WinMessageBox(HWND_DESKTOP, HWND_DESKTOP,
+                  Startup.Language.Text(MessageKey::HelpNotFound).c_str(), BoxTitle, 0,
+                  MB_OK | MB_ERROR | MB_MOVEABLE);
 }

@@ -4,6 +4,8 @@
 
 #include "ui/geometry.h"
 
+#include <ranges>
+
 namespace {
 
 // Button stack spacing, all in pixels.
@@ -39,12 +41,12 @@ WindowGeometry ComputeGeometry(const GeometryInput& in) {
     m.ButtonLeft = p.FrameWidth - m.ButtonWidth - RightMargin;
     m.ButtonHeight = m.LineHeight + ButtonExtraHeight;
 
-    // Stack the visible buttons from the bottom: Time lowest, Dec highest.
+    // Stack the visible buttons from the bottom: the table's last row lowest.
     LONG pos = StackBottom;
-    for (int i = DisplayModeCount; i >= 1; --i) {
-        if (!RowVisible(in.HiddenButtons, i)) continue;
-        m.FirstVisibleButton = i;
-        m.ButtonY[i] = pos;
+    for (const ResultRow& row : ResultRows | std::views::reverse) {
+        if (!RowVisible(in.HiddenButtons, row.mode)) continue;
+        m.FirstVisibleButton = row.mode;
+        m.ButtonY[row.mode] = pos;
         pos += m.LineHeight + RowPitchExtra;
     }
     m.InputBase = pos + InputGap;

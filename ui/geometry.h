@@ -10,8 +10,14 @@
 #include "numfmt/result_format.h"
 #include "platform/pm/pmdef.h"
 
-// Bits 1..6 of HiddenButtons name the hidden rows; bits 0 and 7 mean nothing.
-inline constexpr std::uint8_t AllRowsHidden = 0x7E;
+// Bit n of HiddenButtons hides the row of mode n (numfmt/result_rows.h);
+// bit 0 and the bits past the last row mean nothing.
+inline constexpr std::uint8_t AllRowsHidden = [] {
+    std::uint8_t mask = 0;
+    for (const ResultRow& row : ResultRows)
+        mask |= static_cast<std::uint8_t>(1u << row.mode);
+    return mask;
+}();
 constexpr bool RowVisible(std::uint8_t hidden, int mode) {
     return (hidden & (1u << mode)) == 0;
 }
@@ -38,7 +44,7 @@ struct LayoutMetricsState {
 // What the client's font measures.
 struct FontMetrics {
     LONG LineHeight = 0;   // from the bottom to the top of a line of text
-    LONG CaptionWidth = 0; // the widest caption, "~Time", as its first four characters
+    LONG CaptionWidth = 0; // the widest caption, as many characters as its name has
 };
 
 struct ScreenSize {
@@ -56,7 +62,7 @@ struct ControlRect {
 
 struct GeometryInput {
     FontMetrics Font;
-    std::uint8_t HiddenButtons = 0; // bits 1..6
+    std::uint8_t HiddenButtons = 0; // as RowVisible reads it
     ScreenSize Screen;
     WindowPlacementState Placement; // where the frame stands, or stood when it was saved
     // Placement comes from the profile: it is first brought onto the screen

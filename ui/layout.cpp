@@ -16,10 +16,12 @@ GeometryInput MainWindow::GeometryNow(bool storedPlacement) const {
 }
 
 void MainWindow::ComputeMetrics(bool storedPlacement) {
-    // The widest caption, "~Time", measured as its first four characters.
+    // The widest caption, measured as many characters of it as its name has.
+    const ModeButtonRow& widest = ModeRow(WidestRow().mode);
     POINTL box[TXTBOX_COUNT]{};
     HPS hps = WinGetPS(ClientWindow);
-    GpiQueryTextBox(hps, 4, ModeRow(Time).caption, TXTBOX_COUNT, box);
+    GpiQueryTextBox(hps, static_cast<LONG>(WidestRow().name.size()), widest.caption, TXTBOX_COUNT,
+                    box);
     WinReleasePS(hps);
     Font.LineHeight = box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y;
     Font.CaptionWidth = box[TXTBOX_CONCAT].x;

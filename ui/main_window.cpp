@@ -33,7 +33,8 @@ void MainWindow::ExtendSystemMenu() {
     AppendMenuItem(pullDown, MIS_SEPARATOR, 0, 0, nullptr, nullptr);
     AppendMenuItem(pullDown, MIS_TEXT, 0, IdAbout, nullptr,
                    Startup.Language.Text(MessageKey::AboutTitle).c_str());
-    AppendMenuItem(pullDown, MIS_HELP, 0, 0, nullptr, Startup.Language.Text(MessageKey::Help).c_str());
+    AppendMenuItem(pullDown, MIS_HELP, 0, 0, nullptr,
+                   Startup.Language.Text(MessageKey::Help).c_str());
     ButtonsMenu = WinCreateWindow(MainFrame, WC_MENU, nullptr, 0, 0, 0, 1, 1, MainFrame, HWND_TOP,
                                   IdButtonsMenu, nullptr, nullptr);
     AppendMenuItem(pullDown, MIS_SUBMENU, 0, IdButtonsMenu, ButtonsMenu,
@@ -46,7 +47,7 @@ void MainWindow::ExtendSystemMenu() {
 
 void MainWindow::CreateHelp() {
     std::string helpDir;
-    if (!FindLanguageDir(Startup.ExeDir, Startup.LangEnv, HelpFileName, helpDir)) return;
+    if (!FindLanguageDir(Startup.ExeDir, Startup.LanguageCode, HelpFileName, helpDir)) return;
     std::string library = helpDir + std::string(HelpFileName);
     HELPINIT init{};
     init.cb = HELPINIT_SIZE;
@@ -82,7 +83,8 @@ void MainWindow::SetupWindow() {
 
 void MainWindow::CreateModeButtons() {
     for (const ModeButtonRow& row : ModeButtonTable) {
-        ULONG style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (row.mode == Dec ? WS_GROUP : 0);
+        ULONG style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON |
+                      (row.mode == ResultRows[0].mode ? WS_GROUP : 0);
         ModeButtons[row.mode] =
             WinCreateWindow(ClientWindow, WC_BUTTON, row.caption, style, 0, 0, 0, 0, ClientWindow,
                             HWND_TOP, row.id, nullptr, nullptr);

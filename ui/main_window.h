@@ -38,44 +38,47 @@ inline constexpr PCSZ BoxTitle = "Numora";
 // The font of a first start; Ctrl+0 goes back to its size.
 inline constexpr PCSZ DefaultFont = "12.System VIO";
 
+// A result row's button and its item in the buttons submenu, derived from
+// the row (numfmt/result_rows.h).
 struct ModeButtonRow {
     DisplayMode mode;
-    USHORT id;         // the button's window id
-    USHORT menuItemId; // its item in the buttons submenu
-    char caption[6];   // "~" marks the mnemonic letter
+    USHORT id;                               // the button's window id
+    USHORT menuItemId;                       // its item in the buttons submenu
+    char caption[LongestRowName() + 2] = {}; // the name, "~" before its key
+    char mnemonic;                           // Alt with it presses the button
 };
 
-// One row per display mode, in mode order (Dec is the top row, Time the lowest).
-inline constexpr ModeButtonRow ModeButtonTable[] = {
-    {Dec, 111, 151, "~Dec"}, {Hex, 112, 152, "~Hex"}, {Bin, 113, 153, "~Bin"},
-    {Oct, 114, 154, "~Oct"}, {Exp, 115, 155, "~Exp"}, {Time, 116, 156, "~Time"},
-};
-
-constexpr bool ModeButtonTableInOrder() {
-    for (int i = 0; i < DisplayModeCount; ++i) {
-        const ModeButtonRow& row = ModeButtonTable[i];
-        if (row.mode != i + 1 || row.id != 110 + row.mode ||
-            row.menuItemId != IdButtonsMenu + row.mode || row.caption[0] != '~')
-            return false;
+inline constexpr auto ModeButtonTable = [] {
+    std::array<ModeButtonRow, DisplayModeCount> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const ResultRow& row = ResultRows[i];
+        ModeButtonRow& button = table[i];
+        button.mode = row.mode;
+        button.id = static_cast<USHORT>(IdInputLine + row.mode);
+        button.menuItemId = static_cast<USHORT>(IdButtonsMenu + row.mode);
+        button.mnemonic = row.key;
+        const std::size_t key = row.name.find(row.key);
+        std::size_t n = 0;
+        for (std::size_t c = 0; c < row.name.size(); ++c) {
+            if (c == key) button.caption[n++] = '~';
+            button.caption[n++] = row.name[c];
+        }
     }
-    return true;
-}
-static_assert(std::size(ModeButtonTable) == DisplayModeCount && ModeButtonTableInOrder());
+    return table;
+}();
+// The buttons' ids stay below the next id.
+static_assert(IdInputLine + DisplayModeCount < IdAbout);
 
 inline const ModeButtonRow& ModeRow(int mode) {
-    return ModeButtonTable[mode - 1];
-}
-// The letter after the "~": Alt with it presses the button.
-constexpr char Mnemonic(const ModeButtonRow& row) {
-    return row.caption[1];
+    return ModeButtonTable[static_cast<std::size_t>(mode - 1)];
 }
 
 // ---- What the program's entry found out before the window is built.
 
 struct StartupValues {
-    std::string ExeDir;  // ends in "/"
-    std::string ExeName; // without extension
-    std::string LangEnv;
+    std::string ExeDir;       // ends in "/"
+    std::string ExeName;      // without extension
+    std::string LanguageCode; // what the language files are looked up with
     std::string LanguageDir;
     LanguageSettings Language; // the message file of LanguageDir
     LONG ScreenWidth = 0;      // when the application connected

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <ranges>
 
 #include "ui/main_window.h"
 
@@ -65,7 +66,8 @@ void MainWindow::PaintResults(HWND hwnd) {
     if (!Sel.Selecting)
         FillBox(hps, BackgroundColor, update.xLeft, update.yBottom, update.xRight, update.yTop);
 
-    for (int row = 1; row <= DisplayModeCount; ++row) {
+    for (const ResultRow& resultRow : ResultRows) {
+        const int row = resultRow.mode;
         const ShortString& s = ResultTexts[row];
         if (s.empty() || !RowVisible(HiddenButtons, row)) continue;
         // A row outside what this paint may change keeps what it shows, and its measured
@@ -123,10 +125,10 @@ void MainWindow::BeginSelection(LONG x, LONG y) {
     if (y < m.ButtonY[first]) {
         // The pointer's own row; the line between two rows belongs to the upper
         // one, and anything below the lowest row to the lowest.
-        for (int i = DisplayModeCount; i >= 1; --i) {
-            if (!RowVisible(HiddenButtons, i)) continue;
-            row = i;
-            if (m.ButtonY[i] + m.ButtonHeight > y) break;
+        for (const ResultRow& r : ResultRows | std::views::reverse) {
+            if (!RowVisible(HiddenButtons, r.mode)) continue;
+            row = r.mode;
+            if (m.ButtonY[row] + m.ButtonHeight > y) break;
         }
     }
     const LONG left = TextLeft(row);

@@ -16,8 +16,9 @@
 
 namespace {
 
-// The application name every profile of the program keeps its entries under;
-// another name would leave the settings that users already have unread.
+// The application name every profile of the program keeps its entries under:
+// the profile file format names the program by it, so the window reads the
+// entries any copy of the program wrote.
 constexpr PCSZ ProfileApp = "Abax";
 constexpr PCSZ KeyWinFont = "WinFont";
 constexpr PCSZ KeyButtons = "Buttons";
@@ -60,7 +61,7 @@ std::string ProfilePath(const std::string& exeDir, const std::string& exeName) {
 
 std::uint8_t MendHiddenButtons(std::uint8_t stored) {
     // Bits 0 and 7 carry no meaning; left set they would defeat the check that
-    // keeps one row visible. A byte hiding all six rows is one the program never
+    // keeps one row visible. A byte hiding every row is one the program never
     // writes: take it as damaged, like an entry of the wrong size.
     std::uint8_t hidden = stored & AllRowsHidden;
     return hidden == AllRowsHidden ? 0 : hidden;

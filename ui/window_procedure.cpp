@@ -15,7 +15,7 @@
 namespace {
 
 constexpr ULONG InputReadSize = MaxExpressionLength + 1; // with the zero that ends it
-constexpr ULONG HistoryReadSize = 256; // the history keeps all 255
+constexpr ULONG HistoryReadSize = 256;                   // the history keeps all 255
 constexpr LONG RowsLeft = 5;
 constexpr LONG RowsRightGap = 5;
 constexpr USHORT SelectAllEnd = 999;
@@ -36,17 +36,17 @@ void MainWindow::EvaluateInputLine() {
     const LanguageSettings& language = Startup.Language;
     InputResult = Evaluate(InputText, language.National);
     ResultTextArray before;
-    for (int mode = 1; mode <= DisplayModeCount; ++mode) {
-        before[mode] = ResultTexts[mode];
-        ResultTexts[mode].clear();
+    for (const ResultRow& row : ResultRows) {
+        before[row.mode] = ResultTexts[row.mode];
+        ResultTexts[row.mode].clear();
     }
     if (!InputResult.ErrorFlag)
         FormatResults(InputResult.Value, ResultTexts, language.OverflowText);
     // Only the rows whose text changed are painted again: one keystroke often leaves the
     // integer rows as they were.
-    for (int mode = 1; mode <= DisplayModeCount; ++mode)
-        if (RowVisible(HiddenButtons, mode) && ResultTexts[mode] != before[mode])
-            InvalidateRow(mode);
+    for (const ResultRow& row : ResultRows)
+        if (RowVisible(HiddenButtons, row.mode) && ResultTexts[row.mode] != before[row.mode])
+            InvalidateRow(row.mode);
 }
 
 void MainWindow::ModeButtonPressed(int mode) {
@@ -109,9 +109,10 @@ bool MainWindow::HandleKey(MPARAM mp1, MPARAM mp2) {
     }
     if ((fs & KC_ALT) && !(fs & KC_VIRTUALKEY)) {
         if ((ch >> 8) != 0) return false;
-        const char letter = UpCaseChar(Startup.Language.National.UpperCase, static_cast<char>(ch & 0xFF));
+        const char letter =
+            UpCaseChar(Startup.Language.National.UpperCase, static_cast<char>(ch & 0xFF));
         for (const ModeButtonRow& row : ModeButtonTable) {
-            if (letter == Mnemonic(row)) {
+            if (letter == row.mnemonic) {
                 WinSendMsg(ModeButtons[row.mode], BM_CLICK, MPFROMLONG(TRUE), MPVOID);
                 return true;
             }

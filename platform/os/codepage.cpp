@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -58,7 +57,8 @@ const PageTables& Cp866() {
     return t;
 }
 
-ULONG ChosenPage = 0; // 0 until first asked for
+// Process-wide, as the page of the system it emulates is.
+ULONG ChosenPage = CP850;
 
 const PageTables& TablesFor(ULONG codePage) {
     if (codePage == 0) codePage = ProcessCodePage();
@@ -121,17 +121,6 @@ ULONG CodePageForLocale(std::string_view locale) {
 }
 
 ULONG ProcessCodePage() {
-    if (ChosenPage == 0) {
-        const char* locale = "";
-        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-            const char* value = std::getenv(name);
-            if (value && *value) {
-                locale = value;
-                break;
-            }
-        }
-        ChosenPage = CodePageForLocale(locale);
-    }
     return ChosenPage;
 }
 

@@ -15,11 +15,10 @@ inline constexpr ULONG CP866 = 866; // Cyrillic: Russian, Ukrainian, Belarusian,
 // The page for a locale name such as "ru_RU.UTF-8", "de_DE@euro", "C" or "".
 ULONG CodePageForLocale(std::string_view locale);
 
-// The process page: taken at first use from LC_ALL, else LC_CTYPE, else LANG
-// (the first that is set and not empty), as the C library ranks them.
+// The process page: CP850 until a front end sets the page of its language.
 ULONG ProcessCodePage();
 
-// Overrides the choice (tests, or a front end told otherwise). Only CP850 and
+// Sets the process page (a front end at start-up, or a test). Only CP850 and
 // CP866 are accepted; anything else answers false and changes nothing.
 bool SetProcessCodePage(ULONG codePage);
 

@@ -4,6 +4,7 @@
 // The "~" of the caption underlines the next letter; the letter is only drawn,
 // never made a host shortcut, because the owner decides what Alt+letter does.
 
+#include "platform/pm/control_classes.h"
 #include "platform/pm/controls.h"
 #include "platform/pm/layer.h"
 #include "platform/pm/window.h"
@@ -84,6 +85,8 @@ class PushButton : public QPushButton {
     std::set<int> used_; // keys whose press the button used
 };
 
+} // namespace
+
 QWidget* CreateButtonWidget(Window& window, QWidget* parentWidget, const CREATESTRUCT& cs) {
     auto* button = new PushButton(window.hwnd, parentWidget);
     // Tab stops take the focus from the keyboard; every button takes it from a click.
@@ -114,16 +117,6 @@ MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
-}
-
-} // namespace
-
-void RegisterButtonClass() {
-    ClassInfo info;
-    info.name = WC_BUTTON;
-    info.proc = ButtonProc;
-    info.createWidget = CreateButtonWidget;
-    RegisterLayerClass(std::move(info));
 }
 
 } // namespace numora::pm

@@ -10,6 +10,7 @@
 // list sends CBN_SHOWLIST first. The list's items are separate from the entry
 // text: inserting or deleting them never changes it.
 
+#include "platform/pm/control_classes.h"
 #include "platform/pm/controls.h"
 #include "platform/pm/layer.h"
 #include "platform/pm/window.h"
@@ -379,6 +380,8 @@ ComboWidget* WidgetOf(HWND hwnd) {
     return state ? state->widget : nullptr;
 }
 
+} // namespace
+
 QWidget* CreateComboWidget(Window& window, QWidget* parentWidget, const CREATESTRUCT& cs) {
     USHORT limit = DefaultTextLimit;
     if (auto* data = static_cast<const ENTRYFDATA*>(cs.pCtlData); data && data->cb >= 8)
@@ -396,6 +399,8 @@ QWidget* CreateComboWidget(Window& window, QWidget* parentWidget, const CREATEST
     window.state = std::move(state);
     return widget;
 }
+
+namespace {
 
 // A list index from a message parameter: LIT_END and other negatives mean the end.
 int InsertIndex(MPARAM mp, int count) {
@@ -505,6 +510,8 @@ MRESULT EntryMessage(ComboWidget& box, ULONG msg, MPARAM mp1) {
     }
 }
 
+} // namespace
+
 MRESULT ComboBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     ComboWidget* box = WidgetOf(hwnd);
     if (!box) return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -526,16 +533,6 @@ MRESULT ComboBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
-}
-
-} // namespace
-
-void RegisterComboBoxClass() {
-    ClassInfo info;
-    info.name = WC_COMBOBOX;
-    info.proc = ComboBoxProc;
-    info.createWidget = CreateComboWidget;
-    RegisterLayerClass(std::move(info));
 }
 
 } // namespace numora::pm

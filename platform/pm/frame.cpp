@@ -7,6 +7,7 @@
 // done here by following the pointer where the host cannot.
 
 #include "platform/pm/frame.h"
+#include "platform/pm/control_classes.h"
 
 #include "platform/pm/layer.h"
 
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -445,6 +447,8 @@ class TitleBarWidget : public QWidget {
     HWND hwnd_;
 };
 
+} // namespace
+
 QWidget* CreateTitleBar(Window& w, QWidget* parent, const CREATESTRUCT&) {
     return new TitleBarWidget(w.hwnd, parent);
 }
@@ -455,6 +459,8 @@ MRESULT TitleBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (Window* w = FromHandle(hwnd); w && w->widget) w->widget->update();
     return r;
 }
+
+namespace {
 
 // ---- Minimise button.
 
@@ -493,11 +499,17 @@ class MinMaxWidget : public QWidget {
     bool down_ = false;
 };
 
+} // namespace
+
 QWidget* CreateMinMax(Window& w, QWidget* parent, const CREATESTRUCT&) {
     return new MinMaxWidget(w.hwnd, parent);
 }
 
+namespace {
+
 // ---- The frame.
+
+} // namespace
 
 QWidget* CreateFrame(Window& w, QWidget* parent, const CREATESTRUCT& cs) {
     auto state = std::make_unique<FrameState>();
@@ -508,6 +520,8 @@ QWidget* CreateFrame(Window& w, QWidget* parent, const CREATESTRUCT& cs) {
     widget->setWindowTitle(ToHostText(w.text));
     return widget;
 }
+
+namespace {
 
 void CreateFrameControls(HWND frame, ULONG fcf) {
     if (fcf & FCF_SYSMENU) CreateSystemMenu(frame);
@@ -528,16 +542,24 @@ void ShowFontDialog(Window& frame) {
         WinQueryPresParam(clientHwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof buffer - 1, buffer, 0);
     const std::string current(buffer, strnlen(buffer, n));
     const QFont font = WindowFont(*client);
-    bool ok = false;
-    QFont chosen;
+    // Held by a guard: closing the frame while the dialog is up deletes it with its parent.
+    QPointer<QFontDialog> dialog = new QFontDialog(frame.widget);
+    dialog->setWindowTitle(HostPlainLayerText(WindowText::FontTitle));
+    dialog->setCurrentFont(WithHostStyleName(font));
+    // What the dialog shows may differ from the font: a style the family has no face for
+    // (an italic where only upright faces are installed) cannot be shown, only drawn.
+    const QFont shown = dialog->currentFont();
+    int result;
     {
         ModalScope scope;
-        chosen = QFontDialog::getFont(&ok, WithHostStyleName(font), frame.widget,
-                                      HostPlainLayerText(WindowText::FontTitle));
+        result = dialog->exec();
     }
+    const bool ok = result == QDialog::Accepted && dialog;
+    const QFont chosen = ok ? dialog->selectedFont() : QFont();
+    delete dialog;
     RaiseKeptException();
     // OK with nothing changed leaves the parameter exactly as it was.
-    if (!ok || !FromHandle(clientHwnd) || SameFont(chosen, font)) return;
+    if (!ok || !FromHandle(clientHwnd) || SameFont(chosen, font) || SameFont(chosen, shown)) return;
     // The same family under another size or style keeps the face's own name ("System VIO").
     std::string face = FontPresParamFace(current);
     if (QFontInfo(chosen).family() != QFontInfo(font).family()) face.clear();
@@ -581,6 +603,8 @@ bool FrameKey(Window& frame, USHORT fs, USHORT ch, USHORT vk) {
     }
     return false;
 }
+
+} // namespace
 
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = FromHandle(hwnd);
@@ -692,8 +716,6 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
 }
 
-} // namespace
-
 QRect PaintTitleButtonFace(QPainter& p, const QWidget& button, bool down) {
     const QPalette& pal = button.palette();
     const bool active = button.window()->isActiveWindow();
@@ -778,31 +800,6 @@ void RequestTopLevelGeometry(QWidget* widget, const QRect& g) {
         frame->RequestGeometry(g);
     else
         widget->setGeometry(g);
-}
-
-void RegisterFrameClass() {
-    ClassInfo info;
-    info.name = WC_FRAME;
-    info.proc = FrameProc;
-    info.style = CS_FRAME;
-    info.createWidget = CreateFrame;
-    RegisterLayerClass(std::move(info));
-}
-
-void RegisterTitleBarClass() {
-    ClassInfo info;
-    info.name = WC_TITLEBAR;
-    info.proc = TitleBarProc;
-    info.createWidget = CreateTitleBar;
-    RegisterLayerClass(std::move(info));
-}
-
-void RegisterMinMaxClass() {
-    ClassInfo info;
-    info.name = WC_MINMAX;
-    info.proc = WinDefWindowProc;
-    info.createWidget = CreateMinMax;
-    RegisterLayerClass(std::move(info));
 }
 
 } // namespace numora::pm

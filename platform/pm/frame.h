@@ -11,9 +11,6 @@
 
 namespace numora::pm {
 
-// The class of a frame's minimise button (FID_MINMAX).
-inline constexpr PCSZ WC_MINMAX = "#minmax";
-
 // Creates a frame's system menu (FID_SYSMENU): a menu shown as the title-bar button whose item
 // at position 0 carries the pull-down with the standard items (menu.cpp).
 void CreateSystemMenu(HWND frame);
@@ -24,9 +21,6 @@ void FrameRestored(Window& frame);
 // Paints the title-bar strip behind a title-bar button and the button's raised face (sunken
 // while down); answers the face, on which the caller draws its mark (frame.cpp).
 QRect PaintTitleButtonFace(QPainter& p, const QWidget& button, bool down);
-
-// Geometry for a top-level widget that the layer gives it (window.cpp).
-void RequestTopLevelGeometry(QWidget* widget, const QRect& geometry);
 
 class FrameWidget : public QWidget {
   public:

@@ -3,6 +3,7 @@
 // the help window: a top-level text browser that shows the library's Markdown,
 // follows links between its sections, and hides on Esc.
 
+#include "platform/pm/control_classes.h"
 #include "platform/pm/help_html.h"
 #include "platform/pm/help_library.h"
 #include "platform/pm/layer.h"
@@ -25,7 +26,6 @@ namespace numora::pm {
 
 namespace {
 
-constexpr PCSZ HelpClassName = "#NumoraHelp";
 constexpr LONG HelpWidth = 640;
 constexpr LONG HelpHeight = 520;
 
@@ -159,6 +159,8 @@ std::map<HWND, HWND>& Associations() {
     return associations;
 }
 
+} // namespace
+
 QWidget* CreateHelpWidget(Window& window, QWidget* /*parentWidget*/, const CREATESTRUCT& cs) {
     auto state = std::make_unique<HelpState>();
     auto* data = static_cast<const HelpCreateData*>(cs.pCtlData);
@@ -174,6 +176,8 @@ QWidget* CreateHelpWidget(Window& window, QWidget* /*parentWidget*/, const CREAT
     return widget;
 }
 
+namespace {
+
 // Shows the help window, remembering which window to go back to when it is dismissed.
 void ShowHelpWindow(HWND hwnd, HelpState& state) {
     if (!state.window->isVisible() || !state.window->isActiveWindow()) {
@@ -186,6 +190,8 @@ void ShowHelpWindow(HWND hwnd, HelpState& state) {
 MRESULT Answer(ULONG code) {
     return MRFROMLONG(code);
 }
+
+} // namespace
 
 MRESULT HelpProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     HelpState* state = StateOf(hwnd);
@@ -230,16 +236,6 @@ MRESULT HelpProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     default:
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
-}
-
-} // namespace
-
-void RegisterHelpClass() {
-    ClassInfo info;
-    info.name = HelpClassName;
-    info.proc = HelpProc;
-    info.createWidget = CreateHelpWidget;
-    RegisterLayerClass(std::move(info));
 }
 
 } // namespace numora::pm

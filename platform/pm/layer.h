@@ -43,9 +43,6 @@ void HostMovedOrSized(Window& w, LONG x, LONG y, LONG cx, LONG cy);
 void NoteFocus(HWND hwnd);
 
 // ---- frame.cpp
-// Asks the frame for its track limits and gives them to the host window.
-void ApplyTrackLimits(Window& frame);
-void RelaxTrackLimits(Window& frame);
 // The frame's client window, or null.
 Window* ClientOf(Window& frame);
 // Changes the client font's size by delta points (Ctrl with the wheel or with +/-).

@@ -5,6 +5,7 @@
 // carries the pull-down. Choosing an item posts WM_COMMAND (WM_SYSCOMMAND for MIS_SYSCOMMAND,
 // WM_HELP for MIS_HELP) to the owner of the top menu; a frame hands commands on to its client.
 
+#include "platform/pm/control_classes.h"
 #include "platform/pm/frame.h"
 #include "platform/pm/layer.h"
 #include "platform/pm/menu_item.h"
@@ -175,11 +176,15 @@ class SysMenuButton : public QWidget {
     HWND hwnd_;
 };
 
+} // namespace
+
 QWidget* CreateMenu(Window& w, QWidget* parent, const CREATESTRUCT& cs) {
     w.state = std::make_unique<MenuState>();
     if ((cs.flStyle & MS_TITLEBUTTON) && parent) return new SysMenuButton(w.hwnd, parent);
     return nullptr; // a menu shows only while it is open
 }
+
+namespace {
 
 MRESULT Answer(LONG v) {
     return MRFROMLONG(static_cast<ULONG>(v));
@@ -192,6 +197,8 @@ LONG CopyText(const std::string& text, USHORT cchMax, PSZ buffer) {
     buffer[n] = '\0';
     return static_cast<LONG>(n);
 }
+
+} // namespace
 
 MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     MenuState* s = StateOf(hwnd);
@@ -307,6 +314,8 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
 }
 
+namespace {
+
 struct StandardItem {
     USHORT id;
     USHORT style;
@@ -343,14 +352,6 @@ void CreateSystemMenu(HWND frame) {
         AppendMenuItem(pullDown, s.style, 0, s.id, nullptr, text.empty() ? nullptr : text.c_str());
     }
     AppendMenuItem(menu, MIS_SUBMENU | MIS_SYSCOMMAND, 0, SC_SYSMENU, pullDown, "");
-}
-
-void RegisterMenuClass() {
-    ClassInfo info;
-    info.name = WC_MENU;
-    info.proc = MenuProc;
-    info.createWidget = CreateMenu;
-    RegisterLayerClass(std::move(info));
 }
 
 } // namespace numora::pm

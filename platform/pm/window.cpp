@@ -4,7 +4,6 @@
 // y-up coordinates and the host's y-down ones.
 
 #include "platform/pm/canvas.h"
-#include "platform/pm/frame.h"
 #include "platform/pm/layer.h"
 
 #include "platform/os/codepage.h"
@@ -244,10 +243,12 @@ QRect HostGeometry(const Window& w) {
 void ApplyGeometry(Window& w) {
     if (w.widget) {
         QRect g = HostGeometry(w);
-        if (w.widget->isWindow()) {
-            if (w.widget->geometry() != g) RequestTopLevelGeometry(w.widget, g);
-        } else if (w.widget->geometry() != g) {
-            w.widget->setGeometry(g);
+        if (w.widget->geometry() != g) {
+            // A frame's host window asks the host for its rectangle (its class's hook).
+            if (w.widget->isWindow() && w.cls && w.cls->requestGeometry)
+                w.cls->requestGeometry(w.widget, g);
+            else
+                w.widget->setGeometry(g);
         }
     }
     for (Window* c : w.children)
@@ -339,11 +340,12 @@ BOOL WinRegisterClass(HAB /*hab*/, PCSZ pszClassName, PFNWP pfnWndProc, ULONG fl
         return FALSE;
     }
     ClassInfo info;
+    // A program's procedure over a layer class keeps the class's widget and host hooks.
+    if (const ClassInfo* old = FindClass(pszClassName)) info = *old;
     info.name = pszClassName;
     info.proc = pfnWndProc ? pfnWndProc : WinDefWindowProc;
     info.style = flStyle;
     info.cbWindowData = cbWindowData;
-    if (const ClassInfo* old = FindClass(pszClassName)) info.createWidget = old->createWidget;
     RegisterLayerClass(std::move(info));
     return TRUE;
 }
@@ -730,7 +732,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     const bool sized = w->cx != oldCx || w->cy != oldCy;
     const bool moved = w->x != oldX || w->y != oldY;
     if (sized || moved) {
-        if (frame) RelaxTrackLimits(*w);
+        if (frame && w->cls->relaxTrackLimits) w->cls->relaxTrackLimits(*w);
         ApplyGeometry(*w);
     }
     if ((swp.fl & SWP_ZORDER) && w->parent) {
@@ -748,7 +750,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     }
     if (swp.fl & SWP_SHOW) SetStyleVisible(*w, true);
     if (swp.fl & SWP_HIDE) SetStyleVisible(*w, false);
-    if (frame) ApplyTrackLimits(*w);
+    if (frame && w->cls->applyTrackLimits) w->cls->applyTrackLimits(*w);
     if ((swp.fl & SWP_ACTIVATE) && topLevel && w->widget) {
         w->widget->raise();
         w->widget->activateWindow();
@@ -803,7 +805,8 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
     Window* w = FromHandle(hwnd);
     if (!w || w->isDesktop()) return FALSE;
     SetStyleVisible(*w, fShow != FALSE);
-    if (fShow && w->parent && w->parent->isDesktop() && IsFrame(*w)) ApplyTrackLimits(*w);
+    if (fShow && w->parent && w->parent->isDesktop() && w->cls->applyTrackLimits)
+        w->cls->applyTrackLimits(*w);
     return TRUE;
 }
 

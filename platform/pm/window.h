@@ -16,8 +16,8 @@
 //      createWidget function that builds that widget as a child of the parent's widget;
 //   2. keeps its private state in a struct derived from ControlState, stored in Window::state
 //      (at WM_CREATE, or in createWidget);
-//   3. defines `void RegisterXxxClass()` that calls RegisterLayerClass, declares it below and
-//      adds one row to the table in classes.cpp. WinInitialize registers every row.
+//   3. declares its procedure and builder in control_classes.h and describes its class in one
+//      row of the table in classes.cpp. WinInitialize registers every row.
 // The widget reports host events back as messages: a control sends them to its own window
 // (WinSendMsg(window.hwnd, ...)) or to its owner (SendToOwner), never calls a procedure
 // directly. Windows of a class without createWidget get a Canvas: host paint, mouse and key
@@ -55,8 +55,8 @@ struct ControlState {
     virtual ~ControlState() = default;
 };
 
-struct ClassInfo {
-    std::string name;
+// What the windows of a class do; the same for the layer's classes and a program's.
+struct ClassBehaviour {
     PFNWP proc = nullptr;
     ULONG style = 0;        // CS_
     ULONG cbWindowData = 0; // bytes of window words
@@ -65,6 +65,22 @@ struct ClassInfo {
     // sets the widget's geometry, visibility and font afterwards. Null: a Canvas.
     QWidget* (*createWidget)(Window& window, QWidget* parentWidget,
                              const CREATESTRUCT& cs) = nullptr;
+    // For a top-level window (frames): the host window's size limits, applied after every
+    // change of its rectangle and lifted while the core changes it; and how the core asks the
+    // host for a rectangle. Null: no limits, and the widget's setGeometry.
+    void (*applyTrackLimits)(Window& window) = nullptr;
+    void (*relaxTrackLimits)(Window& window) = nullptr;
+    void (*requestGeometry)(QWidget* widget, const QRect& geometry) = nullptr;
+};
+
+struct ClassInfo : ClassBehaviour {
+    std::string name;
+};
+
+// A class of the layer as the table in classes.cpp describes it.
+struct ClassDescriptor {
+    PCSZ name;
+    ClassBehaviour behaviour;
 };
 
 struct Window {
@@ -95,13 +111,6 @@ const ClassInfo* FindClass(std::string_view name);
 
 // The layer's classes, registered by WinInitialize from the table in classes.cpp.
 void RegisterLayerClasses();
-void RegisterFrameClass();    // WC_FRAME (frame.cpp)
-void RegisterTitleBarClass(); // WC_TITLEBAR (frame.cpp)
-void RegisterMinMaxClass();   // the frame's minimise button, FID_MINMAX (frame.cpp)
-void RegisterMenuClass();     // WC_MENU (menu.cpp)
-void RegisterButtonClass();   // WC_BUTTON (button.cpp)
-void RegisterComboBoxClass(); // WC_COMBOBOX (combobox.cpp)
-void RegisterHelpClass();     // help instances (help.cpp)
 
 // ---- Handles.
 Window* FromHandle(HWND hwnd); // null for a destroyed, special or unknown handle; desktop for

@@ -53,7 +53,8 @@ constexpr std::string_view EnglishMessages = "// test catalogue\n"
                                              "MsgOverflow = Overflow\n";
 constexpr std::string_view GermanMessages = "MsgError = Rechenfehler\r\n"
                                             "MsgOverflow = \xC3\x9C"
-                                            "berlauf\r\n";
+                                            "berlauf\r\n"
+                                            "MultR = d c m \xC2\xB5 n p f da k M G T P\r\n";
 constexpr std::string_view RussianMessages =
     "MsgError = \xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0\n" // Ошибка
     "MultR = \xD0\xB4 \xD1\x81 \xD0\xBC \xD0\xBC\xD0\xBA \xD0\xBD \xD0\xBF \xD1\x84 "
@@ -381,6 +382,35 @@ TEST_F(CliTest, LanguageFollowsLang) {
     EXPECT_EQ(Run({"--tsv", "1)"}, {}, {"LANG=C.UTF-8"}).out,
               "error\t0\t1\t\tMissing left bracket\n");
     EXPECT_EQ(Run({"--tsv", "1)"}, {}, {}).out, "error\t0\t1\t\tMissing left bracket\n");
+}
+
+// The code page is the chosen language's whatever LC_CTYPE says: a German
+// text read through the Cyrillic page would lose its umlauts, and 'ü' and
+// 'µ' would both become '?', the micro multiplier.
+TEST_F(CliTest, TheLanguageAndItsCodePageAreOneChoice) {
+    std::vector<std::string> env = {"LC_CTYPE=ru_RU.UTF-8", "LANG=de_DE.UTF-8"};
+    EXPECT_EQ(Run({"1E10"}, {}, env).out.substr(0, 15), "Dec  \xC3\x9C"
+                                                        "berlauf\n");
+    EXPECT_EQ(Run({"--tsv", "2\xC2\xB5"}, {}, env).out.rfind("ok\t0.000002\t", 0), 0u); // 2µ
+    EXPECT_EQ(Run({"--tsv", "2\xC3\xBC"}, {}, env).out.rfind("error\t", 0), 0u);        // 2ü
+
+    // The desktop's order: LANGUAGE (first shipped), LC_ALL, LC_MESSAGES, LANG.
+    struct Case {
+        std::vector<std::string> env;
+        const char* error; // the text of '1/0'
+    };
+    const std::string russian = "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0";
+    const Case cases[] = {
+        {{"LC_ALL=ru_RU.UTF-8", "LANG=de_DE.UTF-8"}, russian.c_str()},
+        {{"LC_MESSAGES=ru_RU.UTF-8", "LANG=de_DE.UTF-8"}, russian.c_str()},
+        {{"LANGUAGE=eo:de_AT", "LC_ALL=ru_RU.UTF-8"}, "Rechenfehler"},
+        {{"LANGUAGE=eo", "LC_ALL=C", "LANG=de_DE.UTF-8"}, "Cannot compute"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env.front());
+        EXPECT_EQ(Run({"--tsv", "1/0"}, {}, c.env).out,
+                  std::string("error\t6\t1\t /\t") + c.error + "\n");
+    }
 }
 
 TEST_F(CliTest, ALinkedExecutableFindsItsLanguageFolder) {

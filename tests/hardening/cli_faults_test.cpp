@@ -70,8 +70,9 @@ class CliFaults : public ::testing::Test {
     }
     // At most 30 seconds, in the environment of an English terminal alone.
     Outcome Run(Launch launch) {
-        return numora::test::RunProgram(exe, launch.args, std::vector<std::string>{"LANG=en_US.UTF-8"},
-                                        30, {{}, launch.outFile, launch.input, launch.addressSpace});
+        return numora::test::RunProgram(exe, launch.args,
+                                        std::vector<std::string>{"LANG=en_US.UTF-8"}, 30,
+                                        {{}, launch.outFile, launch.input, launch.addressSpace});
     }
 };
 

@@ -2,7 +2,10 @@
 #include "l10n/language_dir.h"
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
+
+#include "platform/os/codepage.h"
 
 #include "temp_tree.h"
 
@@ -110,14 +113,75 @@ TEST(StartupValues, ExePathSplitsAtTheLastSeparatorAndFullStop) {
     EXPECT_EQ(dir.back(), '/');
 }
 
-TEST(StartupValues, LangEnvIsEmptyWhenUnset) {
-    const char* saved = std::getenv("LANG");
-    std::string keep = saved ? saved : "";
+// The locale variables in the desktop's order, over a tree with German (as
+// de_DE), Russian and English, and a French folder without a message file.
+TEST_F(LanguageDir, TheLocaleVariablesChooseInTheDesktopsOrder) {
+    struct Case {
+        LocaleVariables locale; // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+        const char* folder;     // below lang/
+        const char* code;       // what the other files are looked up with
+        ULONG codePage;
+    };
+    const Case cases[] = {
+        {{}, "en", "", CP850}, // nothing set: English
+        {{"", "", "", "de_DE.UTF-8"}, "de_DE", "de_DE.UTF-8", CP850},
+        {{"", "", "", "ru_RU.UTF-8"}, "ru", "ru_RU.UTF-8", CP866},
+        {{"", "", "", "uk_UA.UTF-8"}, "en", "uk_UA.UTF-8", CP850}, // the page of what is read
+        {{"", "", "ru_RU.UTF-8", "de_DE.UTF-8"}, "ru", "ru_RU.UTF-8", CP866},
+        {{"", "de_DE.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8"}, "de_DE", "de_DE.UTF-8", CP850},
+        {{"", "C", "", "de_DE.UTF-8"}, "en", "C", CP850}, // LC_ALL=C means English
+        {{"", "fr_FR.UTF-8", "", "de_DE.UTF-8"}, "en", "fr_FR.UTF-8", CP850},
+        // LANGUAGE: the first shipped entry wins, over every other variable.
+        {{"ru", "de_DE.UTF-8", "", ""}, "ru", "ru", CP866},
+        {{"eo:fr:de", "", "", "ru_RU.UTF-8"}, "de_DE", "de", CP850},
+        {{"::de_AT:", "", "", ""}, "de_DE", "de_AT", CP850},
+        {{"en:ru", "", "", "ru_RU.UTF-8"}, "en", "en", CP850},
+        // None shipped, or only unsafe codes: the other variables decide.
+        {{"eo:fr", "", "", "ru_RU.UTF-8"}, "ru", "ru_RU.UTF-8", CP866},
+        {{"../de_DE:*", "", "", ""}, "en", "", CP850},
+    };
+    MakeDir("lang/fr");
+    for (const char* f : {"de_DE", "en", "ru"})
+        WriteFile(std::string("lang/") + f + "/numora.msg", "");
+    for (const Case& c : cases) {
+        const LocaleVariables& l = c.locale;
+        SCOPED_TRACE("LANGUAGE=" + l.language + " LC_ALL=" + l.lcAll +
+                     " LC_MESSAGES=" + l.lcMessages + " LANG=" + l.lang);
+        LanguageChoice choice = ChooseLanguage(Root(), l);
+        EXPECT_TRUE(choice.found);
+        EXPECT_EQ(choice.dir, Root() + "lang/" + c.folder + "/");
+        EXPECT_EQ(choice.code, c.code);
+        EXPECT_EQ(choice.codePage, c.codePage);
+    }
+    // No folder at all: not found, and the page of the built-in English texts.
+    LanguageChoice none = ChooseLanguage(Root() + "nowhere/", {"ru", "", "", "ru_RU"});
+    EXPECT_FALSE(none.found);
+    EXPECT_EQ(none.codePage, CP850);
+}
+
+TEST(StartupValues, LocaleVariablesAreReadByNameInAnyCase) {
+    const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* n : names) {
+        const char* v = std::getenv(n);
+        saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+        unsetenv(n);
+    }
+    setenv("LANGUAGE", "de:ru", 1);
+    setenv("lc_messages", "ru_RU.UTF-8", 1);
     setenv("LANG", "de_DE.UTF-8", 1);
-    EXPECT_EQ(ReadLangEnv(), "de_DE.UTF-8");
-    unsetenv("LANG");
-    EXPECT_EQ(ReadLangEnv(), "");
-    if (saved) setenv("LANG", keep.c_str(), 1);
+    LocaleVariables l = ReadLocaleVariables();
+    EXPECT_EQ(l.language, "de:ru");
+    EXPECT_EQ(l.lcAll, "");
+    EXPECT_EQ(l.lcMessages, "ru_RU.UTF-8");
+    EXPECT_EQ(l.lang, "de_DE.UTF-8");
+    unsetenv("lc_messages");
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        if (saved[i])
+            setenv(names[i], saved[i]->c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
 }
 
 } // namespace

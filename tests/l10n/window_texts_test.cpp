@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 #include "platform/os/codepage.h"
 #include "temp_tree.h"

@@ -84,7 +84,8 @@ inline Outcome RunProgram(const std::filesystem::path& exe, const std::vector<st
             if (dup2(in[0], 0) < 0) _exit(126);
             close(in[0]), close(in[1]);
         } else {
-            const int from = open(files.input.empty() ? "/dev/null" : files.input.c_str(), O_RDONLY);
+            const int from =
+                open(files.input.empty() ? "/dev/null" : files.input.c_str(), O_RDONLY);
             if (from < 0 || dup2(from, 0) < 0) _exit(126);
         }
         if (!files.output.empty()) {

@@ -64,6 +64,9 @@ MainWindow& W() {
 class WindowTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        // The variables that outrank LANG must not leak in from the caller's desktop.
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            unsetenv(name);
         setenv("LANG", "en_GB.UTF-8", 1);
         App = new NumoraApplication;
     }
@@ -92,6 +95,8 @@ class WindowTest : public ::testing::Test {
         WinSendMsg(W().ClientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
         uitest::Settle();
     }
+    // The buttons submenu's item of a row: hides or shows it.
+    static void ToggleRow(int mode) { Command(ModeRow(mode).menuItemId); }
 
     static LONG FrameHeight() {
         SWP swp{};
@@ -114,6 +119,12 @@ std::string Row(int mode) {
 std::string Text(MessageKey key) {
     return std::string(W().Startup.Language.Text(key).view());
 }
+
+// A row's bit in HiddenButtons; the lowest row, the one that stays.
+constexpr std::uint8_t Bit(int mode) {
+    return static_cast<std::uint8_t>(1u << mode);
+}
+constexpr int LowestRow = ResultRows[DisplayModeCount - 1].mode;
 
 bool AllRowsBlank() {
     for (int m = 1; m <= DisplayModeCount; ++m)
@@ -251,9 +262,9 @@ TEST_F(WindowTest, DraggingAcrossPartOfARowCopiesJustThoseCharacters) {
 TEST_F(WindowTest, HidingRowsShrinksTheWindowAndMovesTheErrorRow) {
     const LONG fullHeight = FrameHeight();
     const LONG pitch = W().LayoutMetrics.LineHeight + 8;
-    Command(151); // hide Dec
-    Command(152); // hide Hex
-    EXPECT_EQ(W().HiddenButtons, 0x06);
+    ToggleRow(Dec); // hide
+    ToggleRow(Hex);
+    EXPECT_EQ(W().HiddenButtons, Bit(Dec) | Bit(Hex));
     EXPECT_EQ(FrameHeight(), fullHeight - 2 * pitch);
     EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Bin);
 
@@ -262,15 +273,15 @@ TEST_F(WindowTest, HidingRowsShrinksTheWindowAndMovesTheErrorRow) {
     EXPECT_EQ(Row(Bin), Text(MessageKey::MissingRightBracket));
 
     // Hiding every row is refused: the last one stays.
-    for (USHORT id : {153, 154, 155, 156})
-        Command(id);
-    EXPECT_EQ(W().HiddenButtons, 0x3E);
-    EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Time);
-    EXPECT_EQ(FrameHeight(), fullHeight - 5 * pitch);
+    for (const ResultRow& row : ResultRows)
+        if (row.mode != Dec && row.mode != Hex) ToggleRow(row.mode);
+    EXPECT_EQ(W().HiddenButtons, AllRowsHidden & ~Bit(LowestRow));
+    EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, LowestRow);
+    EXPECT_EQ(FrameHeight(), fullHeight - (DisplayModeCount - 1) * pitch);
 
-    Command(151); // Dec again: the top row once more
+    ToggleRow(Dec); // shown again: the top row once more
     EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Dec);
-    EXPECT_GT(W().LayoutMetrics.ButtonY[Dec], W().LayoutMetrics.ButtonY[Time]);
+    EXPECT_GT(W().LayoutMetrics.ButtonY[Dec], W().LayoutMetrics.ButtonY[LowestRow]);
 }
 
 TEST_F(WindowTest, HistoryKeepsTwelveDistinctEntriesNewestFirst) {
@@ -293,7 +304,7 @@ TEST_F(WindowTest, HistoryKeepsTwelveDistinctEntriesNewestFirst) {
 TEST_F(WindowTest, SettingsSurviveARestart) {
     WinSetPresParam(W().ClientWindow, PP_FONTNAMESIZE, 8, const_cast<char*>("14.Helv"));
     uitest::Settle();
-    Command(153); // hide Bin
+    ToggleRow(Bin); // hide
     WinSetWindowPos(W().MainFrame, nullptr, 40, 30, 420, 0, SWP_MOVE | SWP_SIZE);
     uitest::Settle();
     const LONG x = W().WindowPlacement.FrameX, y = W().WindowPlacement.FrameY;
@@ -352,8 +363,14 @@ TEST_F(WindowTest, StoredButtonsThatHideEveryRowAreMended) {
         unsigned char stored;
         unsigned char hidden;
     };
-    // All six hidden is not a state the window can be left in; bits 0 and 7 mean nothing.
-    const Case cases[] = {{0x7E, 0x00}, {0xFF, 0x00}, {0x81, 0x00}, {0x3F, 0x3E}, {0x02, 0x02}};
+    // Every row hidden is not a state the window can be left in; bit 0 and the
+    // bits past the last row mean nothing.
+    const std::uint8_t allButLowest = AllRowsHidden & ~Bit(LowestRow);
+    const Case cases[] = {{AllRowsHidden, 0x00},
+                          {0xFF, 0x00},
+                          {static_cast<std::uint8_t>(~AllRowsHidden), 0x00},
+                          {static_cast<std::uint8_t>(allButLowest | 1), allButLowest},
+                          {Bit(Dec), Bit(Dec)}};
     for (const Case& c : cases) {
         HINI ini = PrfOpenProfile(nullptr, exe_.Profile().c_str());
         unsigned char byte = c.stored;
@@ -392,7 +409,7 @@ TEST_F(WindowTest, AltLettersPressTheirButtonsInEitherCase) {
 
 TEST_F(WindowTest, PaintsEveryVisibleRowRightAlignedBesideItsButton) {
     uitest::TypeText("1:30:15 + 45");
-    Command(154); // hide Oct
+    ToggleRow(Oct); // hide
     // Text stands in the 40 pixels left of each visible button, and nowhere in
     // the left half of a short row.
     for (int m = 1; m <= DisplayModeCount; ++m) {
@@ -417,14 +434,14 @@ TEST_F(WindowTest, PaintsEveryVisibleRowRightAlignedBesideItsButton) {
     uitest::Settle();
     // The README's picture, on request.
     if (const char* path = std::getenv("NUMORA_SCREENSHOT")) {
-        Command(154);
+        ToggleRow(Oct);
         EXPECT_TRUE(uitest::SaveFrameImage(W().MainFrame, path));
     }
 }
 
 TEST_F(WindowTest, SystemMenuAboutAndHelp) {
     // The buttons submenu checks exactly the visible rows.
-    Command(155); // hide Exp
+    ToggleRow(Exp); // hide
     for (const ModeButtonRow& row : ModeButtonTable) {
         auto attr =
             SHORT1FROMMR(WinSendMsg(W().ButtonsMenu, MM_QUERYITEMATTR,
@@ -460,15 +477,17 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
 }
 
 // The window's own texts come from the language folder that the lookup finds
-// for them, and go back to English when no folder has them.
+// for them, and go back to English when no folder has them. The window asks
+// the same order of variables as numora-cli: here LANGUAGE outranks LANG.
 TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
     Close();
     const fs::path german = fs::path(exe_.Dir()) / "lang" / "de";
     fs::create_directories(german);
     for (const char* file : {"numora.msg", "window.msg"})
         fs::copy_file(BuildBin() / "lang" / "de" / file, german / file);
-    setenv("LANG", "de_DE.UTF-8", 1);
+    setenv("LANGUAGE", "eo:de", 1);
     Open();
+    unsetenv("LANGUAGE");
     EXPECT_EQ(LayerText(WindowText::SysClose), "~Schlie\xe1"
                                                "en");
     std::vector<std::string> boxes;

@@ -46,10 +46,6 @@ class LayerEnvironment : public ::testing::Environment {
     void SetUp() override {
         SetProcessCodePage(CP850);
         hab = WinInitialize(0);
-        // The layer registers its classes itself; these cover a layer built without them.
-        if (!FindClass(WC_BUTTON)) RegisterButtonClass();
-        if (!FindClass(WC_COMBOBOX)) RegisterComboBoxClass();
-        if (!FindClass("#NumoraHelp")) RegisterHelpClass();
         hmq = WinCreateMsgQueue(hab, 0);
         ASSERT_NE(hmq, nullptr);
         WinRegisterClass(hab, "RecordingClient", RecordingProc, 0, 0);

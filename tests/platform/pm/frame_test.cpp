@@ -472,6 +472,31 @@ TEST_F(FrameTest, FontDialogOpensOnTheCurrentFontAndOkUnchangedChangesNothing) {
     EXPECT_EQ(Font(client), "15." + serif.toStdString());
 }
 
+// A style the family has no face for cannot be shown in the dialog, only drawn (slanted by
+// the font engine). OK there with nothing touched still changes nothing: the style is kept.
+// DejaVu Math TeX Gyre comes with one upright face only.
+TEST_F(FrameTest, FontDialogOkUnchangedKeepsAStyleTheFamilyHasNoFaceFor) {
+    const QString family = QStringLiteral("DejaVu Math TeX Gyre");
+    ASSERT_EQ(QFontInfo(QFont(family)).family(), family) << "fonts-dejavu-extra is missing";
+    for (const char* value :
+         {"12.DejaVu Math TeX Gyre.Italic", "9.DejaVu Math TeX Gyre.Bold.Italic"}) {
+        SCOPED_TRACE(value);
+        SetFont(client, value);
+        Pump();
+        Log().clear();
+        bool opened = false;
+        WhenFontDialogOpens([&](QFontDialog* dialog) {
+            opened = true;
+            EXPECT_FALSE(dialog->currentFont().italic()); // nothing to show it with
+            return true;
+        });
+        ChooseFromSystemMenu(frame, "Font");
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(Font(client), value);
+        EXPECT_TRUE(Messages(client, {WM_PRESPARAMCHANGED}).empty());
+    }
+}
+
 struct FaceCase {
     const char* value;
     int points;
