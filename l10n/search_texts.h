@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "l10n/key_file.h"
-#include "numfmt/result_format.h"
+#include "numfmt/result_rows.h"
 
 inline constexpr std::string_view SearchTextFileName = "search.msg";
 
-// The first six are the rows', in DisplayMode order.
+// The first ones are the rows', in DisplayMode order.
 enum class SearchText : int { Dec, Hex, Bin, Oct, Exp, Time, OpenInNumora, Copy };
 
 struct SearchTextRow {
@@ -46,14 +46,25 @@ constexpr bool SearchTextsInOrder() {
     return true;
 }
 static_assert(SearchTextsInOrder());
-static_assert(static_cast<int>(SearchText::Time) == Time - 1 && Time == DisplayModeCount);
+
+// The first texts are the result rows', one for each row of the row table,
+// keyed and by default named as the row is.
+constexpr bool SearchTextsNameEveryRow() {
+    if (SearchTextCount < DisplayModeCount) return false;
+    for (int i = 0; i < DisplayModeCount; ++i)
+        if (SearchTexts[i].key != ResultRows[i].name ||
+            SearchTexts[i].english != ResultRows[i].name)
+            return false;
+    return true;
+}
+static_assert(SearchTextsNameEveryRow());
 
 inline constexpr std::array<std::string_view, SearchTextCount> SearchTextKeys = KeysOf(SearchTexts);
 
 // Code-page texts indexed by SearchText.
 using SearchTextSet = std::array<std::string, SearchTextCount>;
 
-// The name of a result row (DisplayMode 1..6).
+// The name of a result row (a DisplayMode).
 inline const std::string& RowName(const SearchTextSet& texts, int mode) {
     return texts[mode - 1];
 }

@@ -142,7 +142,7 @@ int ActivateResult(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     int r = sd_bus_message_read_basic(m, 's', &id);
     if (r < 0) return r;
     if (!ResultOfId(Of(userdata).settings.Language, id))
-        return sd_bus_error_setf(error, UnknownResultError.data(), "no result %s", id);
+        return sd_bus_error_setf(error, UnknownResultError.data(), "no result %.80s", id);
     return sd_bus_reply_method_return(m, "");
 }
 
@@ -218,7 +218,7 @@ int Run(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     int r = sd_bus_message_read(m, "ss", &id, &action);
     if (r < 0) return r;
     const std::optional<SearchResult> result = ResultOfId(p.settings.Language, id);
-    if (!result) return sd_bus_error_setf(error, UnknownResultError.data(), "no result %s", id);
+    if (!result) return sd_bus_error_setf(error, UnknownResultError.data(), "no result %.80s", id);
     const std::string_view chosen = action;
     if (chosen.empty() || chosen == CopyActionId) {
         sd_bus_message_ref(m);
@@ -233,7 +233,7 @@ int Run(sd_bus_message* m, void* userdata, sd_bus_error* error) {
         if ((r = OpenWindow(p, ParseResultId(id)->Expression, error)) < 0) return r;
         return sd_bus_reply_method_return(m, "");
     }
-    return sd_bus_error_setf(error, UnknownActionError.data(), "no action %s", action);
+    return sd_bus_error_setf(error, UnknownActionError.data(), "no action %.80s", action);
 }
 
 // Called when a query of KRunner's ends; nothing is kept to be dropped.

@@ -9,10 +9,9 @@
 
 namespace {
 
-// The id's row names: the keys of the row texts, which never change with the
-// language.
+// The id's row names: the rows' own, which never change with the language.
 constexpr std::string_view RowKey(int mode) {
-    return SearchTexts[mode - 1].key;
+    return ResultRows[mode - 1].name;
 }
 
 constexpr std::size_t MostExpressionBytes = MaxExpressionLength * 4;
@@ -55,7 +54,8 @@ std::vector<SearchResult> AnswerExpression(const SearchLanguage& language,
 
     ResultTextArray texts;
     FormatResults(value.Value, texts, language.Settings.OverflowText.view());
-    for (int mode = Dec; mode <= DisplayModeCount; ++mode) {
+    for (const ResultRow& row : ResultRows) {
+        const int mode = row.mode;
         const ShortString& text = texts[mode];
         // A row without a value (beyond the range of a row it shows the
         // overflow text) is nothing to copy.
@@ -81,8 +81,8 @@ std::optional<ResultIdParts> ParseResultId(std::string_view id) {
     const std::size_t colon = id.find(':');
     if (colon == std::string_view::npos) return std::nullopt;
     const std::string_view key = id.substr(0, colon);
-    for (int mode = Dec; mode <= DisplayModeCount; ++mode)
-        if (key == RowKey(mode)) return ResultIdParts{mode, id.substr(colon + 1)};
+    for (const ResultRow& row : ResultRows)
+        if (key == row.name) return ResultIdParts{row.mode, id.substr(colon + 1)};
     return std::nullopt;
 }
 
