@@ -44,7 +44,10 @@ cleanup() {
 trap cleanup EXIT
 
 if [ -z "${NUMORA_SHELL_SESSION:-}" ]; then
-  mount -t tmpfs tmpfs /run/systemd || fail "cannot hide the login manager's folder"
+  # (A root without systemd, such as a bootstrapped one, has nothing to hide.)
+  if [ -d /run/systemd ]; then
+    mount -t tmpfs tmpfs /run/systemd || fail "cannot hide the login manager's folder"
+  fi
   mkdir -p "$work/share/gnome-shell/search-providers" "$work/share/applications" "$work/home" \
            "$work/runtime"
   chmod 700 "$work/runtime"
