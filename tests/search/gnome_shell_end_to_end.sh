@@ -7,9 +7,9 @@
 # private session bus) answers, and choosing the Hex result puts 0x2FD on the
 # clipboard, as a user would see it.
 #
-# A container has no login manager: a tmpfs over /run/systemd in a mount
-# namespace of the test's own makes the shell use its stand-in for it, and a
-# private system bus stands in for the machine's.
+# A container or a bootstrapped root has no system bus: a private one stands
+# in for it (the shell's calls to the login manager and the like then fail
+# softly, as they should).
 # The shell takes a provider only when its application is there: the desktop
 # file's program is looked up in PATH.
 # Usage: gnome_shell_end_to_end.sh SEARCH_PROVIDER_INI DESKTOP_FILE SERVICE_DIR NUMORA_DIR
@@ -25,29 +25,13 @@ fail() {
   exit 1
 }
 
-if [ -z "${NUMORA_SHELL_NAMESPACE:-}" ]; then
-  # Root (as in CI) makes the namespace itself; anyone else as a mapped root.
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(--user --map-root-user)
-  NUMORA_SHELL_NAMESPACE=1 exec unshare "${as_root[@]}" --mount --propagation private "$0" "$@"
-fi
-
-work=$(mktemp -d)
+work=
 shell=
-system_bus=
-cleanup() {
-  [ -n "$shell" ] && kill "$shell" 2>/dev/null
-  [ -n "$system_bus" ] && kill "$system_bus" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 if [ -z "${NUMORA_SHELL_SESSION:-}" ]; then
-  # (A root without systemd, such as a bootstrapped one, has nothing to hide.)
-  if [ -d /run/systemd ]; then
-    mount -t tmpfs tmpfs /run/systemd || fail "cannot hide the login manager's folder"
-  fi
+  # Outside: the scratch folder, the buses, then this script again in the session.
+  work=$(mktemp -d)
+  system_bus=
+  trap '[ -n "$system_bus" ] && kill "$system_bus" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
   mkdir -p "$work/share/gnome-shell/search-providers" "$work/share/applications" "$work/home" \
            "$work/runtime"
   chmod 700 "$work/runtime"
