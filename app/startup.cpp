@@ -21,6 +21,7 @@
 #include "l10n/message_file.h"
 #include "l10n/window_texts.h"
 #include "platform/os/codepage.h"
+#include "platform/os/history_file.h"
 #include "platform/pm/layer_texts.h"
 #include "platform/pm/pm.h"
 #include "ui/main_window.h"
@@ -58,11 +59,14 @@ NumoraApplication::~NumoraApplication() {
 
 void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::string& exeName,
                                        const char* firstArgument, std::string_view expression) {
-    StartupValues startup{exeDir, exeName, {}, {}, {}, ScreenWidth(), ScreenHeight()};
+    StartupValues startup{exeDir,         exeName,       {}, {}, {}, ScreenWidth(),
+                          ScreenHeight(), HistoryPath(), {}};
     // Unknown, both stay empty: the language lookup below then fails and says so.
     if (startup.ExeDir.empty()) (void)QueryExeDirAndName(startup.ExeDir, startup.ExeName);
-    // The language decides the code page before any text is read or shown.
-    LanguageChoice choice = ChooseLanguage(startup.ExeDir, ReadLocaleVariables());
+    // The language decides the code page before any text is read or shown;
+    // its folder is read once for every file looked up in it.
+    startup.Folders = ListLanguageFolders(startup.ExeDir);
+    LanguageChoice choice = ChooseLanguage(startup.Folders, ReadLocaleVariables());
     (void)SetProcessCodePage(choice.codePage);
     if (!choice.found) throw std::runtime_error(std::string(LanguageDirNotFound));
     startup.LanguageCode = std::move(choice.code);
@@ -70,8 +74,8 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     startup.Language = LoadMessageFile(startup.LanguageDir, firstArgument, ReportBadMessageLine);
     // The window's own texts, found the same way; English when no folder has them.
     std::string windowTextDir;
-    if (FindLanguageDir(startup.ExeDir, startup.LanguageCode, WindowTextFileName, windowTextDir))
-        SetLayerTexts(LoadWindowTexts(windowTextDir, startup.Language.ReportFileErrors
+    if (FindLanguageDir(startup.Folders, startup.LanguageCode, WindowTextFileName, windowTextDir))
+        SetLayerTexts(LoadWindowTexts(windowTextDir, startup.Language.reportFileErrors
                                                          ? ReportBadMessageLine
                                                          : MessageReport()),
                       LanguageCodeOf(windowTextDir));
@@ -87,15 +91,15 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     if (!expression.empty())
         WinSetWindowText(WinWindowFromID(window->Client(), IdInputLine),
                          Utf8ToCodePage(expression).c_str());
-    MainWindow = std::move(window);
+    mainWindow = std::move(window);
 }
 
 void NumoraApplication::CloseMainWindow() {
-    MainWindow.reset();
+    mainWindow.reset();
 }
 
 ::MainWindow* NumoraApplication::Window() const {
-    return static_cast<::MainWindow*>(MainWindow.get());
+    return static_cast<::MainWindow*>(mainWindow.get());
 }
 
 int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument,
@@ -121,5 +125,5 @@ int RunNumora(const std::string& exeDir, const std::string& exeName, const char*
 
 int NumoraMain(int argc, char** argv) {
     const WindowArguments args = ParseWindowArguments(argc, argv);
-    return RunNumora({}, {}, args.FirstArgument, args.Expression);
+    return RunNumora({}, {}, args.firstArgument, args.expression);
 }

@@ -6,13 +6,13 @@
 WindowArguments ParseWindowArguments(int argc, char** argv) {
     constexpr std::string_view Option = "--expression";
     WindowArguments args;
-    if (argc > 1) args.FirstArgument = argv[1];
+    if (argc > 1) args.firstArgument = argv[1];
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == Option && i + 1 < argc)
-            args.Expression = argv[++i];
+            args.expression = argv[++i];
         else if (arg.starts_with(Option) && arg.size() > Option.size() && arg[Option.size()] == '=')
-            args.Expression = arg.substr(Option.size() + 1);
+            args.expression = arg.substr(Option.size() + 1);
     }
     return args;
 }

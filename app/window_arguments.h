@@ -8,8 +8,8 @@
 #include <string>
 
 struct WindowArguments {
-    const char* FirstArgument = nullptr; // argv[1], or null
-    std::string Expression;              // as given (the locale's UTF-8); empty: none
+    const char* firstArgument = nullptr; // argv[1], or null
+    std::string expression;              // as given (the locale's UTF-8); empty: none
 };
 
 WindowArguments ParseWindowArguments(int argc, char** argv);

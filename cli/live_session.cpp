@@ -2,7 +2,6 @@
 #include "cli/live_session.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 // readline's headers need stdio first.
@@ -13,6 +12,7 @@
 #include "cli/osc52.h"
 #include "cli/row_labels.h"
 #include "cli/terminal_text.h"
+#include "engine/case_map.h"
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
 #include "platform/os/codepage.h"
@@ -76,7 +76,7 @@ void BindKeys() {
         rl_bind_key_in_map('\n', AcceptCommand, map);
         rl_bind_key_in_map(CTRL('L'), RedrawCommand, map);
         for (const RowLabel& row : RowLabels) {
-            for (char letter : {row.copyKey, static_cast<char>(std::toupper(row.copyKey))}) {
+            for (char letter : {row.copyKey, Engine::AsciiUpCase(row.copyKey)}) {
                 char sequence[] = {'\\', 'C', '-', 'x', letter, '\0'};
                 rl_bind_keyseq_in_map(sequence, CopyCommand, map);
             }
@@ -131,6 +131,11 @@ void LiveSession::Start() {
     stifle_history(static_cast<int>(HistoryLimit));
     for (const std::string& line : history_.Load())
         add_history(line.c_str());
+    // A file that may not be written is left alone; the user learns why once.
+    if (std::string problem = history_.Problem(); !problem.empty()) {
+        historyReported_ = true;
+        pendingNote_ = std::move(problem);
+    }
 
     int lines = 24, columns = 80;
     rl_get_screen_size(&lines, &columns);
@@ -218,13 +223,13 @@ void LiveSession::Evaluate() {
         ok_ = false;
         errorPosition_ = static_cast<long>(MaxExpressionLength);
     } else {
-        const EvaluateResult result = ::Evaluate(expression, settings_.language.National);
-        ok_ = !result.ErrorFlag;
+        const EvaluateResult result = ::Evaluate(expression, settings_.language.national);
+        ok_ = !result.errorFlag;
         if (ok_) {
-            FormatResults(result.Value, texts_, settings_.language.OverflowText);
+            FormatResults(result.value, texts_, settings_.language.overflowText);
         } else {
-            errorIndex_ = result.ErrorIndex & 7;
-            errorPosition_ = result.ErrorPosition;
+            errorIndex_ = result.errorIndex & 7;
+            errorPosition_ = result.errorPosition;
             operation_ = result.OperationName();
         }
     }
@@ -294,7 +299,7 @@ int LiveSession::OnAccept(int key) {
 }
 
 int LiveSession::OnCopy(int key) {
-    char letter = static_cast<char>(std::tolower(key));
+    char letter = Engine::AsciiLowCase(static_cast<char>(key));
     const RowLabel* row = nullptr;
     for (const RowLabel& r : RowLabels)
         if (r.copyKey == letter) row = &r;
@@ -366,7 +371,9 @@ void LiveSession::Commit(std::string_view line) {
     add_history(entry.c_str());
     if (!settings_.historyPath.empty() && !history_.Add(entry) && !historyReported_) {
         historyReported_ = true;
-        pendingNote_ = "The history could not be saved in " + settings_.historyPath;
+        pendingNote_ = history_.Problem();
+        if (pendingNote_.empty())
+            pendingNote_ = "The history could not be saved in " + settings_.historyPath;
     }
 
     evaluated_ = false;

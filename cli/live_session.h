@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/history_file.h"
 #include "cli/live_render.h"
 #include "cli/terminal_caps.h"
 #include "engine/short_string.h"
 #include "l10n/message_file.h"
 #include "numfmt/result_format.h"
+#include "platform/os/history_file.h"
 
 struct LiveSettings {
     // The catalogue texts of the engine's error indexes 0..7, terminal encoding.

@@ -38,16 +38,18 @@ void Complain(std::string_view text) {
         Complain(LanguageDirNotFound);
         return false;
     }
-    const LanguageChoice choice = ChooseLanguage(exeDir, ReadLocaleVariables());
+    // The language folder is read once for both files looked up in it.
+    const LanguageFolders folders = ListLanguageFolders(exeDir);
+    const LanguageChoice choice = ChooseLanguage(folders, ReadLocaleVariables());
     (void)SetProcessCodePage(choice.codePage);
     if (!choice.found) {
         Complain(LanguageDirNotFound);
         return false;
     }
-    language.Settings = LoadMessageFile(choice.dir);
+    language.settings = LoadMessageFile(choice.dir);
     std::string searchDir;
-    if (FindLanguageDir(exeDir, choice.code, SearchTextFileName, searchDir))
-        language.Texts = LoadSearchTexts(searchDir);
+    if (FindLanguageDir(folders, choice.code, SearchTextFileName, searchDir))
+        language.texts = LoadSearchTexts(searchDir);
     return true;
 }
 
@@ -72,10 +74,10 @@ int main(int argc, char** argv) {
             std::fwrite(Usage.data(), 1, Usage.size(), stderr);
             return 2;
         }
-        settings.IdleTime = std::chrono::seconds(seconds);
+        settings.idleTime = std::chrono::seconds(seconds);
     }
     std::string exeDir;
-    if (!LoadLanguage(settings.Language, exeDir)) return 1;
-    settings.WindowProgram = exeDir + "numora";
+    if (!LoadLanguage(settings.language, exeDir)) return 1;
+    settings.windowProgram = exeDir + "numora";
     return RunSearchProvider(settings);
 }

@@ -54,8 +54,8 @@ int AppendResultIds(sd_bus_message* reply, const Provider& p,
     int r = sd_bus_message_open_container(reply, 'a', "s");
     if (r < 0) return r;
     if (expression)
-        for (const SearchResult& result : AnswerExpression(p.settings.Language, *expression))
-            if ((r = sd_bus_message_append_basic(reply, 's', result.Id.c_str())) < 0) return r;
+        for (const SearchResult& result : AnswerExpression(p.settings.language, *expression))
+            if ((r = sd_bus_message_append_basic(reply, 's', result.id.c_str())) < 0) return r;
     return sd_bus_message_close_container(reply);
 }
 
@@ -95,12 +95,12 @@ int AppendEntry(sd_bus_message* reply, const char* key, const char* value) {
 
 int AppendMeta(sd_bus_message* reply, const SearchResult& result) {
     int r = sd_bus_message_open_container(reply, 'a', "{sv}");
-    if (r >= 0) r = AppendEntry(reply, "id", result.Id.c_str());
-    if (r >= 0) r = AppendEntry(reply, "name", result.Title.c_str());
-    if (r >= 0) r = AppendEntry(reply, "description", result.Description.c_str());
+    if (r >= 0) r = AppendEntry(reply, "id", result.id.c_str());
+    if (r >= 0) r = AppendEntry(reply, "name", result.title.c_str());
+    if (r >= 0) r = AppendEntry(reply, "description", result.description.c_str());
     if (r >= 0) r = AppendEntry(reply, "gicon", ResultIcon.data());
     // The shell copies this itself when the result is chosen.
-    if (r >= 0) r = AppendEntry(reply, "clipboardText", result.Clipboard.c_str());
+    if (r >= 0) r = AppendEntry(reply, "clipboardText", result.clipboard.c_str());
     if (r >= 0) r = sd_bus_message_close_container(reply);
     return r;
 }
@@ -121,13 +121,13 @@ int GetResultMetas(sd_bus_message* m, void* userdata, sd_bus_error*) {
     while (r >= 0 && (r = sd_bus_message_read_basic(m, 's', &id)) > 0) {
         const std::optional<ResultIdParts> parts = ParseResultId(id);
         if (!parts) continue;
-        if (!answered || parts->Expression != lastExpression) {
-            lastExpression = parts->Expression;
-            answer = AnswerExpression(p.settings.Language, lastExpression);
+        if (!answered || parts->expression != lastExpression) {
+            lastExpression = parts->expression;
+            answer = AnswerExpression(p.settings.language, lastExpression);
             answered = true;
         }
         for (const SearchResult& result : answer)
-            if (result.Mode == parts->Mode && (r = AppendMeta(reply, result)) < 0) break;
+            if (result.mode == parts->mode && (r = AppendMeta(reply, result)) < 0) break;
     }
     if (r >= 0) r = sd_bus_message_close_container(reply);
     if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
@@ -141,15 +141,15 @@ int ActivateResult(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     const char* id = nullptr;
     int r = sd_bus_message_read_basic(m, 's', &id);
     if (r < 0) return r;
-    if (!ResultOfId(Of(userdata).settings.Language, id))
+    if (!ResultOfId(Of(userdata).settings.language, id))
         return sd_bus_error_setf(error, UnknownResultError.data(), "no result %.80s", id);
     return sd_bus_reply_method_return(m, "");
 }
 
 int OpenWindow(const Provider& p, std::string_view expression, sd_bus_error* error) {
-    if (int fault = StartWindow(p.settings.WindowProgram, expression))
+    if (int fault = StartWindow(p.settings.windowProgram, expression))
         return sd_bus_error_setf(error, CannotStartError.data(), "cannot start %s: %s",
-                                 p.settings.WindowProgram.c_str(), std::strerror(fault));
+                                 p.settings.windowProgram.c_str(), std::strerror(fault));
     return 0;
 }
 
@@ -173,13 +173,13 @@ int Match(sd_bus_message* m, void* userdata, sd_bus_error*) {
     if ((r = sd_bus_message_new_method_return(m, &reply)) < 0) return r;
     r = sd_bus_message_open_container(reply, 'a', "(sssida{sv})");
     double relevance = 1.0;
-    for (const SearchResult& result : AnswerExpression(p.settings.Language, query)) {
+    for (const SearchResult& result : AnswerExpression(p.settings.language, query)) {
         if (r >= 0) r = sd_bus_message_open_container(reply, 'r', "sssida{sv}");
         if (r >= 0)
-            r = sd_bus_message_append(reply, "sssid", result.Id.c_str(), result.Title.c_str(),
+            r = sd_bus_message_append(reply, "sssid", result.id.c_str(), result.title.c_str(),
                                       ResultIcon.data(), KRunnerExactMatch, relevance);
         if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "{sv}");
-        if (r >= 0) r = AppendEntry(reply, "subtext", result.Description.c_str());
+        if (r >= 0) r = AppendEntry(reply, "subtext", result.description.c_str());
         if (r >= 0) r = sd_bus_message_close_container(reply);
         if (r >= 0) r = sd_bus_message_close_container(reply);
         // The rows keep their order.
@@ -192,7 +192,7 @@ int Match(sd_bus_message* m, void* userdata, sd_bus_error*) {
 }
 
 int Actions(sd_bus_message* m, void* userdata, sd_bus_error*) {
-    const SearchTextSet& texts = Of(userdata).settings.Language.Texts;
+    const SearchTextSet& texts = Of(userdata).settings.language.texts;
     const std::string copy = CodePageToUtf8(texts[static_cast<int>(SearchText::Copy)]);
     const std::string open = CodePageToUtf8(texts[static_cast<int>(SearchText::OpenInNumora)]);
     return sd_bus_reply_method_return(m, "a(sss)", 2, CopyActionId.data(), copy.c_str(),
@@ -217,7 +217,7 @@ int Run(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     const char* action = nullptr;
     int r = sd_bus_message_read(m, "ss", &id, &action);
     if (r < 0) return r;
-    const std::optional<SearchResult> result = ResultOfId(p.settings.Language, id);
+    const std::optional<SearchResult> result = ResultOfId(p.settings.language, id);
     if (!result) return sd_bus_error_setf(error, UnknownResultError.data(), "no result %.80s", id);
     const std::string_view chosen = action;
     if (chosen.empty() || chosen == CopyActionId) {
@@ -225,12 +225,12 @@ int Run(sd_bus_message* m, void* userdata, sd_bus_error* error) {
         r = sd_bus_call_method_async(p.bus, nullptr, KlipperBusName.data(),
                                      KlipperObjectPath.data(), KlipperInterface.data(),
                                      "setClipboardContents", CopyDone, m, "s",
-                                     result->Clipboard.c_str());
+                                     result->clipboard.c_str());
         if (r < 0) sd_bus_message_unref(m);
         return r < 0 ? r : 1;
     }
     if (chosen == OpenActionId) {
-        if ((r = OpenWindow(p, ParseResultId(id)->Expression, error)) < 0) return r;
+        if ((r = OpenWindow(p, ParseResultId(id)->expression, error)) < 0) return r;
         return sd_bus_reply_method_return(m, "");
     }
     return sd_bus_error_setf(error, UnknownActionError.data(), "no action %.80s", action);
@@ -262,7 +262,7 @@ const sd_bus_vtable KRunnerVtable[] = {
 
 std::uint64_t IdleMicroseconds(const Provider& p) {
     return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(p.settings.IdleTime).count());
+        std::chrono::duration_cast<std::chrono::microseconds>(p.settings.idleTime).count());
 }
 
 // Every message that comes in starts the idle time afresh.

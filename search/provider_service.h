@@ -36,11 +36,11 @@ inline constexpr std::string_view CopyActionId = "copy";
 inline constexpr std::string_view OpenActionId = "open";
 
 struct ProviderSettings {
-    SearchLanguage Language;
+    SearchLanguage language;
     // The window program "Open in Numora" starts.
-    std::string WindowProgram;
+    std::string windowProgram;
     // Time without a call after which the provider leaves.
-    std::chrono::milliseconds IdleTime{10000};
+    std::chrono::milliseconds idleTime{10000};
 };
 
 // Serves on the session bus until idle; the process exit status: 0 after an

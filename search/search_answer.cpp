@@ -49,23 +49,23 @@ std::vector<SearchResult> AnswerExpression(const SearchLanguage& language,
         return results;
     const std::string codePage = Utf8ToCodePage(expression);
     if (codePage.size() > MaxExpressionLength) return results;
-    const EvaluateResult value = Evaluate(codePage, language.Settings.National);
-    if (value.ErrorFlag) return results;
+    const EvaluateResult value = Evaluate(codePage, language.settings.national);
+    if (value.errorFlag) return results;
 
     ResultTextArray texts;
-    FormatResults(value.Value, texts, language.Settings.OverflowText.view());
+    FormatResults(value.value, texts, language.settings.overflowText.view());
     for (const ResultRow& row : ResultRows) {
         const int mode = row.mode;
         const ShortString& text = texts[mode];
         // A row without a value (beyond the range of a row it shows the
         // overflow text) is nothing to copy.
-        if (text.empty() || text == language.Settings.OverflowText) continue;
+        if (text.empty() || text == language.settings.overflowText) continue;
         SearchResult& r = results.emplace_back();
-        r.Mode = mode;
-        r.Id = ResultId(mode, expression);
-        r.Title = CodePageToUtf8(text.view());
-        r.Description = CodePageToUtf8(RowName(language.Texts, mode));
-        r.Clipboard = CodePageToUtf8(ClipboardForm(language.Settings, mode, text).view());
+        r.mode = mode;
+        r.id = ResultId(mode, expression);
+        r.title = CodePageToUtf8(text.view());
+        r.description = CodePageToUtf8(RowName(language.texts, mode));
+        r.clipboard = CodePageToUtf8(ClipboardForm(language.settings, mode, text).view());
     }
     return results;
 }
@@ -89,7 +89,7 @@ std::optional<ResultIdParts> ParseResultId(std::string_view id) {
 std::optional<SearchResult> ResultOfId(const SearchLanguage& language, std::string_view id) {
     const std::optional<ResultIdParts> parts = ParseResultId(id);
     if (!parts) return std::nullopt;
-    for (SearchResult& r : AnswerExpression(language, parts->Expression))
-        if (r.Mode == parts->Mode) return std::move(r);
+    for (SearchResult& r : AnswerExpression(language, parts->expression))
+        if (r.mode == parts->mode) return std::move(r);
     return std::nullopt;
 }

@@ -20,16 +20,16 @@
 
 // The language the answers are given in, chosen once at start.
 struct SearchLanguage {
-    LanguageSettings Settings;
-    SearchTextSet Texts = EnglishSearchTexts();
+    LanguageSettings settings;
+    SearchTextSet texts = EnglishSearchTexts();
 };
 
 struct SearchResult {
-    int Mode = Dec;
-    std::string Id;
-    std::string Title;       // the row's text
-    std::string Description; // the row's name
-    std::string Clipboard;   // the row's clipboard form
+    int mode = Dec;
+    std::string id;
+    std::string title;       // the row's text
+    std::string description; // the row's name
+    std::string clipboard;   // the row's clipboard form
 };
 
 // Collects the search terms of one query into the expression they form, the
@@ -56,8 +56,8 @@ std::vector<SearchResult> AnswerExpression(const SearchLanguage& language,
 // answer of this provider could have made.
 std::string ResultId(int mode, std::string_view expression);
 struct ResultIdParts {
-    int Mode;
-    std::string_view Expression;
+    int mode;
+    std::string_view expression;
 };
 std::optional<ResultIdParts> ParseResultId(std::string_view id);
 

@@ -47,7 +47,7 @@ void MainWindow::ExtendSystemMenu() {
 
 void MainWindow::CreateHelp() {
     std::string helpDir;
-    if (!FindLanguageDir(Startup.ExeDir, Startup.LanguageCode, HelpFileName, helpDir)) return;
+    if (!FindLanguageDir(Startup.Folders, Startup.LanguageCode, HelpFileName, helpDir)) return;
     std::string library = helpDir + std::string(HelpFileName);
     HELPINIT init{};
     init.cb = HELPINIT_SIZE;
@@ -78,7 +78,8 @@ void MainWindow::SetupWindow() {
     PlaceFrame(SWP_SIZE | SWP_MOVE);
 
     ExtendSystemMenu();
-    CreateHelp();
+    // The help library is read when help is first asked for (ShowHelp): the
+    // first frame does not need it, and it holds 600 KB of memory.
 }
 
 void MainWindow::CreateModeButtons() {
@@ -99,6 +100,7 @@ void MainWindow::CreateInputLine() {
     ENTRYFDATA field{sizeof(ENTRYFDATA), 255, 0, 0};
     InputLine = WinCreateWindow(ClientWindow, WC_COMBOBOX, nullptr, WS_VISIBLE | CBS_DROPDOWN, 0, 0,
                                 0, 0, ClientWindow, HWND_TOP, IdInputLine, &field, nullptr);
+    LoadHistory();
     WinSetFocus(HWND_DESKTOP, InputLine);
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/evaluator.h"
 #include "engine/short_string.h"
+#include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 #include "numfmt/result_format.h"
 #include "platform/pm/pm.h"
@@ -19,6 +20,8 @@
 #include "shell/application.h"
 #include "shell/window_object.h"
 #include "ui/geometry.h"
+#include "ui/history.h"
+#include "ui/stored_settings.h"
 
 // ---- Fixed vocabulary of the window.
 
@@ -35,8 +38,6 @@ inline constexpr ULONG IdProgramIcon = 1;
 inline constexpr ULONG HelpContentsPanel = 5000;
 inline constexpr PCSZ HelpWindowTitle = "Numora Help";
 inline constexpr PCSZ BoxTitle = "Numora";
-// The font of a first start; Ctrl+0 goes back to its size.
-inline constexpr PCSZ DefaultFont = "12.System VIO";
 
 // A result row's button and its item in the buttons submenu, derived from
 // the row (numfmt/result_rows.h).
@@ -83,6 +84,9 @@ struct StartupValues {
     LanguageSettings Language; // the message file of LanguageDir
     LONG ScreenWidth = 0;      // when the application connected
     LONG ScreenHeight = 0;
+    std::string HistoryFile; // the history shared with numora-cli; empty: none
+    // ExeDir + "lang/" as it was read once at start-up, for the help file's lookup.
+    LanguageFolders Folders;
 };
 
 // ---- The mouse selection in the result rows.
@@ -102,9 +106,6 @@ inline constexpr int BoundaryCount = 256; // boundaries 1..n + 1 of a text of up
 // Per row 1..6, the boundaries 1..256; boundary j is the x offset of the left
 // edge of character j from the start of the text, boundary n + 1 its width.
 using CharPositionTable = std::array<std::array<POINTL, BoundaryCount + 1>, DisplayModeCount + 1>;
-
-inline constexpr int HistoryLimit = 12;
-inline constexpr ULONG FontBufferSize = 255;
 
 // ---- The window object.
 
@@ -142,8 +143,12 @@ class MainWindow : public WindowObject {
     void EndSelection();
     int NearestBoundary(int row, LONG offset) const;
 
-    // ---- Message handling (window_procedure.cpp).
+    // ---- The history (history.cpp): a used expression enters it; Up and Down walk it.
     void AddToHistory();
+    void LoadHistory();
+    void ShowHistoryInList(bool relayout);
+    void StepHistory(bool older);
+    std::string InputLineText() const; // all 255 characters
 
     // ---- Clipboard, About and help (clipboard_about_help.cpp).
     void CopyToClipboard(const ShortString& text);
@@ -157,7 +162,7 @@ class MainWindow : public WindowObject {
     HWND& InputLine = ModeButtons[0];
     HWND SystemMenu = nullptr;
     HWND ButtonsMenu = nullptr;
-    HWND HelpInstance = nullptr; // null when there is no help
+    HWND HelpInstance = nullptr; // null until help is first asked for, or when there is none
     HPOINTER FrameIcon = nullptr;
     PFNWP PreviousFrameProc = nullptr;
 
@@ -175,8 +180,6 @@ class MainWindow : public WindowObject {
     EvaluateResult InputResult; // of InputText
     ResultTextArray ResultTexts;
     int CurrentMode = 0;
-    std::array<ShortString, HistoryLimit + 1> HistoryRing; // 1..12
-    int HistoryIndex = 0;
 
     // ---- The selection, and the character positions it hits against.
     SelectionState Sel;
@@ -190,6 +193,7 @@ class MainWindow : public WindowObject {
     char FontBuffer[FontBufferSize]{};
 
     const StartupValues Startup;
+    InputHistory History{Startup.HistoryFile};
     HPS PaintPS = nullptr; // the presentation space of the paint in progress
 
   private:
@@ -221,6 +225,4 @@ inline constexpr const char* PortableMarker = "numora.portable";
 // folder can be written, else $XDG_CONFIG_HOME/numora/numora.ini
 // (~/.config/numora/...); empty when there is no home folder either.
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName);
-// A stored "Buttons" byte as the window can use it.
-std::uint8_t MendHiddenButtons(std::uint8_t stored);
 void ShowAbout(const LanguageSettings& language);

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr ULONG InputReadSize = MaxExpressionLength + 1; // with the zero that ends it
-constexpr ULONG HistoryReadSize = 256;                   // the history keeps all 255
 constexpr LONG RowsLeft = 5;
 constexpr LONG RowsRightGap = 5;
 constexpr USHORT SelectAllEnd = 999;
@@ -34,14 +33,15 @@ void MainWindow::EvaluateInputLine() {
     LONG length = WinQueryWindowText(InputLine, InputReadSize, buffer);
     InputText.assign(std::string_view(buffer, length > 0 ? static_cast<std::size_t>(length) : 0));
     const LanguageSettings& language = Startup.Language;
-    InputResult = Evaluate(InputText, language.National);
+    InputResult = Evaluate(InputText, language.national);
+    History.TextChanged(InputLineText());
     ResultTextArray before;
     for (const ResultRow& row : ResultRows) {
         before[row.mode] = ResultTexts[row.mode];
         ResultTexts[row.mode].clear();
     }
-    if (!InputResult.ErrorFlag)
-        FormatResults(InputResult.Value, ResultTexts, language.OverflowText);
+    if (!InputResult.errorFlag)
+        FormatResults(InputResult.value, ResultTexts, language.overflowText);
     // Only the rows whose text changed are painted again: one keystroke often leaves the
     // integer rows as they were.
     for (const ResultRow& row : ResultRows)
@@ -50,10 +50,12 @@ void MainWindow::EvaluateInputLine() {
 }
 
 void MainWindow::ModeButtonPressed(int mode) {
-    if (!InputResult.ErrorFlag) {
+    if (!InputResult.errorFlag) {
         CurrentMode = mode;
-        if (!ResultTexts[mode].empty())
+        if (!ResultTexts[mode].empty()) {
             CopyToClipboard(ClipboardForm(Startup.Language, mode, ResultTexts[mode]));
+            AddToHistory(); // a copied expression was used
+        }
         WinSetFocus(HWND_DESKTOP, InputLine);
         return;
     }
@@ -62,11 +64,11 @@ void MainWindow::ModeButtonPressed(int mode) {
     WinSetFocus(HWND_DESKTOP, InputLine);
     if (InputText.empty()) return;
     const int top = LayoutMetrics.FirstVisibleButton;
-    ShortString message = Startup.Language.MessageCatalogue[InputResult.ErrorIndex];
+    ShortString message = Startup.Language.messageCatalogue[InputResult.errorIndex];
     message.append(InputResult.OperationName());
     ResultTexts[top] = message;
     InvalidateRow(top);
-    auto cursor = static_cast<USHORT>(InputResult.ErrorPosition + 1);
+    auto cursor = static_cast<USHORT>(InputResult.errorPosition + 1);
     WinPostMsg(InputLine, EM_SETSEL, MPFROM2SHORT(cursor, cursor), MPVOID);
 }
 
@@ -110,7 +112,7 @@ bool MainWindow::HandleKey(MPARAM mp1, MPARAM mp2) {
     if ((fs & KC_ALT) && !(fs & KC_VIRTUALKEY)) {
         if ((ch >> 8) != 0) return false;
         const char letter =
-            UpCaseChar(Startup.Language.National.UpperCase, static_cast<char>(ch & 0xFF));
+            UpCaseChar(Startup.Language.national.upperCase, static_cast<char>(ch & 0xFF));
         for (const ModeButtonRow& row : ModeButtonTable) {
             if (letter == row.mnemonic) {
                 WinSendMsg(ModeButtons[row.mode], BM_CLICK, MPFROMLONG(TRUE), MPVOID);
@@ -121,7 +123,15 @@ bool MainWindow::HandleKey(MPARAM mp1, MPARAM mp2) {
     }
     if ((fs & KC_VIRTUALKEY) && !(fs & KC_KEYUP)) {
         if ((vk == VK_NEWLINE || vk == VK_ENTER) && CurrentMode != 0) {
+            // Entered, the expression is used even when it has no value: the
+            // history brings it back to be mended.
+            AddToHistory();
             WinSendMsg(ModeButtons[CurrentMode], BM_CLICK, MPFROMLONG(TRUE), MPVOID);
+            return true;
+        }
+        // Up and Down alone, with the list closed (the input line uses them while it is open).
+        if ((vk == VK_UP || vk == VK_DOWN) && !(fs & (KC_SHIFT | KC_CTRL | KC_ALT))) {
+            StepHistory(vk == VK_UP);
             return true;
         }
     }
@@ -173,24 +183,6 @@ void MainWindow::Command(USHORT id) {
         ShowAbout(Startup.Language);
     else if (id > IdButtonsMenu && id <= IdButtonsMenu + DisplayModeCount)
         ToggleRow(id - IdButtonsMenu);
-}
-
-void MainWindow::AddToHistory() {
-    char buffer[HistoryReadSize];
-    LONG length = WinQueryWindowText(InputLine, HistoryReadSize, buffer);
-    if (length <= 0) return;
-    ShortString text(std::string_view(buffer, static_cast<std::size_t>(length)));
-    for (int i = 1; i <= HistoryCount; ++i)
-        if (HistoryRing[i] == text) return;
-    if (HistoryCount == HistoryLimit) {
-        WinSendMsg(InputLine, LM_DELETEITEM, MPFROMSHORT(HistoryLimit - 1), MPVOID);
-    } else {
-        ++HistoryCount;
-        PositionInputLine(); // the list grows by one line
-    }
-    HistoryIndex = HistoryIndex % HistoryLimit + 1;
-    HistoryRing[HistoryIndex] = text;
-    WinSendMsg(InputLine, LM_INSERTITEM, MPFROMSHORT(0), MPFROMP(text.c_str()));
 }
 
 MRESULT MainWindow::HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/os/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -32,7 +36,44 @@ void SyncDirectoryOf(const std::string& path) {
     close(fd);
 }
 
+// Saves are written to "<file>.tmp<pid>.<n>" and renamed over the file; a
+// process killed in between leaves its file behind. Such a file is removed
+// only when its process is gone and no process holds the lock that every
+// writer takes on its temporary file.
+bool IsStaleTemporary(const std::string& dir, std::string_view name, std::string_view base) {
+    if (!name.starts_with(base) || !name.substr(base.size()).starts_with(".tmp")) return false;
+    std::string_view rest = name.substr(base.size() + 4);
+    std::size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot + 1 == rest.size()) return false;
+    auto digits = [](std::string_view s) {
+        return s.size() <= 9 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) return false;
+    pid_t pid = static_cast<pid_t>(std::atol(std::string(rest.substr(0, dot)).c_str()));
+    if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) return false;
+    std::string path = dir + std::string(name);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    bool stale = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return stale;
+}
+
 } // namespace
+
+void RemoveStaleTemporaries(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+    std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        if (IsStaleTemporary(dir, e->d_name, base)) unlink((dir + e->d_name).c_str());
+    }
+    closedir(d);
+}
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents, mode_t mode,
                          BeforeRename beforeRename) {

@@ -19,3 +19,9 @@ using BeforeRename = bool (*)(const char* temporaryPath);
 // failed; path is then unchanged.
 [[nodiscard]] bool WriteFileAtomically(const std::string& path, std::string_view contents,
                                        mode_t mode, BeforeRename beforeRename = nullptr);
+
+// Removes the temporary files that saves of path killed before their rename
+// left behind: only those of a process that is gone and that no process holds
+// locked (a save still going on, even in another PID namespace), and never a
+// file whose name only looks like one.
+void RemoveStaleTemporaries(const std::string& path);

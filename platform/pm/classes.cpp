@@ -5,6 +5,9 @@
 
 #include "platform/pm/control_classes.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace numora::pm {
 namespace {
 
@@ -21,21 +24,30 @@ constexpr ClassDescriptor LayerClasses[] = {
     {HelpClassName, {HelpProc, 0, 0, CreateHelpWidget}},
 };
 
-constexpr bool EveryClassIsComplete() {
-    for (const ClassDescriptor& c : LayerClasses) {
-        if (!c.name || !*c.name || !c.behaviour.proc || !c.behaviour.createWidget) return false;
-        // The host hooks come as a set, or not at all.
-        const bool limits = c.behaviour.applyTrackLimits != nullptr;
-        if (limits != (c.behaviour.relaxTrackLimits != nullptr)) return false;
-    }
+constexpr bool EveryClassIsNamed() {
+    for (const ClassDescriptor& c : LayerClasses)
+        if (!c.name || !*c.name) return false;
     return true;
 }
-static_assert(EveryClassIsComplete());
+static_assert(EveryClassIsNamed());
+
+// A row's functions are checked when it is registered, not by static_assert:
+// with UBSan's null checks GCC cannot compare a function of another file with
+// nullptr at compile time, and the sanitizer build must compile too.
+bool IsComplete(const ClassBehaviour& b) {
+    // The host hooks come as a set, or not at all.
+    return b.proc && b.createWidget &&
+           (b.applyTrackLimits != nullptr) == (b.relaxTrackLimits != nullptr);
+}
 
 } // namespace
 
 void RegisterLayerClasses() {
     for (const ClassDescriptor& c : LayerClasses) {
+        if (!IsComplete(c.behaviour)) {
+            std::fprintf(stderr, "numora: window class %s is incomplete\n", c.name);
+            std::abort();
+        }
         ClassInfo info;
         static_cast<ClassBehaviour&>(info) = c.behaviour;
         info.name = c.name;

@@ -177,14 +177,8 @@ class ComboWidget : public QWidget {
             ShowList(false);
             return true;
         }
-        if (!ListShowing()) {
-            // Up and Down take the next newer or older entry of the list into the field.
-            if ((key == Qt::Key_Up || key == Qt::Key_Down) && mods == Qt::NoModifier) {
-                StepEntry(key == Qt::Key_Down ? 1 : -1);
-                return true;
-            }
-            return false;
-        }
+        // Closed, Up and Down are the owner's: the window walks its history with them.
+        if (!ListShowing()) return false;
         switch (key) {
         case Qt::Key_Escape:
             ShowList(false);
@@ -211,15 +205,27 @@ class ComboWidget : public QWidget {
         }
     }
 
-    // From the entry that the field shows (none: before the first), one step down or up the
-    // list; the field shows it, all selected, so that typing replaces it.
-    void StepEntry(int direction) {
-        if (list_->count() == 0) return;
-        const int here = FindEntryText();
-        const int row = here < 0 ? 0 : std::clamp(here + direction, 0, list_->count() - 1);
-        list_->setCurrentRow(row);
-        SetEntryText(list_->item(row)->text());
-        entry_->selectAll();
+    // EM_REPLACETEXT: the whole text replaced as an edit of the field's own, so that Ctrl+Z
+    // takes it back. A replacement that follows one, with no other edit between, first takes
+    // that one back (quietly), so that a run of them is a single edit.
+    void ReplaceText(const QString& text) {
+        bool undone = false;
+        if (chained_) {
+            QSignalBlocker quiet(entry_);
+            entry_->undo();
+            chained_ = false;
+            undone = true;
+        }
+        if (entry_->text() != text) {
+            replacing_ = true;
+            entry_->selectAll();
+            entry_->insert(text);
+            replacing_ = false;
+            chained_ = entry_->isUndoAvailable();
+        } else if (undone) {
+            EntryChanged(); // the quiet undo changed the text
+        }
+        entry_->end(false);
     }
 
   protected:
@@ -296,6 +302,8 @@ class ComboWidget : public QWidget {
     void EntryChanged();
 
     HWND hwnd_;
+    bool replacing_ = false; // inside ReplaceText
+    bool chained_ = false;   // the last edit was a replacement
     EntryField* entry_ = nullptr;
     QToolButton* button_ = nullptr;
     QListWidget* list_ = nullptr;
@@ -359,6 +367,7 @@ void EntryField::focusOutEvent(QFocusEvent* event) {
 // code page lacks becomes "?" in the field too, so that the field shows what
 // the program reads.
 void ComboWidget::EntryChanged() {
+    if (!replacing_) chained_ = false;
     Window* w = FromHandle(hwnd_);
     if (!w) return;
     std::string bytes = FromHostText(entry_->text());
@@ -505,6 +514,11 @@ MRESULT EntryMessage(ComboWidget& box, ULONG msg, MPARAM mp1) {
     case EM_PASTE:
         entry->paste();
         return MRFROMLONG(TRUE);
+    case EM_REPLACETEXT: {
+        auto* text = static_cast<const char*>(PVOIDFROMMP(mp1));
+        box.ReplaceText(ToHostText(text ? text : ""));
+        return MRFROMLONG(TRUE);
+    }
     default:
         return MRFROMLONG(0);
     }
@@ -516,7 +530,7 @@ MRESULT ComboBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     ComboWidget* box = WidgetOf(hwnd);
     if (!box) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     if (msg >= LM_QUERYITEMCOUNT && msg <= LM_DELETEALL) return ListMessage(*box, msg, mp1, mp2);
-    if (msg >= EM_QUERYCHANGED && msg <= EM_PASTE) return EntryMessage(*box, msg, mp1);
+    if (msg >= EM_QUERYCHANGED && msg <= EM_REPLACETEXT) return EntryMessage(*box, msg, mp1);
     switch (msg) {
     case CBM_SHOWLIST:
         box->ShowList(LONGFROMMP(mp1) != 0);

@@ -90,6 +90,10 @@ inline constexpr ULONG EM_CUT = 0x0144;
 inline constexpr ULONG EM_COPY = 0x0145;
 inline constexpr ULONG EM_CLEAR = 0x0146;
 inline constexpr ULONG EM_PASTE = 0x0147;
+// Our own: mp1 the new text. Replaces the whole text as one edit that Ctrl+Z
+// takes back, the cursor at its end; replacements with no other edit between
+// them are one edit, so that Ctrl+Z returns to the text before the first.
+inline constexpr ULONG EM_REPLACETEXT = 0x0148;
 
 // List boxes (and the list of a combination box).
 inline constexpr ULONG LM_QUERYITEMCOUNT = 0x0160;

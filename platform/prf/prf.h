@@ -3,8 +3,10 @@
 // Profile services: a private settings file of applications, keys and values.
 //
 // Every write saves the whole file at once (temporary file, fsync, rename), so
-// an interrupted save leaves the previous file whole. Reads come from the copy
-// taken when the profile was opened. A location that cannot be written makes
+// an interrupted save leaves the previous file whole; it reads the file again
+// first, under a lock, and changes only its own entry, so that entries another
+// program wrote meanwhile stay. Reads come from the copy taken when the
+// profile was opened or last written. A location that cannot be written makes
 // the writes answer FALSE and changes nothing.
 
 #include <cstddef>
@@ -24,6 +26,12 @@ using HPROFILE = HINI;
 // Opens (or prepares to create) the profile file; null only for a missing name.
 HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
 BOOL PrfCloseProfile(HINI hini);
+
+// Why this profile's writes are refused without a try (the file could not be
+// read, or is a symbolic link that may not be followed; platform/os/owned_path.h),
+// as a text that follows the file's path in a message; null when they are not.
+// Our own call: the settings store of the original had no such case.
+const char* PrfQueryProfileRefusal(HINI hini);
 
 // Copies the string to pBuffer (at most cchBufferMax bytes, always terminated)
 // and answers the bytes copied including the NUL. A missing entry gives

@@ -193,6 +193,25 @@ ProfileData ParseProfileText(std::string_view text) {
     return data;
 }
 
+bool ReadsAsProfileText(std::string_view text) {
+    bool inSection = false;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = Trim(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        for (char c : line)
+            if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return false;
+        if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+        if (line.front() == '[') {
+            if (line.back() != ']') return false;
+            inSection = true;
+        } else if (!inSection || line.find('=') == std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string FormatProfileText(const ProfileData& data) {
     std::string out = "# Numora settings\n";
     for (const ProfileSection& section : data.Sections()) {

@@ -44,6 +44,11 @@ class ProfileData {
 };
 
 ProfileData ParseProfileText(std::string_view text);
+// Whether text is a profile, one that a hand may have edited: no NUL or other
+// control characters but tabs and line ends, and every line blank, a comment,
+// a section name, or a key with "=" inside a section. A file a symbolic link
+// points to is replaced only when it reads as one.
+bool ReadsAsProfileText(std::string_view text);
 std::string FormatProfileText(const ProfileData& data);
 
 } // namespace numora::prf

@@ -128,6 +128,15 @@ TEST_F(CliTest, TsvAnswersAsTheGoldenCasesSay) {
     }
 }
 
+// The faults, fed on standard input as a script feeds them.
+TEST_F(CliTest, ErrorsAnswerAsTheGoldenCasesSay) {
+    const fs::path cases = fs::path(NUMORA_SOURCE_DIR) / "tests/cli/cases";
+    Outcome o = Run({}, ReadAll(cases / "errors.in"));
+    EXPECT_EQ(o.out, ReadAll(cases / "errors.out"));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "");
+}
+
 // All expressions at once: the answers in rows, a blank line between two.
 TEST_F(CliTest, RowsAnswerAsTheGoldenCasesSay) {
     const std::vector<std::string> inputs = CaseLines("rows.in");
@@ -347,16 +356,27 @@ TEST_F(CliTest, BadLinesAreReportedOnlyWhenAsked) {
         << verbose.err;
     EXPECT_EQ(verbose.out, quiet.out);
     EXPECT_EQ(verbose.out, "1)\n ^\nMissing left bracket\n");
+    // The file is read when the first line of the input needs its texts, and
+    // for the report even when no line comes.
+    Outcome piped = RunExe(dir / "numora-cli", {}, "1)\n1)\n");
+    EXPECT_EQ(piped.out, quiet.out + "\n" + quiet.out);
+    EXPECT_EQ(piped.err, "");
+    Outcome empty = RunExe(dir / "numora-cli", {"--verbose-messages", "--tsv"}, "");
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_NE(empty.err.find("Error in Language file, line 10"), std::string::npos) << empty.err;
 }
 
 TEST_F(CliTest, WithoutALanguageFolderItStops) {
     fs::path dir = root / "bare";
     fs::create_directories(dir);
     fs::copy_file(NUMORA_CLI, dir / "numora-cli");
-    Outcome o = RunExe(dir / "numora-cli", {"1+1"});
-    EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.out, "");
-    EXPECT_NE(o.err.find("Language directory not found"), std::string::npos) << o.err;
+    // Also when the input is empty and no text would be needed.
+    for (const auto& args : {std::vector<std::string>{"1+1"}, {"--tsv"}, {}}) {
+        Outcome o = RunExe(dir / "numora-cli", args);
+        EXPECT_EQ(o.status, 2) << args.size();
+        EXPECT_EQ(o.out, "");
+        EXPECT_NE(o.err.find("Language directory not found"), std::string::npos) << o.err;
+    }
 }
 
 TEST_F(CliTest, LanguageFollowsLang) {

@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -354,6 +355,82 @@ TEST_F(LiveModeTest, HistoryIsKeptBetweenRuns) {
     WaitForScreen(
         [](const auto& s) { return s[0] == "> 7*6" && s[2] == Row("Dec  ", "42", Width); },
         "the older line");
+}
+
+// A pipe where the history should be: live mode neither waits for a writer
+// nor replaces it; it says so once and answers as ever.
+TEST_F(LiveModeTest, APipeAtTheHistorysPlaceIsLeftAloneAndSaidOnce) {
+    const fs::path history = dir / "state/numora/history";
+    fs::create_directories(history.parent_path());
+    ASSERT_EQ(mkfifo(history.c_str(), 0600), 0);
+    StartLive();
+    WaitForScreen([](const auto& s) { return s[1].starts_with("The history is not saved: "); },
+                  "why the history is not saved");
+    Type("1+2");
+    WaitForScreen([](const auto& s) { return s[2] == Row("Dec  ", "3", Width); }, "the answer");
+    Keys({"Enter"});
+    Type("4");
+    WaitForScreen(
+        [](const auto& s) {
+            for (std::size_t i = 0; i + 1 < s.size(); ++i)
+                if (s[i] == "> 4") return !s[i + 1].starts_with("The history");
+            return false;
+        },
+        "the next line, with nothing more said");
+    EXPECT_EQ(fs::status(history).type(), fs::file_type::fifo);
+}
+
+// Two live sessions entering lines at the same time, as fast as tmux types
+// them: every line of both is in the history afterwards, each session's in
+// its order (they merge into the file under its lock).
+TEST_F(LiveModeTest, TwoSessionsWritingHistoryAtOnceLoseNothing) {
+    constexpr int Each = 300, Batch = 20;
+    const fs::path history = dir / "state/numora/history";
+    StartLive();
+    int status = -1;
+    Tmux({"new-window", "-d", "-t", "live",
+          "env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME=" + (dir / "home").string() +
+              " XDG_STATE_HOME=" + (dir / "state").string() +
+              " INPUTRC=/dev/null TERM=tmux-256color " + NUMORA_CLI + "; sleep 600"},
+         &status);
+    ASSERT_EQ(status, 0);
+    auto prompt = [&](const char* pane) {
+        const std::vector<std::string> screen = Lines(Tmux({"capture-pane", "-p", "-t", pane}));
+        return !screen.empty() && screen[0] == ">";
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(prompt("live:0") && prompt("live:1")) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(prompt("live:0") && prompt("live:1"));
+
+    // Batches of lines typed into one session and then the other, without
+    // waiting: both sessions save at the same time throughout.
+    for (int start = 0; start < Each; start += Batch) {
+        for (int session = 0; session < 2; ++session) {
+            std::vector<std::string> keys = {"send-keys", "-t", "live:" + std::to_string(session)};
+            for (int i = start; i < start + Batch; ++i) {
+                keys.push_back(std::to_string(1000 * (session + 1)) + "+" + std::to_string(i));
+                keys.push_back("Enter");
+            }
+            Tmux(std::move(keys));
+        }
+    }
+    auto saved = [&] { return Lines(ReadFile(history)); };
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (saved().size() < 2 * Each && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::vector<std::string> lines = saved();
+    EXPECT_EQ(lines.size(), std::size_t{2 * Each}) << "kept of " << 2 * Each;
+    for (int session = 0; session < 2; ++session) {
+        const std::string prefix = std::to_string(1000 * (session + 1)) + "+";
+        int next = 0;
+        for (const std::string& line : lines) {
+            if (line.starts_with(prefix)) {
+                EXPECT_EQ(line, prefix + std::to_string(next++));
+            }
+        }
+        EXPECT_EQ(next, Each) << prefix;
+    }
 }
 
 TEST_F(LiveModeTest, AResizeAndCtrlLRedraw) {

@@ -11,7 +11,6 @@
 #include <sstream>
 #include <sys/stat.h>
 
-#include "cli/history_file.h"
 #include "cli/live_render.h"
 #include "cli/osc52.h"
 #include "cli/terminal_caps.h"
@@ -181,96 +180,6 @@ TEST(Osc52, TheClipboardRequestCarriesTheTextInBase64) {
     for (const Case& c : cases)
         EXPECT_EQ(Base64(c.bytes), c.base64) << c.bytes;
     EXPECT_EQ(ClipboardRequest("0x1527"), "\x1b]52;c;MHgxNTI3\x1b\\");
-}
-
-TEST(History, EachLineOnceNewestLastAtMostTheLimit) {
-    std::vector<std::string> lines;
-    for (const char* line : {"1+1", "2*3", "", "1+1", "pasted\nline"})
-        AddToHistory(lines, line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"2*3", "1+1"}));
-
-    lines.clear();
-    for (std::size_t i = 0; i < HistoryLimit + 5; ++i)
-        AddToHistory(lines, std::to_string(i));
-    ASSERT_EQ(lines.size(), HistoryLimit);
-    EXPECT_EQ(lines.front(), "5");
-    EXPECT_EQ(lines.back(), std::to_string(HistoryLimit + 4));
-
-    // A file edited by hand, with repeats and CR LF, reads the same way.
-    EXPECT_EQ(ParseHistory("a\r\nb\n\na\nc"), (std::vector<std::string>{"b", "a", "c"}));
-}
-
-class HistoryFileTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/numora-history-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string Read(const fs::path& p) {
-        std::ifstream f(p, std::ios::binary);
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    fs::path dir;
-};
-
-TEST_F(HistoryFileTest, TwoSessionsKeepEachOthersLines) {
-    fs::path path = dir / "state/numora/history";
-    HistoryFile one(path), two(path);
-    EXPECT_TRUE(one.Add("1+1"));
-    EXPECT_TRUE(two.Add("2+2"));
-    EXPECT_TRUE(one.Add("1+1"));
-    EXPECT_EQ(Read(path), "2+2\n1+1\n");
-    EXPECT_EQ(one.Load(), (std::vector<std::string>{"2+2", "1+1"}));
-    // Private: the folder and the file are the user's alone.
-    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(fs::status(path.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
-    // Nothing of the replacement is left beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator{}),
-              1);
-}
-
-TEST_F(HistoryFileTest, AFailedWriteLeavesTheOldFile) {
-    // The folder is a file: nothing can be created in it.
-    std::ofstream(dir / "blocked") << "x";
-    EXPECT_FALSE(HistoryFile(dir / "blocked/history").Add("1"));
-    EXPECT_FALSE(HistoryFile("").Add("1"));
-    EXPECT_TRUE(HistoryFile(dir / "missing").Load().empty());
-}
-
-TEST_F(HistoryFileTest, AHugeFileGivesItsNewestLines) {
-    fs::path path = dir / "history";
-    {
-        std::ofstream f(path, std::ios::binary);
-        for (int i = 0; i < 150000; ++i)
-            f << "line " << i << "\n";
-    }
-    std::vector<std::string> lines = HistoryFile(path).Load();
-    ASSERT_EQ(lines.size(), HistoryLimit);
-    EXPECT_EQ(lines.back(), "line 149999");
-}
-
-TEST(History, ThePathFollowsTheStateFolder) {
-    struct Case {
-        const char* state; // nullptr: unset
-        const char* home;
-        const char* path;
-    } cases[] = {
-        {"/tmp/st", "/home/u", "/tmp/st/numora/history"},
-        {nullptr, "/home/u", "/home/u/.local/state/numora/history"},
-        {"relative/st", "/home/u/", "/home/u/.local/state/numora/history"},
-        {"", "/home/u", "/home/u/.local/state/numora/history"},
-        {nullptr, nullptr, ""},
-    };
-    for (const Case& c : cases) {
-        c.state ? setenv("XDG_STATE_HOME", c.state, 1) : unsetenv("XDG_STATE_HOME");
-        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
-        EXPECT_EQ(HistoryPath(), c.path) << (c.state ? c.state : "(unset)");
-    }
 }
 
 } // namespace

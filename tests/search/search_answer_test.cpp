@@ -22,8 +22,8 @@ std::string LanguageDir(const char* code) {
 
 SearchLanguage Load(const char* code) {
     SearchLanguage language;
-    language.Settings = LoadMessageFile(LanguageDir(code));
-    language.Texts = LoadSearchTexts(LanguageDir(code));
+    language.settings = LoadMessageFile(LanguageDir(code));
+    language.texts = LoadSearchTexts(LanguageDir(code));
     return language;
 }
 
@@ -48,15 +48,15 @@ TEST_F(SearchAnswerTest, AnExpressionGivesEachRowWithItsNameAndClipboardForm) {
     const std::vector<SearchResult> got = AnswerExpression(english_, "0xFF*3");
     ASSERT_EQ(got.size(), std::size(want));
     for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].Mode, static_cast<int>(i) + 1);
-        EXPECT_EQ(got[i].Id, want[i].id);
-        EXPECT_EQ(got[i].Title, want[i].title);
-        EXPECT_EQ(got[i].Description, want[i].description);
-        EXPECT_EQ(got[i].Clipboard, want[i].clipboard);
+        EXPECT_EQ(got[i].mode, static_cast<int>(i) + 1);
+        EXPECT_EQ(got[i].id, want[i].id);
+        EXPECT_EQ(got[i].title, want[i].title);
+        EXPECT_EQ(got[i].description, want[i].description);
+        EXPECT_EQ(got[i].clipboard, want[i].clipboard);
         // An id rebuilds its own result, and only that.
-        const std::optional<SearchResult> again = ResultOfId(english_, got[i].Id);
-        ASSERT_TRUE(again.has_value()) << got[i].Id;
-        EXPECT_EQ(again->Clipboard, want[i].clipboard);
+        const std::optional<SearchResult> again = ResultOfId(english_, got[i].id);
+        ASSERT_TRUE(again.has_value()) << got[i].id;
+        EXPECT_EQ(again->clipboard, want[i].clipboard);
     }
 }
 
@@ -76,9 +76,9 @@ TEST_F(SearchAnswerTest, AnythingButAnExpressionGivesNothing) {
 TEST_F(SearchAnswerTest, RowsWithoutAValueAreLeftOut) {
     const std::vector<SearchResult> big = AnswerExpression(english_, "1e20");
     ASSERT_EQ(big.size(), 1u);
-    EXPECT_EQ(big[0].Mode, Exp);
+    EXPECT_EQ(big[0].mode, Exp);
     EXPECT_FALSE(ResultOfId(english_, "Hex:1e20").has_value());
-    EXPECT_EQ(AnswerExpression(english_, "-1").at(Hex - 1).Title, "FFFFFFFF");
+    EXPECT_EQ(AnswerExpression(english_, "-1").at(Hex - 1).title, "FFFFFFFF");
 }
 
 TEST_F(SearchAnswerTest, TermsJoinWithBlanksAndAFloodStopsAtOnce) {
@@ -87,7 +87,7 @@ TEST_F(SearchAnswerTest, TermsJoinWithBlanksAndAFloodStopsAtOnce) {
         EXPECT_TRUE(terms.Add(t));
     ASSERT_TRUE(terms.Expression().has_value());
     EXPECT_EQ(*terms.Expression(), "sqrt ( 16 ) + 1");
-    EXPECT_EQ(AnswerExpression(english_, *terms.Expression()).at(0).Title, "5");
+    EXPECT_EQ(AnswerExpression(english_, *terms.Expression()).at(0).title, "5");
 
     TermCollector flood;
     int taken = 0;
@@ -103,28 +103,28 @@ TEST_F(SearchAnswerTest, IdsThatNoAnswerMadeStandForNothing) {
         EXPECT_FALSE(ResultOfId(english_, id).has_value()) << id;
     const std::optional<ResultIdParts> parts = ParseResultId("Oct:1:2:3");
     ASSERT_TRUE(parts.has_value());
-    EXPECT_EQ(parts->Mode, Oct);
-    EXPECT_EQ(parts->Expression, "1:2:3");
+    EXPECT_EQ(parts->mode, Oct);
+    EXPECT_EQ(parts->expression, "1:2:3");
 }
 
 TEST_F(SearchAnswerTest, TheLanguageNamesTheRowsAndGivesItsMultipliers) {
     const SearchLanguage german = Load("de");
     const std::vector<SearchResult> got = AnswerExpression(german, "2µ*1k");
     ASSERT_EQ(got.size(), 6u);
-    EXPECT_EQ(got[Dec - 1].Title, "0.002");
-    EXPECT_EQ(got[Dec - 1].Description, "Dez");
-    EXPECT_EQ(got[Oct - 1].Description, "Okt");
-    EXPECT_EQ(got[Time - 1].Description, "Zeit");
+    EXPECT_EQ(got[Dec - 1].title, "0.002");
+    EXPECT_EQ(got[Dec - 1].description, "Dez");
+    EXPECT_EQ(got[Oct - 1].description, "Okt");
+    EXPECT_EQ(got[Time - 1].description, "Zeit");
     // The ids do not change with the language.
-    EXPECT_EQ(got[Oct - 1].Id, "Oct:2µ*1k");
+    EXPECT_EQ(got[Oct - 1].id, "Oct:2µ*1k");
 
     ASSERT_TRUE(SetProcessCodePage(CP866));
     const SearchLanguage russian = Load("ru");
     const std::vector<SearchResult> ru = AnswerExpression(russian, "2к");
     ASSERT_TRUE(SetProcessCodePage(CP850));
     ASSERT_EQ(ru.size(), 6u);
-    EXPECT_EQ(ru[Dec - 1].Title, "2000");
-    EXPECT_EQ(ru[Dec - 1].Description, "Дес");
+    EXPECT_EQ(ru[Dec - 1].title, "2000");
+    EXPECT_EQ(ru[Dec - 1].description, "Дес");
 }
 
 } // namespace

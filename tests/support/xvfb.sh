@@ -25,12 +25,14 @@ stop_started() {
 }
 
 # $work: a scratch folder with a copy of NUMORA_EXECUTABLE beside its
-# languages, so that its profile lands there.
+# languages, so that its profile and its history land there.
 prepare_numora() {
   work=$(mktemp -d)
   trap stop_started EXIT
   cp "$1" "$work/numora"
   cp -r "$(dirname "$1")/lang" "$work/lang"
+  # The history the window keeps goes there too, not into the user's own.
+  export XDG_STATE_HOME="$work/state"
 }
 
 # Xvfb on a free display, which becomes DISPLAY; the program then uses X.

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "app/startup.h"
@@ -18,6 +23,7 @@
 #include "platform/pm/layer_texts.h"
 #include "platform/prf/prf.h"
 #include "platform/prf/prf_testing.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_tree.h"
 #include "tests/support/ui_driver.h"
 #include "ui/main_window.h"
@@ -44,6 +50,9 @@ class ExeFolder {
     }
     std::string Dir() const { return dir_.string() + "/"; }
     fs::path Profile() const { return dir_ / "numora.ini"; }
+    // $XDG_STATE_HOME of the test: the history shared with numora-cli lands there.
+    fs::path State() const { return dir_ / "state"; }
+    fs::path History() const { return State() / "numora" / "history"; }
     void RemoveLanguages() const { fs::remove_all(dir_ / "lang"); }
     // For a death test's child, which ends without destroying the folder.
     void RemoveAll() const { fs::remove_all(dir_); }
@@ -81,6 +90,7 @@ class WindowTest : public ::testing::Test {
     }
 
     void Open() {
+        setenv("XDG_STATE_HOME", exe_.State().c_str(), 1);
         App->OpenMainWindow(exe_.Dir(), "numora", nullptr);
         open_ = true;
         uitest::Settle();
@@ -198,8 +208,8 @@ TEST(WindowArgumentsTest, TheExpressionOptionInEitherFormAndSlashVFirst) {
             argv.push_back(const_cast<char*>(a.c_str()));
         const WindowArguments got =
             ParseWindowArguments(static_cast<int>(argv.size()), argv.data());
-        EXPECT_EQ(got.FirstArgument ? got.FirstArgument : "", c.firstArgument) << c.args.size();
-        EXPECT_EQ(got.Expression, c.expression) << c.firstArgument;
+        EXPECT_EQ(got.firstArgument ? got.firstArgument : "", c.firstArgument) << c.args.size();
+        EXPECT_EQ(got.expression, c.expression) << c.firstArgument;
     }
 }
 
@@ -299,6 +309,92 @@ TEST_F(WindowTest, HistoryKeepsTwelveDistinctEntriesNewestFirst) {
         EXPECT_EQ(std::string(item), std::to_string(14 - index)) << index;
     }
     EXPECT_EQ(LONGFROMMR(WinSendMsg(W().InputLine, LM_QUERYITEMCOUNT, MPVOID, MPVOID)), 12u);
+
+    // Used again, an older entry moves to the top instead of coming twice.
+    uitest::PressCtrl('a');
+    uitest::TypeText("5");
+    W().AddToHistory();
+    EXPECT_EQ(W().HistoryCount, 12);
+    const char* expected[] = {"5", "14", "13", "12", "11", "10", "9", "8", "7", "6", "4", "3"};
+    for (int index = 0; index < 12; ++index) {
+        WinSendMsg(W().InputLine, LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof item),
+                   MPFROMP(item));
+        EXPECT_STREQ(item, expected[index]) << index;
+    }
+}
+
+// An expression enters the history when it is used: Enter (with or without a
+// value), a copy by a button or Alt+letter, opening the list. Typing, and a
+// press that copies nothing, add nothing. Each use is in the shared file at once.
+TEST_F(WindowTest, UsedExpressionsEnterTheHistoryAtOnce) {
+    const POINTL hexButton = {W().LayoutMetrics.ButtonLeft + 4,
+                              W().LayoutMetrics.ButtonY[Hex] + W().LayoutMetrics.ButtonHeight / 2};
+    struct Case {
+        const char* text;
+        std::function<void()> use;
+        const char* file; // afterwards
+    };
+    const Case cases[] = {
+        {"1+1", [] {}, ""},
+        {"1+1", [] { uitest::PressEnter(); }, "1+1\n"},
+        {"2+2", [] { uitest::PressAlt('h'); }, "1+1\n2+2\n"},
+        {"3+3", [&] { uitest::Click(W().ClientWindow, hexButton); }, "1+1\n2+2\n3+3\n"},
+        {"4+", [] { uitest::PressEnter(); }, "1+1\n2+2\n3+3\n4+\n"},
+        {"5+", [] { uitest::PressAlt('d'); }, "1+1\n2+2\n3+3\n4+\n"}, // shows the error only
+        {"", [] { uitest::PressEnter(); }, "1+1\n2+2\n3+3\n4+\n"},
+        {"6+6", [] { W().AddToHistory(); }, "1+1\n2+2\n3+3\n4+\n6+6\n"}, // the list opens
+        {"2+2", [] { uitest::PressEnter(); }, "1+1\n3+3\n4+\n6+6\n2+2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        uitest::PressCtrl('a');
+        uitest::PressBackspace();
+        uitest::TypeText(c.text);
+        c.use();
+        EXPECT_EQ(ReadBytes(exe_.History()), c.file);
+    }
+    EXPECT_EQ(W().HistoryCount, 5);
+}
+
+// Up steps to older entries and Down to newer ones; the line being typed is
+// kept and comes back past the newest; Ctrl+Z after steps restores it too.
+TEST_F(WindowTest, UpAndDownWalkTheHistoryAndKeepTheTypedLine) {
+    for (const char* line : {"1+1", "2*3"}) {
+        uitest::PressCtrl('a');
+        uitest::TypeText(line);
+        uitest::PressEnter();
+    }
+    uitest::PressCtrl('a');
+    uitest::TypeText("40");
+    struct Step {
+        const char* key;
+        std::string shows;
+        std::string dec;
+    };
+    const Step steps[] = {
+        {"Up", "2*3", "6"},   {"Up", "1+1", "2"},       {"Up", "1+1", "2"}, // the oldest stays
+        {"Down", "2*3", "6"}, {"Down", "40", "40"},     {"Down", "40", "40"},
+        {"Up", "2*3", "6"},   {"Up", "1+1", "2"},       {"Ctrl+Z", "40", "40"},
+        {"Up", "2*3", "6"},   {"type 9", "2*39", "78"}, // an edit ends the walk...
+        {"Up", "2*3", "6"},   {"Down", "2*39", "78"},   // ...and is the line being typed
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.key) + " -> " + step.shows);
+        const std::string key = step.key;
+        if (key == "Up")
+            uitest::PressUp();
+        else if (key == "Down")
+            uitest::PressDown();
+        else if (key == "Ctrl+Z")
+            uitest::PressCtrl('z');
+        else
+            uitest::TypeText("9");
+        EXPECT_EQ(W().InputLineText(), step.shows);
+        EXPECT_EQ(Row(Dec), step.dec);
+        EXPECT_EQ(uitest::CursorPosition(), static_cast<int>(step.shows.size()));
+    }
+    // Walking uses nothing: the file holds what Enter put there.
+    EXPECT_EQ(ReadBytes(exe_.History()), "1+1\n2*3\n");
 }
 
 TEST_F(WindowTest, SettingsSurviveARestart) {
@@ -322,6 +418,28 @@ TEST_F(WindowTest, SettingsSurviveARestart) {
     EXPECT_EQ(W().WindowPlacement.FrameY, y);
     EXPECT_EQ(W().WindowPlacement.FrameWidth, width);
     EXPECT_EQ(W().WindowPlacement.FrameHeight, height); // the rows decide it again
+}
+
+// A section another program adds to the profile while the window runs, and a
+// key it adds beside the window's, survive the window's save at the end.
+TEST_F(WindowTest, WhatAnotherProgramWroteToTheProfileSurvivesTheSave) {
+    std::ofstream(exe_.Profile(), std::ios::app) << "[Other]\nColour=\"blue\"\n";
+    HINI other = PrfOpenProfile(nullptr, exe_.Profile().c_str());
+    ASSERT_TRUE(PrfWriteProfileString(other, "Abax", "Extra", "kept"));
+    PrfCloseProfile(other);
+    WinSetPresParam(W().ClientWindow, PP_FONTNAMESIZE, 8, const_cast<char*>("14.Helv"));
+    uitest::Settle();
+    Close();
+    HINI after = PrfOpenProfile(nullptr, exe_.Profile().c_str());
+    char text[64];
+    PrfQueryProfileString(after, "Other", "Colour", "", text, sizeof text);
+    EXPECT_STREQ(text, "blue");
+    PrfQueryProfileString(after, "Abax", "Extra", "", text, sizeof text);
+    EXPECT_STREQ(text, "kept");
+    PrfQueryProfileString(after, "Abax", "WinFont", "", text, sizeof text);
+    EXPECT_STREQ(text, "14.Helv");
+    PrfCloseProfile(after);
+    Open();
 }
 
 TEST_F(WindowTest, AFailedSaveIsReportedOnStandardError) {
@@ -459,8 +577,13 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
     EXPECT_EQ(about, "Numora, the live expression calculator\nVersion 1.00 RC4\n" +
                          Text(MessageKey::AboutText2) + "\n\nMade by the Numora developers");
 
-    // Without a help file every help request says so.
+    // The help library is read at the first request, not at start.
+    EXPECT_EQ(W().HelpInstance, nullptr);
+    WinSendMsg(W().ClientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    uitest::Settle();
     ASSERT_NE(W().HelpInstance, nullptr);
+
+    // Without a help file every help request says so.
     Close();
     fs::remove(fs::path(exe_.Dir()) / "lang" / "en" / "numora.hlp");
     Open();
@@ -572,24 +695,110 @@ TEST_F(WindowTest, CtrlWithKeypadPlusMinusAndCtrlZeroSizeTheFont) {
     EXPECT_EQ(Row(Dec), "7"); // nothing was typed into the expression
 }
 
-TEST_F(WindowTest, UpAndDownStepThroughTheHistoryAndEvaluate) {
-    for (const char* line : {"1+1", "2*3"}) {
+// The input line holds 255 characters and evaluates 254: the history keeps
+// and brings back all 255, and the walk goes on from such a line.
+TEST_F(WindowTest, TheLongestLineIsKeptWhole) {
+    const std::string longest(255, '1');
+    uitest::TypeText("2*2");
+    uitest::PressEnter();
+    uitest::PressCtrl('a');
+    uitest::TypeText(longest);
+    uitest::PressEnter();
+    EXPECT_EQ(ReadBytes(exe_.History()), "2*2\n" + longest + "\n");
+    uitest::PressCtrl('a');
+    uitest::PressBackspace();
+    uitest::PressUp();
+    EXPECT_EQ(W().InputLineText(), longest);
+    uitest::PressUp();
+    EXPECT_EQ(W().InputLineText(), "2*2");
+    uitest::PressDown();
+    uitest::PressDown();
+    EXPECT_EQ(W().InputLineText(), "");
+}
+
+// The history outlives the window and is numora-cli's too: what the window
+// used, live mode brings back with Up, and what live mode adds, the window has
+// after a restart.
+TEST_F(WindowTest, HistoryPersistsAndIsSharedWithNumoraCli) {
+    uitest::TypeText("6*7");
+    uitest::PressEnter();
+    Close();
+
+    const fs::path socket = exe_.State() / "tmux";
+    auto tmux = [&](const std::string& args) {
+        return numora::test::RunShell("tmux -S '" + socket.string() + "' -f /dev/null " + args);
+    };
+    auto waitFor = [&](const std::function<bool()>& done, const char* what) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(done()) << what << "; the pane shows:\n" << tmux("capture-pane -p -t live").out;
+    };
+    auto firstLine = [&] {
+        const std::string screen = tmux("capture-pane -p -t live").out;
+        return screen.substr(0, screen.find('\n'));
+    };
+    ASSERT_EQ(tmux("new-session -d -s live -x 80 -y 24 \"env -i PATH=/usr/bin:/bin LANG=C.UTF-8 "
+                   "HOME='" +
+                   exe_.Dir() + "' XDG_STATE_HOME='" + exe_.State().string() +
+                   "' TERM=tmux-256color INPUTRC=/dev/null '" NUMORA_CLI "'; sleep 600\"")
+                  .status,
+              0);
+    waitFor([&] { return firstLine() == ">"; }, "the prompt");
+    tmux("send-keys -t live Up");
+    waitFor([&] { return firstLine() == "> 6*7"; }, "the window's line in live mode");
+    tmux("send-keys -t live C-u 2+2 Enter");
+    waitFor([&] { return ReadBytes(exe_.History()) == "6*7\n2+2\n"; }, "live mode's line saved");
+    tmux("kill-server");
+
+    Open();
+    uitest::PressUp();
+    EXPECT_EQ(W().InputLineText(), "2+2");
+    uitest::PressUp();
+    EXPECT_EQ(W().InputLineText(), "6*7");
+    EXPECT_EQ(W().HistoryCount, 2);
+}
+
+// Files the window may not write are left as they are, and it says why once
+// each: a profile that links to another user's file (the window runs as root
+// here; the file is nobody's) and a pipe where the history should be.
+TEST_F(WindowTest, FilesItMayNotWriteAreLeftAloneAndItSaysWhyOnce) {
+    if (geteuid() != 0) GTEST_SKIP() << "making a file of another user needs root";
+    Close();
+    const fs::path theirs = fs::path(exe_.Dir()) / "theirs.ini";
+    const std::string theirText = "[Abax]\nWinFont=\"10.Helv\"\n";
+    std::ofstream(theirs) << theirText;
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    fs::remove(exe_.Profile());
+    fs::create_symlink(theirs, exe_.Profile());
+    fs::create_directories(exe_.History().parent_path());
+    ASSERT_EQ(mkfifo(exe_.History().c_str(), 0600), 0);
+
+    ::testing::internal::CaptureStderr();
+    Open();
+    for (const char* line : {"1+1", "2+2"}) {
         uitest::PressCtrl('a');
         uitest::TypeText(line);
-        W().AddToHistory(); // what opening the list does
+        uitest::PressEnter();
     }
-    uitest::PressCtrl('a');
-    uitest::TypeText("40");
-    uitest::PressDown();
-    EXPECT_EQ(Row(Dec), "6"); // the newest entry first
-    uitest::PressDown();
-    EXPECT_EQ(Row(Dec), "2");
-    uitest::PressDown();
-    EXPECT_EQ(Row(Dec), "2"); // the oldest stays
-    uitest::PressUp();
-    EXPECT_EQ(Row(Dec), "6");
-    uitest::TypeText("9"); // the taken entry is selected: typing replaces it
-    EXPECT_EQ(Row(Dec), "9");
+    WinSetPresParam(W().ClientWindow, PP_FONTNAMESIZE, 8, const_cast<char*>("14.Helv"));
+    uitest::Settle();
+    Close();
+    // Only the program's own lines: the host's platform plugin has notes of its own.
+    std::string said;
+    std::istringstream err(::testing::internal::GetCapturedStderr());
+    for (std::string line; std::getline(err, line);)
+        if (line.starts_with("numora")) said += line + "\n";
+    EXPECT_EQ(said, "numora: The history is not saved: " + exe_.History().string() +
+                        " is not a regular file\n"
+                        "numora: the settings are not saved: " +
+                        exe_.Profile().string() + " links to a file owned by another user\n");
+    EXPECT_EQ(ReadBytes(theirs), theirText);
+    EXPECT_TRUE(fs::is_symlink(exe_.Profile()));
+    EXPECT_EQ(fs::status(exe_.History()).type(), fs::file_type::fifo);
+    fs::remove(exe_.History());
+    fs::remove(exe_.Profile());
+    Open();
 }
 
 // OK in the font dialog without a change leaves the profile as it was, byte

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -156,36 +157,83 @@ TEST_F(ComboBox, PickingAnEntryTakesItIntoTheEntryField) {
     EXPECT_EQ(Take(), (std::vector<Received>{{WM_CONTROL, EfChange, 0}}));
 }
 
-// Closed, Up and Down step through the list (newest entry first) into the entry field, each
-// step a change the owner hears of; they stop at either end. Alt+Down still opens the list.
-TEST_F(ComboBox, UpAndDownStepThroughTheListIntoTheEntryField) {
-    for (PCSZ text : {"1+1", "2*2", "3^3"})
-        Insert(0, text); // the newest at the top, as the window keeps its history
+// Closed, Up and Down are the owner's (the window walks its history with them): they reach it
+// as keys and change nothing in the box. Alt+Down still opens the list.
+TEST_F(ComboBox, ClosedUpAndDownGoToTheOwner) {
+    for (PCSZ text : {"1+1", "2*2"})
+        Insert(0, text);
     QTest::keyClicks(entry, "9");
     Take();
-    struct Step {
-        Qt::Key key;
-        const char* shows;
-        std::size_t changes;
-    };
-    const Step steps[] = {
-        {Qt::Key_Down, "3^3", 1}, {Qt::Key_Down, "2*2", 1}, {Qt::Key_Down, "1+1", 1},
-        {Qt::Key_Down, "1+1", 0}, {Qt::Key_Up, "2*2", 1},   {Qt::Key_Up, "3^3", 1},
-        {Qt::Key_Up, "3^3", 0},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.shows);
-        QTest::keyClick(entry, step.key);
-        EXPECT_EQ(Text(), step.shows);
-        EXPECT_EQ(Take(WM_CONTROL).size(), step.changes);
-        EXPECT_FALSE(LONGFROMMR(WinSendMsg(box, CBM_ISLISTSHOWING, 0, 0)));
-        EXPECT_EQ(entry->selectedText(), QString::fromLatin1(step.shows)); // typing replaces it
-        // The keys were the box's own: the owner got no character for them.
-        EXPECT_TRUE(Take(WM_CHAR).empty());
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+        const USHORT vk = key == Qt::Key_Up ? VK_UP : VK_DOWN;
+        QTest::keyClick(entry, key);
+        std::vector<Received> keys = Take(WM_CHAR);
+        ASSERT_EQ(keys.size(), 2u); // press and release
+        EXPECT_EQ(SHORT2FROMMP(MPFROMLONG(keys[0].mp2)), vk);
+        EXPECT_TRUE(SHORT1FROMMP(MPFROMLONG(keys[0].mp1)) & KC_VIRTUALKEY);
+        EXPECT_EQ(Text(), "9");
+        EXPECT_TRUE(Take(WM_CONTROL).empty());
     }
     QTest::keyClick(entry, Qt::Key_Down, Qt::AltModifier);
     EXPECT_TRUE(LONGFROMMR(WinSendMsg(box, CBM_ISLISTSHOWING, 0, 0)));
     QTest::keyClick(entry, Qt::Key_Escape);
+}
+
+// EM_REPLACETEXT is an edit Ctrl+Z takes back; a run of them is one edit, so that Ctrl+Z
+// returns to what was typed before the first, whatever the typing left in the undo history.
+TEST_F(ComboBox, ReplacingTheTextIsOneEditThatCtrlZTakesBack) {
+    struct Case {
+        const char* name;
+        std::function<void()> type;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"nothing typed", [] {}, ""},
+        {"typed", [&] { QTest::keyClicks(entry, "12"); }, "12"},
+        {"typed and erased",
+         [&] {
+             QTest::keyClicks(entry, "5");
+             QTest::keyClick(entry, Qt::Key_Backspace);
+         },
+         ""},
+        {"typed, moved, typed",
+         [&] {
+             QTest::keyClicks(entry, "12");
+             QTest::keyClick(entry, Qt::Key_Home);
+             QTest::keyClicks(entry, "3");
+         },
+         "312"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        entry->clear();
+        c.type();
+        Take();
+        for (PCSZ text : {"2*2", "sqrt(16)", "1+1"}) {
+            WinSendMsg(box, EM_REPLACETEXT, MPFROMP(text), 0);
+            EXPECT_EQ(Text(), text);
+            EXPECT_EQ(Take(WM_CONTROL), (std::vector<Received>{{WM_CONTROL, EfChange, 0}}));
+            EXPECT_EQ(entry->cursorPosition(), static_cast<int>(std::strlen(text)));
+            EXPECT_FALSE(entry->hasSelectedText());
+        }
+        QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Text(), c.typed);
+        EXPECT_EQ(Take(WM_CONTROL).size(), 1u);
+    }
+
+    // An edit between two replacements ends the run: Ctrl+Z then returns to that edit.
+    entry->clear();
+    WinSendMsg(box, EM_REPLACETEXT, MPFROMP("2*2"), 0);
+    QTest::keyClicks(entry, "+1");
+    WinSendMsg(box, EM_REPLACETEXT, MPFROMP("7"), 0);
+    QTest::keyClick(entry, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(), "2*2+1");
+    // Back to the text itself: nothing to take back, and the owner hears the change.
+    WinSendMsg(box, EM_REPLACETEXT, MPFROMP("9"), 0);
+    Take();
+    WinSendMsg(box, EM_REPLACETEXT, MPFROMP("2*2+1"), 0);
+    EXPECT_EQ(Text(), "2*2+1");
+    EXPECT_EQ(Take(WM_CONTROL), (std::vector<Received>{{WM_CONTROL, EfChange, 0}}));
 }
 
 // Ctrl with a keypad character is a command for the owner, as Ctrl with any character is: the

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -270,6 +271,90 @@ TEST_F(Profile, SavingThroughALinkUpdatesItsTarget) {
     PrfCloseProfile(ini);
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_NE(ReadFile(target).find("10.Helv"), std::string::npos);
+}
+
+// What another program writes while the window runs (a section of its own, a
+// key beside the window's) survives the window's save, which changes only its
+// own keys in the file as it is then.
+TEST_F(Profile, ASaveKeepsWhatAnotherProgramWroteMeanwhile) {
+    HINI window = PrfOpenProfile(nullptr, file.c_str());
+    WriteSettings(window, "10.Helv", 1);
+
+    HINI other = PrfOpenProfile(nullptr, file.c_str());
+    ASSERT_TRUE(PrfWriteProfileString(other, "Other", "Colour", "blue"));
+    ASSERT_TRUE(PrfWriteProfileString(other, "Abax", "Extra", "kept"));
+    ASSERT_TRUE(PrfWriteProfileString(other, "Abax", "WinFont", "8.Courier"));
+    PrfCloseProfile(other);
+
+    WriteSettings(window, "14.Helv", 2);
+    // The window now reads what the file holds.
+    char text[64];
+    EXPECT_EQ(PrfQueryProfileString(window, "Other", "Colour", "", text, sizeof text), 5u);
+    PrfCloseProfile(window);
+
+    HINI after = PrfOpenProfile(nullptr, file.c_str());
+    struct Case {
+        const char* app;
+        const char* key;
+        const char* value;
+    };
+    for (const Case& c : {Case{"Other", "Colour", "blue"}, Case{"Abax", "Extra", "kept"},
+                          Case{"Abax", "WinFont", "14.Helv"}}) {
+        PrfQueryProfileString(after, c.app, c.key, "missing", text, sizeof text);
+        EXPECT_STREQ(text, c.value) << c.app << "/" << c.key;
+    }
+    PrfCloseProfile(after);
+}
+
+// Processes saving at the same moment lose none of each other's entries: each
+// save reads the file again under the lock.
+TEST_F(Profile, SavesAtTheSameTimeLoseNothing) {
+    constexpr int Writers = 4, Keys = 25;
+    std::vector<pid_t> children;
+    for (int w = 0; w < Writers; ++w) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            HINI ini = PrfOpenProfile(nullptr, file.c_str());
+            bool ok = true;
+            for (int k = 0; k < Keys; ++k) {
+                const std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
+                ok = PrfWriteProfileString(ini, "Abax", key.c_str(), "x") && ok;
+            }
+            PrfCloseProfile(ini);
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    HINI ini = PrfOpenProfile(nullptr, file.c_str());
+    int found = 0;
+    for (int w = 0; w < Writers; ++w)
+        for (int k = 0; k < Keys; ++k) {
+            const std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
+            ULONG size = 0;
+            found += PrfQueryProfileSize(ini, "Abax", key.c_str(), &size) ? 1 : 0;
+        }
+    PrfCloseProfile(ini);
+    EXPECT_EQ(found, Writers * Keys);
+}
+
+// A link the rule refuses (platform/os/owned_path.h) is neither read nor
+// written, and the profile says why.
+TEST_F(Profile, ARefusedLinkIsNeitherReadNorWrittenAndSaysWhy) {
+    WriteFile(dir / "passwd", "root:x:0:0:root:/root:/bin/bash\n");
+    fs::create_symlink(dir / "passwd", file);
+    HINI ini = PrfOpenProfile(nullptr, file.c_str());
+    EXPECT_FALSE(PrfWriteProfileString(ini, "Abax", "WinFont", "10.Helv"));
+    ASSERT_NE(PrfQueryProfileRefusal(ini), nullptr);
+    EXPECT_STREQ(PrfQueryProfileRefusal(ini), "links to a file that is not one of Numora's");
+    PrfCloseProfile(ini);
+    EXPECT_EQ(ReadFile(dir / "passwd"), "root:x:0:0:root:/root:/bin/bash\n");
+    EXPECT_TRUE(fs::is_symlink(file));
 }
 
 } // namespace

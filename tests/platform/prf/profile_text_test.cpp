@@ -8,6 +8,7 @@
 using numora::prf::FormatProfileText;
 using numora::prf::ParseProfileText;
 using numora::prf::ProfileData;
+using numora::prf::ReadsAsProfileText;
 
 namespace {
 
@@ -88,6 +89,33 @@ TEST(ProfileText, LaterDuplicateWinsAndEmptyApplicationsVanish) {
     EXPECT_EQ(data.Find("A", "K")->value, "two");
     data.EraseKey("A", "K");
     EXPECT_TRUE(data.Sections().empty());
+}
+
+// What a symbolic link may point at to be written through: a profile, even a
+// damaged one, but not another kind of text file.
+TEST(ProfileText, ReadsAsAProfileOnlyWhenEveryLineHasItsShape) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        bool profile;
+    };
+    const Case cases[] = {
+        {"", true},
+        {FormatProfileText(ParseProfileText("[Abax]\nWinFont=\"10.Helv\"\n")), true},
+        {"# hand-made\r\n\r\n; notes\n[A]\n  K = \"broken value\n[B]\n", true},
+        {"K=\"outside a section\"\n[A]\n", false},
+        {"root:x:0:0:root:/root:/bin/bash\n", false},
+        {"export PATH=/usr/bin\n", false},
+        {"[A]\nno equals sign\n", false},
+        {"[A\nK=\"v\"\n", false},
+        {"[A]\nK=\"v\x01\"\n", false},
+        {"[A]\nK=\"v\"\n\0"s, false},
+        {"\x7F"
+         "ELF\x02\x01\x00\n"s,
+         false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadsAsProfileText(c.text), c.profile) << c.text;
 }
 
 } // namespace
