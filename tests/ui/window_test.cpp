@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/window_arguments.h"
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
 #include "platform/pm/layer_texts.h"
@@ -169,6 +170,47 @@ TEST_F(WindowTest, TypingEvaluatesAfterEveryKeyAndEnterShowsTheError) {
     EXPECT_EQ(Row(Dec), "7");
     uitest::PressEnter();
     EXPECT_EQ(uitest::ClipboardText(), "7");
+}
+
+// "Open in Numora" starts the window with the expression as if typed: the
+// rows show its value, and typing goes on after it.
+TEST_F(WindowTest, AnExpressionGivenAtStartIsInTheInputLineAndEvaluated) {
+    Close();
+    App->OpenMainWindow(exe_.Dir(), "numora", nullptr, "0xFF*3");
+    open_ = true;
+    uitest::Settle();
+    EXPECT_EQ(Row(Dec), "765");
+    EXPECT_EQ(Row(Hex), "2FD");
+    EXPECT_EQ(Row(Time), "0:12:45");
+    uitest::TypeText("+1");
+    EXPECT_EQ(Row(Dec), "766");
+}
+
+TEST(WindowArgumentsTest, TheExpressionOptionInEitherFormAndSlashVFirst) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string firstArgument, expression;
+    };
+    const Case cases[] = {
+        {{}, "", ""},
+        {{"/V"}, "/V", ""},
+        {{"--expression=0xFF*3"}, "--expression=0xFF*3", "0xFF*3"},
+        {{"/v", "--expression", "-2^2"}, "/v", "-2^2"},
+        {{"--expression=--5"}, "--expression=--5", "--5"},
+        {{"--expression=a b", "--expression=c"}, "--expression=a b", "c"},
+        // Neither form: ignored, as every other argument.
+        {{"--expression"}, "--expression", ""},
+        {{"--expressions=1", "-e", "1"}, "--expressions=1", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("numora")};
+        for (const std::string& a : c.args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        const WindowArguments got =
+            ParseWindowArguments(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(got.firstArgument ? got.firstArgument : "", c.firstArgument) << c.args.size();
+        EXPECT_EQ(got.expression, c.expression) << c.firstArgument;
+    }
 }
 
 TEST_F(WindowTest, ErrorNamesTheOperationAndPlacesTheCursor) {
