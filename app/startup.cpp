@@ -5,6 +5,7 @@
 #include "app/startup.h"
 
 #include "app/font_engine.h"
+#include "app/window_arguments.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,7 +58,7 @@ NumoraApplication::~NumoraApplication() {
 }
 
 void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::string& exeName,
-                                       const char* firstArgument) {
+                                       const char* firstArgument, std::string_view expression) {
     StartupValues startup{exeDir,         exeName,       {}, {}, {}, ScreenWidth(),
                           ScreenHeight(), HistoryPath(), {}};
     // Unknown, both stay empty: the language lookup below then fails and says so.
@@ -86,6 +87,10 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     auto window = NewWindowObject<::MainWindow>(title.c_str(), title.c_str(), MainFrameFlags,
                                                 std::move(startup));
     window->CreateControls();
+    // Set as typed text is: the rows show its value at once.
+    if (!expression.empty())
+        WinSetWindowText(WinWindowFromID(window->Client(), IdInputLine),
+                         Utf8ToCodePage(expression).c_str());
     mainWindow = std::move(window);
 }
 
@@ -97,11 +102,12 @@ void NumoraApplication::CloseMainWindow() {
     return static_cast<::MainWindow*>(mainWindow.get());
 }
 
-int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument) {
+int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument,
+              std::string_view expression) {
     FontEngine fontEngine;
     try {
         App.emplace();
-        App->OpenMainWindow(exeDir, exeName, firstArgument);
+        App->OpenMainWindow(exeDir, exeName, firstArgument, expression);
         App->Run();
         App.reset();
     } catch (const NoMessageQueue&) {
@@ -118,5 +124,6 @@ int RunNumora(const std::string& exeDir, const std::string& exeName, const char*
 }
 
 int NumoraMain(int argc, char** argv) {
-    return RunNumora({}, {}, argc > 1 ? argv[1] : nullptr);
+    const WindowArguments args = ParseWindowArguments(argc, argv);
+    return RunNumora({}, {}, args.firstArgument, args.expression);
 }

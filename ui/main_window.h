@@ -36,7 +36,6 @@ inline constexpr USHORT IdHelpTable = 130;   // never supplied: panels are asked
 inline constexpr USHORT IdButtonsMenu = 150; // its items are IdButtonsMenu + mode
 inline constexpr ULONG IdProgramIcon = 1;
 inline constexpr ULONG HelpContentsPanel = 5000;
-inline constexpr PCSZ HelpWindowTitle = "Numora Help";
 inline constexpr PCSZ BoxTitle = "Numora";
 
 // A result row's button and its item in the buttons submenu, derived from
@@ -122,9 +121,13 @@ class MainWindow : public WindowObject {
     void CreateModeButtons();
     void CreateInputLine();
     // Measures the client's font and computes the geometry (geometry.h);
-    // storedPlacement: WindowPlacement was just read from the profile.
-    void ComputeMetrics(bool storedPlacement = false);
-    GeometryInput GeometryNow(bool storedPlacement) const;
+    // storedPlacement: WindowPlacement was just read from the profile;
+    // keepTopEdge: the rows or the font changed, the frame's top edge stays.
+    void ComputeMetrics(bool storedPlacement = false, bool keepTopEdge = false);
+    GeometryInput GeometryNow(bool storedPlacement, bool keepTopEdge = false) const;
+    // A stored font too large for the window to fit the screen is made
+    // smaller; stored is the placement as read from the profile.
+    void FitFontToScreen(const WindowPlacementState& stored);
     void PositionInputLine();
     // Places the frame at WindowPlacement.
     void PlaceFrame(ULONG flags);
