@@ -72,7 +72,7 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     // The window's own texts, found the same way; English when no folder has them.
     std::string windowTextDir;
     if (FindLanguageDir(startup.ExeDir, startup.LanguageCode, WindowTextFileName, windowTextDir))
-        SetLayerTexts(LoadWindowTexts(windowTextDir, startup.Language.ReportFileErrors
+        SetLayerTexts(LoadWindowTexts(windowTextDir, startup.Language.reportFileErrors
                                                          ? ReportBadMessageLine
                                                          : MessageReport()),
                       LanguageCodeOf(windowTextDir));
@@ -84,15 +84,15 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     auto window = NewWindowObject<::MainWindow>(title.c_str(), title.c_str(), MainFrameFlags,
                                                 std::move(startup));
     window->CreateControls();
-    MainWindow = std::move(window);
+    mainWindow = std::move(window);
 }
 
 void NumoraApplication::CloseMainWindow() {
-    MainWindow.reset();
+    mainWindow.reset();
 }
 
 ::MainWindow* NumoraApplication::Window() const {
-    return static_cast<::MainWindow*>(MainWindow.get());
+    return static_cast<::MainWindow*>(mainWindow.get());
 }
 
 int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument) {

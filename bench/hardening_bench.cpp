@@ -30,7 +30,7 @@ void Keystroke(benchmark::State& state, std::string text) {
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const EvaluateResult r = Evaluate(text);
-        if (!r.ErrorFlag) FormatResults(r.Value, texts);
+        if (!r.errorFlag) FormatResults(r.value, texts);
         benchmark::DoNotOptimize(texts);
     }
     std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;

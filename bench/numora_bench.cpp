@@ -65,7 +65,7 @@ void EvaluateFormat_Corpus(benchmark::State& state) {
     for (auto _ : state) {
         for (const CorpusEntry& e : Corpus) {
             const EvaluateResult r = Evaluate(e.numora);
-            if (!r.ErrorFlag) FormatResults(r.Value, texts);
+            if (!r.errorFlag) FormatResults(r.value, texts);
             benchmark::DoNotOptimize(texts);
         }
     }
@@ -169,12 +169,12 @@ void Snprintf_Values(benchmark::State& state, const std::vector<Extended>* value
 // One entry: both sides give the same value (to the precision of a double).
 bool SameValue(mu::Parser& parser, const CorpusEntry& e, Extended* value) {
     const EvaluateResult r = Evaluate(e.numora);
-    if (r.ErrorFlag) {
+    if (r.errorFlag) {
         std::fprintf(stderr, "numora fails on \"%.*s\"\n", static_cast<int>(e.numora.size()),
                      e.numora.data());
         return false;
     }
-    if (value) *value = r.Value;
+    if (value) *value = r.value;
     double m = 0;
     try {
         parser.SetExpr(std::string(e.muparser));
@@ -184,9 +184,9 @@ bool SameValue(mu::Parser& parser, const CorpusEntry& e, Extended* value) {
                      x.GetMsg().c_str());
         return false;
     }
-    if (std::fabs(static_cast<double>(r.Value) - m) > 1e-9 * std::max(1.0, std::fabs(m))) {
+    if (std::fabs(static_cast<double>(r.value) - m) > 1e-9 * std::max(1.0, std::fabs(m))) {
         std::fprintf(stderr, "different values for \"%.*s\": %.17Lg and %.17g\n",
-                     static_cast<int>(e.numora.size()), e.numora.data(), r.Value, m);
+                     static_cast<int>(e.numora.size()), e.numora.data(), r.value, m);
         return false;
     }
     return true;
@@ -197,7 +197,7 @@ bool SameValue(mu::Parser& parser, const CorpusEntry& e, Extended* value) {
 bool CheckCorpus() {
     mu::Parser parser;
     bool good = true;
-    if (Evaluate(LongArithmetic).ErrorFlag) {
+    if (Evaluate(LongArithmetic).errorFlag) {
         std::fprintf(stderr, "numora fails on the long arithmetic expression\n");
         good = false;
     }

@@ -22,7 +22,7 @@ void PutNumber(OutputBuffer& out, long n) {
 AnswerWriter::AnswerWriter(OutputBuffer& out, AnswerStyle style, const LanguageSettings& language,
                            std::array<std::string, 8> errorTexts)
     : out_(out), style_(style), language_(language), errorTexts_(std::move(errorTexts)),
-      asciiResults_(IsPlainAscii(language.OverflowText)) {}
+      asciiResults_(IsPlainAscii(language.overflowText)) {}
 
 // Result texts are digits, letters, signs and points, or the overflow text.
 void AnswerWriter::PutResultText(const ShortString& text) {
@@ -44,8 +44,8 @@ bool AnswerWriter::Answer(std::string_view terminalText, bool cut) {
         WriteError(expression.substr(0, MaxExpressionLength + 1), -1,
                    static_cast<long>(MaxExpressionLength), "", TooLongText);
     } else {
-        const EvaluateResult result = Evaluate(expression, language_.National);
-        ok = !result.ErrorFlag;
+        const EvaluateResult result = Evaluate(expression, language_.national);
+        ok = !result.errorFlag;
         if (style_ == AnswerStyle::Rows) {
             WriteRows(expression, result);
         } else {
@@ -57,16 +57,16 @@ bool AnswerWriter::Answer(std::string_view terminalText, bool cut) {
 }
 
 void AnswerWriter::WriteRows(std::string_view expression, const EvaluateResult& result) {
-    if (result.ErrorFlag) {
+    if (result.errorFlag) {
         ShortString name = result.OperationName();
-        WriteError(expression, result.ErrorIndex, result.ErrorPosition, name,
-                   errorTexts_[result.ErrorIndex & 7]);
+        WriteError(expression, result.errorIndex, result.errorPosition, name,
+                   errorTexts_[result.errorIndex & 7]);
         return;
     }
     // A blank line keeps the answers of several expressions apart.
     if (!first_) out_.Put('\n');
     first_ = false;
-    FormatResults(result.Value, texts_, language_.OverflowText);
+    FormatResults(result.value, texts_, language_.overflowText);
     for (const RowLabel& row : RowLabels) {
         out_.Put(row.label());
         PutResultText(texts_[row.mode]);
@@ -75,14 +75,14 @@ void AnswerWriter::WriteRows(std::string_view expression, const EvaluateResult& 
 }
 
 void AnswerWriter::WriteTsv(const EvaluateResult& result) {
-    if (result.ErrorFlag) {
+    if (result.errorFlag) {
         ShortString name = result.OperationName();
-        WriteError({}, result.ErrorIndex, result.ErrorPosition, name,
-                   errorTexts_[result.ErrorIndex & 7]);
+        WriteError({}, result.errorIndex, result.errorPosition, name,
+                   errorTexts_[result.errorIndex & 7]);
         return;
     }
-    const Extended value = result.Value;
-    FormatResults(value, texts_, language_.OverflowText);
+    const Extended value = result.value;
+    FormatResults(value, texts_, language_.overflowText);
     out_.Put("ok");
     for (const ResultRow& row : ResultRows) {
         out_.Put('\t');

@@ -12,7 +12,7 @@
 // its own, still go to printf.
 std::size_t FormatHexFloat(long double v, char* out) {
     const Engine::ExtendedBits bits = Engine::BitsOf(v);
-    const std::uint64_t significand = bits.Significand;
+    const std::uint64_t significand = bits.significand;
     const int biased = bits.BiasedExponent();
     if (biased == 0 || biased == Engine::MaxBiasedExponent) {
         int n = std::snprintf(out, HexFloatSize, "%La", v);

@@ -2,7 +2,6 @@
 #include "cli/live_session.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 // readline's headers need stdio first.
@@ -13,6 +12,7 @@
 #include "cli/osc52.h"
 #include "cli/row_labels.h"
 #include "cli/terminal_text.h"
+#include "engine/case_map.h"
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
 #include "platform/os/codepage.h"
@@ -76,7 +76,7 @@ void BindKeys() {
         rl_bind_key_in_map('\n', AcceptCommand, map);
         rl_bind_key_in_map(CTRL('L'), RedrawCommand, map);
         for (const RowLabel& row : RowLabels) {
-            for (char letter : {row.copyKey, static_cast<char>(std::toupper(row.copyKey))}) {
+            for (char letter : {row.copyKey, Engine::AsciiUpCase(row.copyKey)}) {
                 char sequence[] = {'\\', 'C', '-', 'x', letter, '\0'};
                 rl_bind_keyseq_in_map(sequence, CopyCommand, map);
             }
@@ -224,13 +224,13 @@ void LiveSession::Evaluate() {
         ok_ = false;
         errorPosition_ = static_cast<long>(MaxExpressionLength);
     } else {
-        const EvaluateResult result = ::Evaluate(expression, settings_.language.National);
-        ok_ = !result.ErrorFlag;
+        const EvaluateResult result = ::Evaluate(expression, settings_.language.national);
+        ok_ = !result.errorFlag;
         if (ok_) {
-            FormatResults(result.Value, texts_, settings_.language.OverflowText);
+            FormatResults(result.value, texts_, settings_.language.overflowText);
         } else {
-            errorIndex_ = result.ErrorIndex & 7;
-            errorPosition_ = result.ErrorPosition;
+            errorIndex_ = result.errorIndex & 7;
+            errorPosition_ = result.errorPosition;
             operation_ = result.OperationName();
         }
     }
@@ -300,7 +300,7 @@ int LiveSession::OnAccept(int key) {
 }
 
 int LiveSession::OnCopy(int key) {
-    char letter = static_cast<char>(std::tolower(key));
+    char letter = Engine::AsciiLowCase(static_cast<char>(key));
     const RowLabel* row = nullptr;
     for (const RowLabel& r : RowLabels)
         if (r.copyKey == letter) row = &r;

@@ -99,7 +99,7 @@ int CheckMessages(OutputBuffer& out, const std::string& path) {
 int Run(OutputBuffer& out, const CommandLine& cl, const LanguageSettings& language) {
     std::array<std::string, 8> errorTexts;
     for (std::size_t i = 0; i < errorTexts.size(); ++i)
-        errorTexts[i] = VisibleText(language.MessageCatalogue[i]);
+        errorTexts[i] = VisibleText(language.messageCatalogue[i]);
 
     // A person at a terminal gets live mode; a pipe, a file or expressions on
     // the command line are answered as always.

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/case_map.h"
 #include "numfmt/result_format.h"
 
 // Every label is a name padded to one width, so that the texts line up.
@@ -28,7 +29,7 @@ inline constexpr auto RowLabels = [] {
         const ResultRow& row = ResultRows[i];
         labels[i].mode = row.mode;
         labels[i].name = row.name;
-        labels[i].copyKey = static_cast<char>(row.key - 'A' + 'a');
+        labels[i].copyKey = Engine::AsciiLowCase(row.key);
         for (std::size_t c = 0; c < RowLabelWidth; ++c)
             labels[i].text[c] = c < row.name.size() ? row.name[c] : ' ';
     }

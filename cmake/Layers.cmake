@@ -33,10 +33,10 @@ endfunction()
 #            folder        library  may use
 numora_layer(engine        engine)
 numora_layer(numfmt        numfmt   engine)
-numora_layer(platform/os   os)
+numora_layer(platform/os   os       engine/case_map.h)
 numora_layer(l10n          l10n     engine numfmt platform/os platform/pm/layer_text_table.h)
 numora_layer(platform/prf  prf      platform/os)
-numora_layer(platform/pm   pm       platform/os)
+numora_layer(platform/pm   pm       platform/os engine/case_map.h)
 numora_layer(shell         shell    platform/pm)
 numora_layer(ui            ui       engine numfmt l10n platform/os platform/prf platform/pm shell)
 numora_layer(app           app      engine numfmt l10n platform/os platform/prf platform/pm shell ui)
@@ -44,6 +44,7 @@ numora_layer(cli           cli      engine numfmt l10n platform/os)
 numora_layer(search        search   engine numfmt l10n platform/os)
 
 numora_layer_header(platform/pm/layer_text_table.h pm_text_table)
+numora_layer_header(engine/case_map.h engine_case_map)
 
 # numora_folder_library(<folder> STATIC|INTERFACE [sources...]): the folder's
 # library, named by the table, linked to what the folder may use (PUBLIC, or

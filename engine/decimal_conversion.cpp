@@ -193,12 +193,12 @@ bool Convert(u128 m, int scale, bool truncated, const Digits& digits, u64 d, int
         }
     }
     ExtendedBits out;
-    out.Significand = n;
+    out.significand = n;
     if (bits == 64) {
-        out.SignExponent = static_cast<std::uint16_t>(top + ExponentBias);
+        out.signExponent = static_cast<std::uint16_t>(top + ExponentBias);
     } else {
         // A denormal; rounded up to 2^63 it is the least normal value.
-        out.SignExponent = static_cast<std::uint16_t>(n >> 63);
+        out.signExponent = static_cast<std::uint16_t>(n >> 63);
     }
     value = ExtendedFromBits(out);
     return true;

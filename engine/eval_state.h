@@ -18,46 +18,46 @@ namespace Engine {
 inline constexpr int StackCapacity = 20;
 
 struct PendingOp {
-    bool Deferred; // applied by the precedence loop, not by its last operand
-    std::int32_t Code;
-    std::int32_t Expected; // operands still awaited
-    std::int32_t Position; // 0-based index of the token's last character
+    bool deferred; // applied by the precedence loop, not by its last operand
+    std::int32_t code;
+    std::int32_t expected; // operands still awaited
+    std::int32_t position; // 0-based index of the token's last character
 };
 
 struct EvalState {
-    explicit EvalState(const Locale& national) : National(national) {}
+    explicit EvalState(const Locale& national) : national(national) {}
     EvalState(const EvalState&) = delete;
     EvalState& operator=(const EvalState&) = delete;
 
-    const Locale& National;
+    const Locale& national;
 
-    // Scanner. Text is the expression followed by the end mark; ScanPos is the
+    // Scanner. text is the expression followed by the end mark; scanPos is the
     // 1-based index of the next character the scanner looks at.
     // Eight zero bytes follow the end mark, so that a run of digits is read
     // eight characters at a time up to the end.
-    char Text[ShortString::Capacity + 1 + 8];
-    int TextLength = 0; // end mark included
-    int ScanPos = 1;
-    int Token = TokEnd;
-    // For code 0: the token as typed (a view into Text), or the upper-cased word
-    // (a view into Word).
-    std::string_view TokenText;
+    char text[ShortString::Capacity + 1 + 8];
+    int textLength = 0; // end mark included
+    int scanPos = 1;
+    int token = TokEnd;
+    // For code 0: the token as typed (a view into text), or the upper-cased word
+    // (a view into word).
+    std::string_view tokenText;
     // A plain decimal literal is read while it is scanned (into the next value
-    // slot during an evaluation, into TokenValue for Scan).
-    bool TokenValueReady = false;
-    Extended TokenValue;
-    char Word[ShortString::Capacity];
+    // slot during an evaluation, into tokenValue for Scan).
+    bool tokenValueReady = false;
+    Extended tokenValue;
+    char word[ShortString::Capacity];
 
     // Evaluator. The arrays are filled as they grow, never cleared; the value
     // stack has one slot more, which the scanner may write a literal into
     // before the push finds the stack full.
-    Extended Values[StackCapacity + 1];
-    int ValueCount = 0;
-    PendingOp Operators[StackCapacity];
-    int OperatorCount = 0;
-    int CurrentOperation = 0;
-    std::uint8_t ErrorIndex = MsgError;
-    std::int32_t ErrorPosition = 0;
+    Extended values[StackCapacity + 1];
+    int valueCount = 0;
+    PendingOp operators[StackCapacity];
+    int operatorCount = 0;
+    int currentOperation = 0;
+    std::uint8_t errorIndex = MsgError;
+    std::int32_t errorPosition = 0;
 };
 
 } // namespace Engine

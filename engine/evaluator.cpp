@@ -70,18 +70,18 @@ bool FailureFlagsRaised() {
 // The evaluation keeps its place in the text, and the counts of its two stacks,
 // in locals; they go back into the state where a failure needs them.
 struct Cursor {
-    const char* P;
-    int ValueCount;
-    int OperatorCount;
+    const char* p;
+    int valueCount;
+    int operatorCount;
 };
 
 // By value, so that the cursor itself never needs an address and stays in registers.
 [[noreturn]] void Fail(EvalState& s, Cursor c, ErrorKey key) {
-    s.ScanPos = static_cast<int>(c.P - s.Text) + 1;
-    s.ValueCount = c.ValueCount;
-    s.OperatorCount = c.OperatorCount;
-    s.ErrorIndex = key;
-    s.ErrorPosition = TokenEndIndex(s);
+    s.scanPos = static_cast<int>(c.p - s.text) + 1;
+    s.valueCount = c.valueCount;
+    s.operatorCount = c.operatorCount;
+    s.errorIndex = key;
+    s.errorPosition = TokenEndIndex(s);
     throw EMathError{};
 }
 
@@ -103,8 +103,8 @@ template <bool CheckEach> void CheckFlags() {
 
 // Names the entry while it is applied, so that a failure inside points at it.
 void BeginApply(EvalState& s, const PendingOp& op) {
-    s.CurrentOperation = op.Code;
-    s.ErrorPosition = op.Position;
+    s.currentOperation = op.code;
+    s.errorPosition = op.position;
 }
 
 // a op b into a. The four commonest are done here, the rest by ApplyBinary.
@@ -130,38 +130,38 @@ void BeginApply(EvalState& s, const PendingOp& op) {
 // The value of text, or EMathError with the error fields set.
 template <bool CheckEach> Extended Run(EvalState& s, std::string_view text) {
     StartScan(s, text);
-    Extended* const values = s.Values;
-    PendingOp* const ops = s.Operators;
-    Cursor c{s.Text, 0, 0};
-    s.CurrentOperation = 0;
-    s.ErrorIndex = MsgError;
+    Extended* const values = s.values;
+    PendingOp* const ops = s.operators;
+    Cursor c{s.text, 0, 0};
+    s.currentOperation = 0;
+    s.errorIndex = MsgError;
     // The position of the entry the token just read becomes: its last character.
-    auto tokenEnd = [&] { return static_cast<std::int32_t>(c.P - s.Text) - 1; };
+    auto tokenEnd = [&] { return static_cast<std::int32_t>(c.p - s.text) - 1; };
 
     auto pushValue = [&]() -> Extended& {
-        if (c.ValueCount >= StackCapacity) Fail(s, c, MsgError);
-        return values[c.ValueCount++];
+        if (c.valueCount >= StackCapacity) Fail(s, c, MsgError);
+        return values[c.valueCount++];
     };
     auto pushOperator = [&](int code, int expected) {
-        if (c.OperatorCount >= StackCapacity) Fail(s, c, MsgError);
-        ops[c.OperatorCount++] = {code < TokComplement, code, expected, tokenEnd()};
+        if (c.operatorCount >= StackCapacity) Fail(s, c, MsgError);
+        ops[c.operatorCount++] = {code < TokComplement, code, expected, tokenEnd()};
     };
     auto endApply = [&] {
         CheckFlags<CheckEach>();
-        --c.OperatorCount;
-        s.CurrentOperation = 0;
+        --c.operatorCount;
+        s.currentOperation = 0;
     };
 
     // Prefix operators and functions are applied as soon as their last operand
     // is complete; their result is in turn an operand of the entry below.
     auto afterOperand = [&] {
         for (;;) {
-            PendingOp& top = ops[c.OperatorCount - 1];
-            if (--top.Expected < 0) Fail(s, c, MissingOperation);
-            if (top.Deferred || top.Expected != 0) return;
+            PendingOp& top = ops[c.operatorCount - 1];
+            if (--top.expected < 0) Fail(s, c, MissingOperation);
+            if (top.deferred || top.expected != 0) return;
             BeginApply(s, top);
-            Extended& x = values[c.ValueCount - 1];
-            switch (top.Code) {
+            Extended& x = values[c.valueCount - 1];
+            switch (top.code) {
             case TokComplement:
                 x = ~Round(x);
                 break;
@@ -171,10 +171,10 @@ template <bool CheckEach> Extended Run(EvalState& s, std::string_view text) {
                 x = -x;
                 break;
             default: {
-                const FunctionRow& f = FunctionOf(top.Code);
-                Extended* args = &values[c.ValueCount - f.ArgCount];
-                args[0] = f.Operation(args);
-                c.ValueCount -= f.ArgCount - 1;
+                const FunctionRow& f = FunctionOf(top.code);
+                Extended* args = &values[c.valueCount - f.argCount];
+                args[0] = f.operation(args);
+                c.valueCount -= f.argCount - 1;
             }
             }
             endApply();
@@ -186,30 +186,30 @@ template <bool CheckEach> Extended Run(EvalState& s, std::string_view text) {
         // A plain literal's value goes straight into the next slot (there is one
         // more than the stack holds): an extended value copied right after the
         // x87 unit stored it would wait for the store.
-        int token = ScanAt(s, c.P, values + c.ValueCount);
+        int token = ScanAt(s, c.p, values + c.valueCount);
         if (token == TokNumber) {
             Extended& slot = pushValue();
-            if (!s.TokenValueReady) {
-                s.ErrorPosition = tokenEnd(); // an overflow inside the reader points at the token
-                if (!ReadNumber(s.TokenText, s.National, slot)) Fail(s, c, WrongText);
+            if (!s.tokenValueReady) {
+                s.errorPosition = tokenEnd(); // an overflow inside the reader points at the token
+                if (!ReadNumber(s.tokenText, s.national, slot)) Fail(s, c, WrongText);
                 CheckFlags<CheckEach>();
             }
             // Most numbers are the right operand of a binary operator, or the
             // first of a bracket: nothing is applied yet.
-            if (PendingOp& top = ops[c.OperatorCount - 1]; top.Deferred && top.Expected == 1)
-                top.Expected = 0;
+            if (PendingOp& top = ops[c.operatorCount - 1]; top.deferred && top.expected == 1)
+                top.expected = 0;
             else
                 afterOperand();
             continue;
         }
-        if (IsFunctionCode(token) && FunctionOf(token).ArgCount == 0) {
-            pushValue() = FunctionOf(token).Operation(nullptr);
+        if (IsFunctionCode(token) && FunctionOf(token).argCount == 0) {
+            pushValue() = FunctionOf(token).operation(nullptr);
             afterOperand();
             continue;
         }
 
         // An operand is awaited after an operator, an operator after an operand.
-        if (ops[c.OperatorCount - 1].Expected > 0) {
+        if (ops[c.operatorCount - 1].expected > 0) {
             if (token == TokPlus)
                 token = TokUnaryPlus;
             else if (token == TokMinus)
@@ -220,37 +220,37 @@ template <bool CheckEach> Extended Run(EvalState& s, std::string_view text) {
             Fail(s, c, MissingOperation);
         }
 
-        while (IncomingPriority(token) <= StackedPriority(ops[c.OperatorCount - 1].Code)) {
-            const PendingOp& top = ops[c.OperatorCount - 1];
+        while (IncomingPriority(token) <= StackedPriority(ops[c.operatorCount - 1].code)) {
+            const PendingOp& top = ops[c.operatorCount - 1];
             BeginApply(s, top);
-            Extended* v = values + c.ValueCount;
-            ApplyBinaryTo(top.Code, v[-2], v[-1]);
-            --c.ValueCount;
+            Extended* v = values + c.valueCount;
+            ApplyBinaryTo(top.code, v[-2], v[-1]);
+            --c.valueCount;
             endApply();
         }
 
         switch (token) {
         case TokEnd:
             // The end mark's position; one more unless the text ends in a blank.
-            if (text.empty() || text.back() != ' ') ++c.P;
-            if (c.OperatorCount != 1 || c.ValueCount != 1) Fail(s, c, MissingRightBracket);
+            if (text.empty() || text.back() != ' ') ++c.p;
+            if (c.operatorCount != 1 || c.valueCount != 1) Fail(s, c, MissingRightBracket);
             return values[0] == 0 ? 0 : values[0]; // no negative zero
         case TokRightBracket:
-            if (ops[c.OperatorCount - 1].Code != TokLeftBracket) Fail(s, c, MissingLeftBracket);
-            --c.OperatorCount;
+            if (ops[c.operatorCount - 1].code != TokLeftBracket) Fail(s, c, MissingLeftBracket);
+            --c.operatorCount;
             afterOperand();
             break;
         case TokComma:
             // A comma hands one operand the function still awaits over to the
             // "(" in front of it: ROOT(3, 8).
-            if (c.OperatorCount < 3 || ops[c.OperatorCount - 1].Code != TokLeftBracket ||
-                ops[c.OperatorCount - 2].Expected == 0)
+            if (c.operatorCount < 3 || ops[c.operatorCount - 1].code != TokLeftBracket ||
+                ops[c.operatorCount - 2].expected == 0)
                 Fail(s, c, WrongComma);
-            ++ops[c.OperatorCount - 1].Expected;
-            --ops[c.OperatorCount - 2].Expected;
+            ++ops[c.operatorCount - 1].expected;
+            --ops[c.operatorCount - 2].expected;
             break;
         default:
-            pushOperator(token, IsFunctionCode(token) ? FunctionOf(token).ArgCount : 1);
+            pushOperator(token, IsFunctionCode(token) ? FunctionOf(token).argCount : 1);
             break;
         }
     }
@@ -258,10 +258,10 @@ template <bool CheckEach> Extended Run(EvalState& s, std::string_view text) {
 
 EvaluateResult Failed(const EvalState& s) {
     EvaluateResult r;
-    r.ErrorFlag = true;
-    r.ErrorIndex = s.ErrorIndex;
-    r.ErrorPosition = s.ErrorPosition;
-    r.CurrentOperation = s.CurrentOperation;
+    r.errorFlag = true;
+    r.errorIndex = s.errorIndex;
+    r.errorPosition = s.errorPosition;
+    r.currentOperation = s.currentOperation;
     return r;
 }
 
@@ -276,8 +276,8 @@ EvaluateResult Evaluate(std::string_view text, const Engine::Locale& locale) {
     // not fit.
     if (text.size() > MaxExpressionLength) {
         EvaluateResult r;
-        r.ErrorFlag = true;
-        r.ErrorPosition = static_cast<std::int32_t>(MaxExpressionLength);
+        r.errorFlag = true;
+        r.errorPosition = static_cast<std::int32_t>(MaxExpressionLength);
         return r;
     }
     EvalState s(locale);
@@ -288,7 +288,7 @@ EvaluateResult Evaluate(std::string_view text, const Engine::Locale& locale) {
         Extended value = Run<false>(s, text);
         if (!FailureFlagsRaised()) {
             EvaluateResult r;
-            r.Value = value;
+            r.value = value;
             return r;
         }
     } catch (const EMathError&) {
@@ -299,7 +299,7 @@ EvaluateResult Evaluate(std::string_view text, const Engine::Locale& locale) {
     std::feclearexcept(FailureFlags);
     try {
         EvaluateResult r;
-        r.Value = Run<true>(s, text);
+        r.value = Run<true>(s, text);
         return r;
     } catch (const EMathError&) {
         return Failed(s);
@@ -309,11 +309,11 @@ EvaluateResult Evaluate(std::string_view text, const Engine::Locale& locale) {
 ShortString EvaluateResult::OperationName() const {
     using namespace Engine;
     ShortString name;
-    if (CurrentOperation == 0) return name;
+    if (currentOperation == 0) return name;
     name.push_back(' ');
-    if (IsFunctionCode(CurrentOperation))
-        name.append(FunctionOf(CurrentOperation).Name);
-    else if (CurrentOperation < TokenTableSize)
-        name.append(TokenTable[CurrentOperation].Name);
+    if (IsFunctionCode(currentOperation))
+        name.append(FunctionOf(currentOperation).name);
+    else if (currentOperation < TokenTableSize)
+        name.append(TokenTable[currentOperation].name);
     return name;
 }

@@ -12,7 +12,7 @@
 #include "engine/extended.h"
 #include "engine/short_string.h"
 
-// Message key indexes the engine reports in ErrorIndex; the message catalogue's
+// Message key indexes the engine reports in errorIndex; the message catalogue's
 // first eight keys are exactly these, in this order.
 enum ErrorKey : std::uint8_t {
     MissingLeftBracket = 0,
@@ -36,10 +36,10 @@ namespace Engine {
 // upper-case mapping of words and number letters, and the translated
 // multiplier suffixes. The default is plain ASCII with the built-in suffixes only.
 struct Locale {
-    UpperCaseMap UpperCase = AsciiUpperCaseMap;
+    UpperCaseMap upperCase = AsciiUpperCaseMap;
     // 13 entries of 3 characters (a blank, the suffix padded to 2), in the order
     // of the built-in ones; empty when there are none.
-    ShortString LocalMultiplierLetters;
+    ShortString localMultiplierLetters;
 };
 inline constexpr Locale AsciiLocale{};
 
@@ -47,11 +47,11 @@ inline constexpr Locale AsciiLocale{};
 
 // The outcome of one evaluation.
 struct EvaluateResult {
-    Extended Value = 0;                 // 0 after a failure; never negative zero
-    bool ErrorFlag = false;             // the evaluation failed
-    std::uint8_t ErrorIndex = MsgError; // an ErrorKey
-    std::int32_t ErrorPosition = 0;     // 0-based index into the text
-    std::int32_t CurrentOperation = 0;  // the token code being applied at the failure, or 0
+    Extended value = 0;                 // 0 after a failure; never negative zero
+    bool errorFlag = false;             // the evaluation failed
+    std::uint8_t errorIndex = MsgError; // an ErrorKey
+    std::int32_t errorPosition = 0;     // 0-based index into the text
+    std::int32_t currentOperation = 0;  // the token code being applied at the failure, or 0
 
     // " name" of the operation that failed ("" when none was being applied).
     ShortString OperationName() const;

@@ -12,7 +12,7 @@ namespace {
 // NaN, or an unnormal (a bit pattern the x87 rejects as an invalid operand).
 std::int32_t TruncateBits(Extended x) {
     const Engine::ExtendedBits bits = Engine::BitsOf(x);
-    const std::uint64_t significand = bits.Significand; // the integer bit is the top bit
+    const std::uint64_t significand = bits.significand; // the integer bit is the top bit
     const int biased = bits.BiasedExponent();
     if (biased != 0 && (significand >> 63) == 0) throw EMathError{};
     const int exponent = biased - Engine::ExponentBias; // of the integer bit

@@ -16,7 +16,7 @@ namespace Engine {
 inline constexpr Extended Pi = 0xC90FDAA22168C235p-62L;
 inline constexpr Extended HalfPi = Pi / 2;
 
-// Takes ArgCount values, first argument first, and gives one. Failures show as
+// Takes argCount values, first argument first, and gives one. Failures show as
 // floating-point status flags (or EMathError from Round/Trunc); the evaluator
 // tests them after every call.
 using FunctionOperation = Extended (*)(const Extended* args);
@@ -63,9 +63,9 @@ Extended If(const Extended* abc);
 } // namespace Op
 
 struct FunctionRow {
-    std::string_view Name; // upper case, at most 8 characters
-    FunctionOperation Operation;
-    std::int32_t ArgCount; // 0 is a constant
+    std::string_view name; // upper case, at most 8 characters
+    FunctionOperation operation;
+    std::int32_t argCount; // 0 is a constant
 };
 
 inline constexpr FunctionRow FunctionTable[] = {
@@ -128,14 +128,14 @@ static_assert(TokFirstFunction + FunctionCount - 1 <= TokLastCode);
 
 constexpr bool FunctionNamesValid() {
     for (const FunctionRow& row : FunctionTable) {
-        if (row.Name.empty() || row.Name.size() > 8) return false;
-        for (char c : row.Name)
+        if (row.name.empty() || row.name.size() > 8) return false;
+        for (char c : row.name)
             if (c < 'A' || c > 'Z') return false;
-        if (row.ArgCount < 0 || row.ArgCount > 3) return false;
+        if (row.argCount < 0 || row.argCount > 3) return false;
     }
     for (int i = 0; i < FunctionCount; ++i) // the first match wins: a repeated name is lost
         for (int j = i + 1; j < FunctionCount; ++j)
-            if (FunctionTable[i].Name == FunctionTable[j].Name) return false;
+            if (FunctionTable[i].name == FunctionTable[j].name) return false;
     return true;
 }
 static_assert(FunctionNamesValid(), "unique names of 1 to 8 upper-case letters, 0 to 3 arguments");

@@ -200,7 +200,7 @@ bool ReadDecimal(std::string_view text, std::string_view localLetters, Extended&
 
 bool ReadNumber(std::string_view text, const Engine::Locale& locale, Extended& value) {
     if (text.empty()) return false;
-    const UpperCaseMap& upper = locale.UpperCase;
+    const UpperCaseMap& upper = locale.upperCase;
     const char last = AsciiUpCase(text.back());
     if (last == 'H') return ReadInBase(text.substr(0, text.size() - 1), 16, upper, value);
     if (text[0] == '$') return ReadInBase(text.substr(1), 16, upper, value);
@@ -210,5 +210,5 @@ bool ReadNumber(std::string_view text, const Engine::Locale& locale, Extended& v
     if (last == 'O' || last == 'Q')
         return ReadInBase(text.substr(0, text.size() - 1), 8, upper, value);
     if (last == 'B') return ReadInBase(text.substr(0, text.size() - 1), 2, upper, value);
-    return ReadDecimal(text, locale.LocalMultiplierLetters.view(), value);
+    return ReadDecimal(text, locale.localMultiplierLetters.view(), value);
 }

@@ -28,18 +28,18 @@ constexpr std::size_t LongestName = 8;
 struct NameEntry {
     std::uint64_t Key;
     std::uint8_t Length;
-    std::uint8_t Code;
+    std::uint8_t code;
 };
 
 constexpr std::size_t WordOperatorCount = std::size(WordOperators);
 constexpr std::size_t NameCount = WordOperatorCount + FunctionCount;
 
 constexpr std::string_view NameText(std::size_t i) {
-    return i < WordOperatorCount ? WordOperators[i].Text
-                                 : FunctionTable[i - WordOperatorCount].Name;
+    return i < WordOperatorCount ? WordOperators[i].text
+                                 : FunctionTable[i - WordOperatorCount].name;
 }
 constexpr int NameCode(std::size_t i) {
-    return i < WordOperatorCount ? WordOperators[i].Code
+    return i < WordOperatorCount ? WordOperators[i].code
                                  : TokFirstFunction + static_cast<int>(i - WordOperatorCount);
 }
 
@@ -100,11 +100,11 @@ static_assert(LongestChain() <= 3, "a new name made a chain long: change the has
 
 void StartScan(EvalState& s, std::string_view text) {
     const std::size_t n = text.size() < MaxExpressionLength ? text.size() : MaxExpressionLength;
-    std::memcpy(s.Text, text.data(), n);
-    s.Text[n] = EndMark;
-    std::memset(s.Text + n + 1, 0, 8);
-    s.TextLength = static_cast<int>(n + 1);
-    s.ScanPos = 1;
+    std::memcpy(s.text, text.data(), n);
+    s.text[n] = EndMark;
+    std::memset(s.text + n + 1, 0, 8);
+    s.textLength = static_cast<int>(n + 1);
+    s.scanPos = 1;
 }
 
 int ScanDetail::ScanWord(EvalState& s, const char* start, const char* end) {
@@ -112,7 +112,7 @@ int ScanDetail::ScanWord(EvalState& s, const char* start, const char* end) {
     // number reader (such as FFH). A name is found from its packed upper-case
     // letters; only another word is written out for the reader.
     const auto length = static_cast<std::size_t>(end - start);
-    const UpperCaseMap& upper = s.National.UpperCase;
+    const UpperCaseMap& upper = s.national.upperCase;
     auto upperAt = [&](std::size_t i) { return upper[static_cast<unsigned char>(start[i])]; };
     if (length <= LongestName) {
         std::uint64_t key = 0;
@@ -121,12 +121,12 @@ int ScanDetail::ScanWord(EvalState& s, const char* start, const char* end) {
         const auto bucket = NameBucket(upperAt(0), upperAt(length - 1), length);
         for (int i = Names.First[bucket]; i >= 0; i = Names.Next[i])
             if (Names.Entries[i].Key == key && Names.Entries[i].Length == length)
-                return Names.Entries[i].Code;
+                return Names.Entries[i].code;
     }
     for (std::size_t i = 0; i < length; ++i)
-        s.Word[i] = static_cast<char>(upperAt(i));
-    s.TokenValueReady = false;
-    s.TokenText = std::string_view(s.Word, length);
+        s.word[i] = static_cast<char>(upperAt(i));
+    s.tokenValueReady = false;
+    s.tokenText = std::string_view(s.word, length);
     return TokNumber;
 }
 

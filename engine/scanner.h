@@ -21,8 +21,8 @@ inline constexpr char EndMark = '\x03';
 inline constexpr std::string_view Delimiters{"()*/+-=^<>:#,!|\\&%~ \x03", 21};
 
 struct CharToken {
-    char Text;
-    int Code;
+    char text;
+    int code;
 };
 
 // The delimiters that are tokens by themselves ("!" and the blank are not).
@@ -35,8 +35,8 @@ inline constexpr CharToken SingleCharTokens[] = {
 };
 
 struct TextToken {
-    std::string_view Text;
-    int Code;
+    std::string_view text;
+    int code;
 };
 
 // Read before the single characters: "<=" is one token, "< =" two.
@@ -53,37 +53,37 @@ inline constexpr TextToken WordOperators[] = {
 
 constexpr bool ScannerTablesAgree() {
     for (const CharToken& t : SingleCharTokens) {
-        if (Delimiters.find(t.Text) == std::string_view::npos) return false;
+        if (Delimiters.find(t.text) == std::string_view::npos) return false;
         // The error line names an operator by the character it was read from.
-        if (t.Code != TokEnd && t.Code != TokComplement &&
-            TokenTable[t.Code].Name != std::string_view(&t.Text, 1))
+        if (t.code != TokEnd && t.code != TokComplement &&
+            TokenTable[t.code].name != std::string_view(&t.text, 1))
             return false;
     }
     for (char c : Delimiters) { // every delimiter but "!" and the blank is a token
         int rows = 0;
         for (const CharToken& t : SingleCharTokens)
-            rows += t.Text == c;
+            rows += t.text == c;
         if (rows != (c == '!' || c == ' ' ? 0 : 1)) return false;
     }
     for (const TextToken& t : TwoCharOperators)
-        if (t.Text.size() != 2 || TokenTable[t.Code].Name != t.Text ||
-            (t.Text[0] != '<' && t.Text[0] != '>' && t.Text[0] != '!'))
+        if (t.text.size() != 2 || TokenTable[t.code].name != t.text ||
+            (t.text[0] != '<' && t.text[0] != '>' && t.text[0] != '!'))
             return false;
     for (const TextToken& t : WordOperators)
-        for (char c : t.Text)
+        for (char c : t.text)
             if (c < 'A' || c > 'Z') return false;
     return true;
 }
 static_assert(ScannerTablesAgree(), "every token character is a delimiter, named as it is read");
 
-// The 0-based index of the last character of the token just read: ScanPos is
+// The 0-based index of the last character of the token just read: scanPos is
 // 1-based and stands on the character after it.
 constexpr std::int32_t TokenEndIndex(const EvalState& s) {
-    return s.ScanPos - 2;
+    return s.scanPos - 2;
 }
 
 // Puts text (at most MaxExpressionLength characters) and the end mark into
-// state.Text and sets ScanPos to the first character.
+// state.text and sets scanPos to the first character.
 void StartScan(EvalState& state, std::string_view text);
 
 namespace ScanDetail {
@@ -98,32 +98,32 @@ enum CharClass : std::uint8_t {
 };
 
 struct CharTables {
-    std::array<std::uint8_t, 256> Class{};
-    std::array<std::uint8_t, 256> Code{}; // 0 for "!" alone: a text for the number reader
+    std::array<std::uint8_t, 256> kind{};
+    std::array<std::uint8_t, 256> code{}; // 0 for "!" alone: a text for the number reader
 };
 
 constexpr CharTables BuildCharTables() {
     CharTables t;
     for (char c : Delimiters)
-        t.Class[static_cast<unsigned char>(c)] = Single;
+        t.kind[static_cast<unsigned char>(c)] = Single;
     for (const CharToken& row : SingleCharTokens)
-        t.Code[static_cast<unsigned char>(row.Text)] = static_cast<std::uint8_t>(row.Code);
+        t.code[static_cast<unsigned char>(row.text)] = static_cast<std::uint8_t>(row.code);
     for (const TextToken& row : TwoCharOperators)
-        t.Class[static_cast<unsigned char>(row.Text[0])] = PairStart;
-    t.Class[' '] = Blank;
-    t.Class[static_cast<unsigned char>(EndMark)] = EndClass;
+        t.kind[static_cast<unsigned char>(row.text[0])] = PairStart;
+    t.kind[' '] = Blank;
+    t.kind[static_cast<unsigned char>(EndMark)] = EndClass;
     return t;
 }
 inline constexpr CharTables Chars = BuildCharTables();
 
 inline std::uint8_t ClassOf(char c) {
-    return Chars.Class[static_cast<unsigned char>(c)];
+    return Chars.kind[static_cast<unsigned char>(c)];
 }
 
 // The code of the pair c, next, or 0.
 inline int PairCode(char c, char next) {
     for (const TextToken& row : TwoCharOperators)
-        if (row.Text[0] == c && row.Text[1] == next) return row.Code;
+        if (row.text[0] == c && row.text[1] == next) return row.code;
     return 0;
 }
 
@@ -131,19 +131,19 @@ constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The word from start to end, upper-cased: its code, or 0 with TokenText set.
+// The word from start to end, upper-cased: its code, or 0 with tokenText set.
 int ScanWord(EvalState& s, const char* start, const char* end);
 
 } // namespace ScanDetail
 
-// Reads the token at p (a position in state.Text) and leaves p on the first
-// character after it; the code, and for code 0 TokenText. A decimal literal of
+// Reads the token at p (a position in state.text) and leaves p on the first
+// character after it; the code, and for code 0 tokenText. A decimal literal of
 // the plain form (digits, a point, digits, a decimal exponent) is read here
-// as well: then TokenValueReady is set and *value holds its value. Inline, so
+// as well: then tokenValueReady is set and *value holds its value. Inline, so
 // that the evaluation keeps p in a register.
 [[gnu::always_inline]] inline int ScanAt(EvalState& s, const char*& p, Extended* value) {
     using namespace ScanDetail;
-    const char* const end = s.Text + s.TextLength - 1; // the end mark StartScan put
+    const char* const end = s.text + s.textLength - 1; // the end mark StartScan put
     // The end mark inside the text is an ordinary character, so nothing after
     // it is ignored.
     auto isDelimiter = [end](const char* at) {
@@ -194,8 +194,8 @@ int ScanWord(EvalState& s, const char* start, const char* end);
             }
             if (read) {
                 p = q;
-                s.TokenValueReady = true;
-                s.TokenText = std::string_view(start, static_cast<std::size_t>(q - start));
+                s.tokenValueReady = true;
+                s.tokenText = std::string_view(start, static_cast<std::size_t>(q - start));
                 return TokNumber;
             }
         }
@@ -212,10 +212,10 @@ int ScanWord(EvalState& s, const char* start, const char* end);
                 return code;
             }
         }
-        const int code = Chars.Code[static_cast<unsigned char>(c)];
+        const int code = Chars.code[static_cast<unsigned char>(c)];
         if (code == TokNumber) { // "!" alone
-            s.TokenValueReady = false;
-            s.TokenText = std::string_view(start, 1);
+            s.tokenValueReady = false;
+            s.tokenText = std::string_view(start, 1);
         }
         return code;
     }
@@ -227,20 +227,20 @@ int ScanWord(EvalState& s, const char* start, const char* end);
             while (!isDelimiter(p))
                 ++p;
         }
-        s.TokenValueReady = false;
-        s.TokenText = std::string_view(start, static_cast<std::size_t>(p - start));
+        s.tokenValueReady = false;
+        s.tokenText = std::string_view(start, static_cast<std::size_t>(p - start));
         return TokNumber;
     }
     return ScanWord(s, start, p);
 }
 
-// Reads the next token at ScanPos into Token (and TokenText for code 0) and
-// leaves ScanPos on the first character after it. Not called again after the
+// Reads the next token at scanPos into token (and tokenText for code 0) and
+// leaves scanPos on the first character after it. Not called again after the
 // end mark has been returned.
 inline void Scan(EvalState& s) {
-    const char* p = s.Text + s.ScanPos - 1;
-    s.Token = ScanAt(s, p, &s.TokenValue);
-    s.ScanPos = static_cast<int>(p - s.Text) + 1;
+    const char* p = s.text + s.scanPos - 1;
+    s.token = ScanAt(s, p, &s.tokenValue);
+    s.scanPos = static_cast<int>(p - s.text) + 1;
 }
 
 } // namespace Engine

@@ -49,10 +49,10 @@ enum TokenCode : int {
 // -1: the code is never compared on that side (a number is never compared,
 // ")" is never stacked).
 struct TokenRow {
-    int Code;
-    std::int8_t Incoming;
-    std::int8_t Stacked;
-    std::string_view Name; // shown after a failed operation
+    int code;
+    std::int8_t incoming;
+    std::int8_t stacked;
+    std::string_view name; // shown after a failed operation
 };
 
 inline constexpr TokenRow TokenTable[] = {
@@ -91,7 +91,7 @@ inline constexpr int TokenTableSize = sizeof(TokenTable) / sizeof(TokenTable[0])
 
 constexpr bool TokenTableInOrder() {
     for (int i = 0; i < TokenTableSize; ++i)
-        if (TokenTable[i].Code != i) return false;
+        if (TokenTable[i].code != i) return false;
     return TokenTableSize == TokFirstFunction;
 }
 static_assert(TokenTableInOrder(), "one row per token code, in code order");
@@ -101,24 +101,24 @@ static_assert(TokenTableInOrder(), "one row per token code, in code order");
 // Both priorities of every code up to TokLastCode, from the table, so that the
 // evaluator's loop looks them up without a test.
 struct Priorities {
-    std::int8_t Incoming[TokLastCode + 1];
-    std::int8_t Stacked[TokLastCode + 1];
+    std::int8_t incoming[TokLastCode + 1];
+    std::int8_t stacked[TokLastCode + 1];
 };
 constexpr Priorities BuildPriorities() {
     Priorities p{};
     for (int code = 0; code <= TokLastCode; ++code) {
-        p.Incoming[code] = code < TokenTableSize ? TokenTable[code].Incoming : 9;
-        p.Stacked[code] = code < TokenTableSize ? TokenTable[code].Stacked : 8;
+        p.incoming[code] = code < TokenTableSize ? TokenTable[code].incoming : 9;
+        p.stacked[code] = code < TokenTableSize ? TokenTable[code].stacked : 8;
     }
     return p;
 }
 inline constexpr Priorities PriorityOf = BuildPriorities();
 
 constexpr int IncomingPriority(int code) {
-    return PriorityOf.Incoming[code];
+    return PriorityOf.incoming[code];
 }
 constexpr int StackedPriority(int code) {
-    return PriorityOf.Stacked[code];
+    return PriorityOf.stacked[code];
 }
 
 } // namespace Engine

@@ -19,20 +19,20 @@ inline constexpr int ExponentBias = 16383;
 inline constexpr int MaxBiasedExponent = 0x7FFF; // infinities and NaNs
 
 struct ExtendedBits {
-    std::uint64_t Significand;
-    std::uint16_t SignExponent;
+    std::uint64_t significand;
+    std::uint16_t signExponent;
 
-    constexpr bool Negative() const { return (SignExponent & 0x8000) != 0; }
+    constexpr bool Negative() const { return (signExponent & 0x8000) != 0; }
     // 0 for zeros and denormals, whose integer bit has the weight of field 1.
-    constexpr int BiasedExponent() const { return SignExponent & 0x7FFF; }
+    constexpr int BiasedExponent() const { return signExponent & 0x7FFF; }
 };
 
 namespace Detail {
 // The storage of the type: the ten bytes of the value, then padding, which is
 // only ever read as unsigned char.
 struct ExtendedStorage {
-    std::uint64_t Significand;
-    std::uint16_t SignExponent;
+    std::uint64_t significand;
+    std::uint16_t signExponent;
     unsigned char Padding[sizeof(Extended) - 10];
 };
 static_assert(sizeof(ExtendedStorage) == sizeof(Extended));
@@ -42,11 +42,11 @@ static_assert(sizeof(ExtendedStorage) == sizeof(Extended));
 // width, where a copy in other widths would wait for the store to complete.
 inline ExtendedBits BitsOf(const Extended& x) {
     const auto s = std::bit_cast<Detail::ExtendedStorage>(x);
-    return {s.Significand, s.SignExponent};
+    return {s.significand, s.signExponent};
 }
 
 inline Extended ExtendedFromBits(ExtendedBits b) {
-    return std::bit_cast<Extended>(Detail::ExtendedStorage{b.Significand, b.SignExponent, {}});
+    return std::bit_cast<Extended>(Detail::ExtendedStorage{b.significand, b.signExponent, {}});
 }
 
 } // namespace Engine

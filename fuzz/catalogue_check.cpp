@@ -9,7 +9,7 @@ namespace numora::fuzz {
 
 std::string CheckCatalogue(const LanguageSettings& language) {
     for (int i = 0; i < MessageCount; ++i) {
-        std::string_view text = language.MessageCatalogue[i];
+        std::string_view text = language.messageCatalogue[i];
         std::string name(MessageKeys[i].key);
         if (text.empty()) return name + " is empty";
         if (text.size() > ShortString::Capacity) return name + " is longer than 255";
@@ -28,23 +28,25 @@ std::string CheckCatalogue(const LanguageSettings& language) {
                               static_cast<unsigned char>(text.back()) <= 32))
             return name + " is not trimmed";
     }
-    for (int m = Dec; m <= Oct; ++m)
-        if (language.ClipPrefix[m].size() > ClipDecorationLimit ||
-            language.ClipSuffix[m].size() > ClipDecorationLimit)
+    for (const ResultRow& row : ResultRows) {
+        const ShortString& prefix = language.clipPrefix[row.mode];
+        const ShortString& suffix = language.clipSuffix[row.mode];
+        if (prefix.size() > ClipDecorationLimit || suffix.size() > ClipDecorationLimit)
             return "a clipboard decoration is longer than 7";
-    if (!language.ClipPrefix[Dec].empty() || !language.ClipSuffix[Dec].empty())
-        return "Dec has a clipboard decoration";
-    const ShortString& local = language.National.LocalMultiplierLetters;
+        if (!row.clipForm && (!prefix.empty() || !suffix.empty()))
+            return std::string(row.name) + " has a clipboard decoration";
+    }
+    const ShortString& local = language.national.localMultiplierLetters;
     if (!local.empty() && local.size() != 39)
         return "the local multiplier letters are not 13 entries of 3";
-    if (!(language.OverflowText == language.Text(MessageKey::MsgOverflow)))
-        return "OverflowText is not the MsgOverflow text";
+    if (!(language.overflowText == language.Text(MessageKey::MsgOverflow)))
+        return "overflowText is not the MsgOverflow text";
 
     // Translated suffixes come after the built-in ones, whatever the file says.
-    const EvaluateResult five = Evaluate("5k", language.National);
-    if (five.ErrorFlag || five.Value != 5000) return "'5k' is no longer 5000";
-    const EvaluateResult quotient = Evaluate("1/0", language.National);
-    if (!quotient.ErrorFlag || quotient.ErrorIndex != MsgError)
+    const EvaluateResult five = Evaluate("5k", language.national);
+    if (five.errorFlag || five.value != 5000) return "'5k' is no longer 5000";
+    const EvaluateResult quotient = Evaluate("1/0", language.national);
+    if (!quotient.errorFlag || quotient.errorIndex != MsgError)
         return "'1/0' no longer fails with MsgError";
     return {};
 }

@@ -7,7 +7,7 @@
 // end, a Ctrl-Z or a comment, none with blanks or control codes at either end
 // (the About text ends in the version line after a carriage return); clipboard
 // decorations of at most 7 characters and none for Dec; local multiplier
-// letters empty or 13 entries of 3; OverflowText the MsgOverflow text; and the
+// letters empty or 13 entries of 3; overflowText the MsgOverflow text; and the
 // built-in suffix "k" and the error key of "1/0" still work.
 
 #include <string>

@@ -31,8 +31,8 @@ inline ShortString CyrillicMultipliers() {
 inline Engine::Locale UseCodePage(ULONG page) {
     SetProcessCodePage(page);
     Engine::Locale locale;
-    locale.UpperCase = NationalUpperCaseMap();
-    if (page == CP866) locale.LocalMultiplierLetters = CyrillicMultipliers();
+    locale.upperCase = NationalUpperCaseMap();
+    if (page == CP866) locale.localMultiplierLetters = CyrillicMultipliers();
     return locale;
 }
 

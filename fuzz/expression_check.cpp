@@ -94,12 +94,12 @@ std::string CheckSuccess(Extended v, const Engine::Locale& locale) {
     FormatResults(v, texts, DefaultOverflowText);
 
     // "CTG 0" and "COTAN 0" are positive infinity, not a failure, so an
-    // infinite result does reach the rows: all six must show the overflow text.
+    // infinite result does reach the rows: every row must show the overflow text.
     if (std::isinf(v)) {
-        for (int mode = Dec; mode <= Time; ++mode)
-            if (!(texts[mode] == DefaultOverflowText))
-                return "row " + std::to_string(mode) + " of " + Show(v) + " is " +
-                       Quote(texts[mode]) + ", not the overflow text";
+        for (const ResultRow& row : ResultRows)
+            if (!(texts[row.mode] == DefaultOverflowText))
+                return std::string(row.name) + " of " + Show(v) + " is " + Quote(texts[row.mode]) +
+                       ", not the overflow text";
         return {};
     }
 
@@ -116,10 +116,10 @@ std::string CheckSuccess(Extended v, const Engine::Locale& locale) {
         return p;
 
     if (std::fabs(v) > IntegerLimit) {
-        for (int mode : {Dec, Hex, Bin, Oct, Time})
-            if (!(texts[mode] == DefaultOverflowText))
-                return "row " + std::to_string(mode) + " of " + Show(v) + " is " +
-                       Quote(texts[mode]) + ", not the overflow text";
+        for (const ResultRow& row : ResultRows)
+            if (row.overflowText && !(texts[row.mode] == DefaultOverflowText))
+                return std::string(row.name) + " of " + Show(v) + " is " + Quote(texts[row.mode]) +
+                       ", not the overflow text";
         return {};
     }
 
@@ -145,8 +145,8 @@ std::string CheckSuccess(Extended v, const Engine::Locale& locale) {
     if (minus != std::signbit(v))
         return "Time text " + Quote(time) + " has the wrong sign for " + Show(v);
     const EvaluateResult again = Evaluate(time.substr(minus ? 1 : 0), locale);
-    if (again.ErrorFlag) return "Time text " + Quote(time) + " does not evaluate";
-    const Extended back = again.Value;
+    if (again.errorFlag) return "Time text " + Quote(time) + " does not evaluate";
+    const Extended back = again.value;
     if (!Near(back, std::fabs(v), 1.01e-8L, 4 * halfUlp))
         return "Time text " + Quote(time) + " evaluates to " + Show(back) + ", too far from " +
                Show(v);
@@ -154,15 +154,15 @@ std::string CheckSuccess(Extended v, const Engine::Locale& locale) {
 }
 
 std::string CheckFailure(std::string_view text, const EvaluateResult& r) {
-    const Extended v = r.Value;
+    const Extended v = r.value;
     if (!(v == 0) || std::signbit(v)) return "failed but returned " + Show(v);
-    if (r.ErrorIndex > MsgError) return "failed with the index " + std::to_string(r.ErrorIndex);
+    if (r.errorIndex > MsgError) return "failed with the index " + std::to_string(r.errorIndex);
     // The end of the text is one past its last character, and a missing right
     // bracket one more: the position of the end mark.
     auto limit = static_cast<std::int64_t>(text.size()) + 1;
-    if (r.ErrorPosition < 0 || r.ErrorPosition > limit)
-        return "failed with the position " + std::to_string(r.ErrorPosition) + " outside 0.." +
-               std::to_string(limit) + " (index " + std::to_string(r.ErrorIndex) + ")";
+    if (r.errorPosition < 0 || r.errorPosition > limit)
+        return "failed with the position " + std::to_string(r.errorPosition) + " outside 0.." +
+               std::to_string(limit) + " (index " + std::to_string(r.errorIndex) + ")";
     ShortString name = r.OperationName();
     if (!name.empty() && name[0] != ' ')
         return "operation name " + Quote(name) + " does not start with a blank";
@@ -173,7 +173,7 @@ std::string CheckFailure(std::string_view text, const EvaluateResult& r) {
 
 std::string CheckExpression(std::string_view text, const Engine::Locale& locale) {
     const EvaluateResult r = Evaluate(text, locale);
-    std::string problem = r.ErrorFlag ? CheckFailure(text, r) : CheckSuccess(r.Value, locale);
+    std::string problem = r.errorFlag ? CheckFailure(text, r) : CheckSuccess(r.value, locale);
     return problem.empty() ? problem : Quote(text) + ": " + problem;
 }
 

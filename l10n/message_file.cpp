@@ -59,8 +59,8 @@ void ClipDecorationsFrom(std::string_view clipForm, LanguageSettings& settings) 
         std::string_view word = words[next++];
         std::size_t star = word.find('*');
         if (star == std::string_view::npos) continue;
-        settings.ClipPrefix[row.mode] = word.substr(0, std::min(star, ClipDecorationLimit));
-        settings.ClipSuffix[row.mode] = word.substr(star + 1, ClipDecorationLimit);
+        settings.clipPrefix[row.mode] = word.substr(0, std::min(star, ClipDecorationLimit));
+        settings.clipSuffix[row.mode] = word.substr(star + 1, ClipDecorationLimit);
     }
 }
 
@@ -71,30 +71,30 @@ LanguageSettings LoadMessageFile(const std::string& languageDir, const char* fir
     LanguageSettings settings;
     const Engine::UpperCaseMap upper = NationalUpperCaseMap();
     for (int i = 0; i < MessageCount; ++i)
-        settings.MessageCatalogue[i] = MessageKeys[i].defaultText;
+        settings.messageCatalogue[i] = MessageKeys[i].defaultText;
     for (const ResultRow& row : ResultRows) {
-        settings.ClipPrefix[row.mode] = row.clipPrefix;
-        settings.ClipSuffix[row.mode] = row.clipSuffix;
+        settings.clipPrefix[row.mode] = row.clipPrefix;
+        settings.clipSuffix[row.mode] = row.clipSuffix;
     }
-    settings.ReportFileErrors =
+    settings.reportFileErrors =
         firstArgument && UpperCaseText(upper, firstArgument) == std::string_view("/V");
 
     // A missing file, or one too large to be a message file, leaves the built-in texts.
     (void)ReadKeyFile(
         languageDir + std::string(MessageFileName), CatalogueKeys,
-        [&](int index, std::string_view value) { settings.MessageCatalogue[index] = value; },
+        [&](int index, std::string_view value) { settings.messageCatalogue[index] = value; },
         [&](int line) {
-            if (settings.ReportFileErrors) Report(report, line);
+            if (settings.reportFileErrors) Report(report, line);
         });
 
-    settings.National.UpperCase = upper;
-    settings.National.LocalMultiplierLetters =
+    settings.national.upperCase = upper;
+    settings.national.localMultiplierLetters =
         MultiplierLettersFrom(settings.Text(MessageKey::MultR));
-    ShortString& about = settings.MessageCatalogue[static_cast<int>(MessageKey::AboutText)];
+    ShortString& about = settings.messageCatalogue[static_cast<int>(MessageKey::AboutText)];
     about.push_back('\r');
     about.append(VersionLine);
     ClipDecorationsFrom(settings.Text(MessageKey::ClipForm), settings);
-    settings.OverflowText = settings.Text(MessageKey::MsgOverflow);
+    settings.overflowText = settings.Text(MessageKey::MsgOverflow);
     return settings;
 }
 
@@ -116,9 +116,9 @@ MessageFileCheck CheckMessageFile(const std::string& path, const MessageReport& 
 }
 
 ShortString ClipboardForm(const LanguageSettings& language, int mode, const ShortString& text) {
-    if (language.ClipPrefix[mode].empty() && language.ClipSuffix[mode].empty()) return text;
-    ShortString form = language.ClipPrefix[mode];
+    if (language.clipPrefix[mode].empty() && language.clipSuffix[mode].empty()) return text;
+    ShortString form = language.clipPrefix[mode];
     form.append(text);
-    form.append(language.ClipSuffix[mode]);
+    form.append(language.clipSuffix[mode]);
     return form;
 }

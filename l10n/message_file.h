@@ -12,8 +12,8 @@
 //         fail with LanguageDirNotFound;
 //     LanguageSettings language = LoadMessageFile(languageDir,
 //         argc > 1 ? argv[1] : nullptr, [](std::string_view text) { show or print text; });
-// The front end keeps that value and hands it down: language.National to
-// Evaluate, language.OverflowText to FormatResults, the texts and clipboard
+// The front end keeps that value and hands it down: language.national to
+// Evaluate, language.overflowText to FormatResults, the texts and clipboard
 // forms to whatever shows them.
 
 #include <array>
@@ -109,22 +109,22 @@ inline constexpr std::size_t ClipDecorationLimit = 7;
 
 // Everything the message file configures, with the code page's case mapping.
 struct LanguageSettings {
-    // Code-page texts indexed 0..17 (MessageCatalogue[ErrorIndex] is an error's
+    // Code-page texts indexed 0..17 (messageCatalogue[errorIndex] is an error's
     // message); c_str() gives the zero-terminated form.
-    std::array<ShortString, MessageCount> MessageCatalogue;
+    std::array<ShortString, MessageCount> messageCatalogue;
     // Clipboard decorations, indexed by DisplayMode: the result rows' built-in
     // ones, replaced by ClipForm's words for the rows that take one.
-    ShortString ClipPrefix[DisplayModeCount + 1];
-    ShortString ClipSuffix[DisplayModeCount + 1];
+    ShortString clipPrefix[DisplayModeCount + 1];
+    ShortString clipSuffix[DisplayModeCount + 1];
     // The national upper-case mapping and the local multipliers (from MultR).
-    Engine::Locale National;
+    Engine::Locale national;
     // The integer rows' text beyond the 32-bit range (the MsgOverflow text).
-    ShortString OverflowText;
+    ShortString overflowText;
     // The first argument given to LoadMessageFile was "/V" in any case.
-    bool ReportFileErrors = false;
+    bool reportFileErrors = false;
 
     const ShortString& Text(MessageKey key) const {
-        return MessageCatalogue[static_cast<int>(key)];
+        return messageCatalogue[static_cast<int>(key)];
     }
 };
 

@@ -154,7 +154,7 @@ void SignificandScaled(u64 m, int e, int& exponent, u64& g, bool alwaysExact) {
 void Significand(const Extended& x, bool alwaysExact, u64& g, int& exponent) {
     // Denormals have exponent field 0 and the weight of field 1.
     const Engine::ExtendedBits bits = Engine::BitsOf(x);
-    u64 m = bits.Significand;
+    u64 m = bits.significand;
     const int field = bits.BiasedExponent();
     int e = (field == 0 ? 1 : field) - Engine::ExponentBias - 63;
     const int z = std::countl_zero(m);

@@ -41,7 +41,7 @@ IntegerPart IntegerPartOf(const Extended& x) {
     const Engine::ExtendedBits bits = Engine::BitsOf(x);
     const int exponent = bits.BiasedExponent() - Engine::ExponentBias; // of the integer bit
     const auto magnitude =
-        exponent < 0 ? 0 : static_cast<std::int64_t>(bits.Significand >> (63 - exponent));
+        exponent < 0 ? 0 : static_cast<std::int64_t>(bits.significand >> (63 - exponent));
     return {bits.Negative(), magnitude};
 }
 

@@ -28,7 +28,7 @@ Application::Application() {
 }
 
 Application::~Application() {
-    MainWindow.reset();
+    mainWindow.reset();
     WinDestroyMsgQueue(TheMessageQueue);
     WinTerminate(TheAnchorBlock);
     TheMessageQueue = nullptr;

@@ -31,7 +31,7 @@ class Application {
     // The message loop: returns when WM_QUIT has been retrieved.
     void Run();
 
-    std::unique_ptr<WindowObject> MainWindow;
+    std::unique_ptr<WindowObject> mainWindow;
 
     // The screen's size when the application connected, in pixels.
     LONG ScreenWidth() const { return screenWidth_; }

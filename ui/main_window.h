@@ -20,6 +20,7 @@
 #include "shell/window_object.h"
 #include "ui/geometry.h"
 #include "ui/history.h"
+#include "ui/stored_settings.h"
 
 // ---- Fixed vocabulary of the window.
 
@@ -36,8 +37,6 @@ inline constexpr ULONG IdProgramIcon = 1;
 inline constexpr ULONG HelpContentsPanel = 5000;
 inline constexpr PCSZ HelpWindowTitle = "Numora Help";
 inline constexpr PCSZ BoxTitle = "Numora";
-// The font of a first start; Ctrl+0 goes back to its size.
-inline constexpr PCSZ DefaultFont = "12.System VIO";
 
 // A result row's button and its item in the buttons submenu, derived from
 // the row (numfmt/result_rows.h).
@@ -104,8 +103,6 @@ inline constexpr int BoundaryCount = 256; // boundaries 1..n + 1 of a text of up
 // Per row 1..6, the boundaries 1..256; boundary j is the x offset of the left
 // edge of character j from the start of the text, boundary n + 1 its width.
 using CharPositionTable = std::array<std::array<POINTL, BoundaryCount + 1>, DisplayModeCount + 1>;
-
-inline constexpr ULONG FontBufferSize = 255;
 
 // ---- The window object.
 
@@ -225,6 +222,4 @@ inline constexpr const char* PortableMarker = "numora.portable";
 // folder can be written, else $XDG_CONFIG_HOME/numora/numora.ini
 // (~/.config/numora/...); empty when there is no home folder either.
 std::string ProfilePath(const std::string& exeDir, const std::string& exeName);
-// A stored "Buttons" byte as the window can use it.
-std::uint8_t MendHiddenButtons(std::uint8_t stored);
 void ShowAbout(const LanguageSettings& language);

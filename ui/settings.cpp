@@ -13,29 +13,9 @@
 #include "platform/os/user_dirs.h"
 #include "platform/prf/prf.h"
 #include "ui/main_window.h"
+#include "ui/stored_settings.h"
 
 namespace {
-
-// The application name every profile of the program keeps its entries under:
-// the profile file format names the program by it, so the window reads the
-// entries any copy of the program wrote.
-constexpr PCSZ ProfileApp = "Abax";
-constexpr PCSZ KeyWinFont = "WinFont";
-constexpr PCSZ KeyButtons = "Buttons";
-constexpr PCSZ KeyWinPos = "WinPos";
-constexpr ULONG WinPosSize = 16;
-
-std::int32_t ReadInt32LE(const unsigned char* p) {
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-        static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void WriteInt32LE(unsigned char* p, std::int32_t v) {
-    auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(u >> (8 * i));
-}
 
 bool DirectoryWritable(const std::string& dir) {
     return !dir.empty() && access(dir.c_str(), W_OK | X_OK) == 0;
@@ -59,59 +39,25 @@ std::string ProfilePath(const std::string& exeDir, const std::string& exeName) {
     return (dir / "numora.ini").string();
 }
 
-std::uint8_t MendHiddenButtons(std::uint8_t stored) {
-    // Bits 0 and 7 carry no meaning; left set they would defeat the check that
-    // keeps one row visible. A byte hiding every row is one the program never
-    // writes: take it as damaged, like an entry of the wrong size.
-    std::uint8_t hidden = stored & AllRowsHidden;
-    return hidden == AllRowsHidden ? 0 : hidden;
-}
-
 void MainWindow::ReadSettings() {
     ProfileFile = ProfilePath(Startup.ExeDir, Startup.ExeName);
     ProfileHandle = PrfOpenProfile(AnchorBlock(), ProfileFile.c_str());
 
-    PrfQueryProfileString(ProfileHandle, ProfileApp, KeyWinFont, DefaultFont, FontBuffer,
-                          FontBufferSize);
-    FontBuffer[FontBufferSize - 1] = '\0';
-    WinSetPresParam(ClientWindow, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(FontBuffer) + 1),
+    const StoredSettings stored = ReadStoredSettings(ProfileHandle);
+    std::memcpy(FontBuffer, stored.font.c_str(), stored.font.size() + 1);
+    WinSetPresParam(ClientWindow, PP_FONTNAMESIZE, static_cast<ULONG>(stored.font.size() + 1),
                     FontBuffer);
-
-    HiddenButtons = 0;
-    unsigned char buttons = 0;
-    ULONG size = 1;
-    if (PrfQueryProfileData(ProfileHandle, ProfileApp, KeyButtons, &buttons, &size) && size == 1)
-        HiddenButtons = MendHiddenButtons(buttons);
-
-    unsigned char pos[WinPosSize];
-    size = WinPosSize;
-    WindowPlacementState& p = WindowPlacement;
-    if (PrfQueryProfileData(ProfileHandle, ProfileApp, KeyWinPos, pos, &size) &&
-        size == WinPosSize) {
-        p.FrameHeight = ReadInt32LE(pos);
-        p.FrameWidth = ReadInt32LE(pos + 4);
-        p.FrameY = ReadInt32LE(pos + 8);
-        p.FrameX = ReadInt32LE(pos + 12);
-    }
-
+    HiddenButtons = stored.hiddenRows;
     // The geometry brings a stored placement onto the screen (geometry.cpp).
+    if (stored.placement) WindowPlacement = *stored.placement;
 }
 
 void MainWindow::SaveSettings() {
-    const WindowPlacementState& p = WindowPlacement;
-    unsigned char pos[WinPosSize];
-    WriteInt32LE(pos, p.FrameHeight);
-    WriteInt32LE(pos + 4, p.FrameWidth);
-    WriteInt32LE(pos + 8, p.FrameY);
-    WriteInt32LE(pos + 12, p.FrameX);
-    bool saved = PrfWriteProfileData(ProfileHandle, ProfileApp, KeyWinPos, pos, WinPosSize);
-
+    // When the client has no font, the text read at the start is written back.
     WinQueryPresParam(ClientWindow, PP_FONTNAMESIZE, 0, nullptr, FontBufferSize, FontBuffer, 0);
     FontBuffer[FontBufferSize - 1] = '\0';
-    saved = PrfWriteProfileString(ProfileHandle, ProfileApp, KeyWinFont, FontBuffer) && saved;
-
-    unsigned char buttons = HiddenButtons;
-    saved = PrfWriteProfileData(ProfileHandle, ProfileApp, KeyButtons, &buttons, 1) && saved;
+    const bool saved =
+        SaveStoredSettings(ProfileHandle, {FontBuffer, HiddenButtons, WindowPlacement});
     // The run is ending and a box would not be seen: the terminal is where the
     // user can learn of it.
     if (ProfileHandle && !saved) {

@@ -33,15 +33,15 @@ void MainWindow::EvaluateInputLine() {
     LONG length = WinQueryWindowText(InputLine, InputReadSize, buffer);
     InputText.assign(std::string_view(buffer, length > 0 ? static_cast<std::size_t>(length) : 0));
     const LanguageSettings& language = Startup.Language;
-    InputResult = Evaluate(InputText, language.National);
+    InputResult = Evaluate(InputText, language.national);
     History.TextChanged(InputLineText());
     ResultTextArray before;
     for (const ResultRow& row : ResultRows) {
         before[row.mode] = ResultTexts[row.mode];
         ResultTexts[row.mode].clear();
     }
-    if (!InputResult.ErrorFlag)
-        FormatResults(InputResult.Value, ResultTexts, language.OverflowText);
+    if (!InputResult.errorFlag)
+        FormatResults(InputResult.value, ResultTexts, language.overflowText);
     // Only the rows whose text changed are painted again: one keystroke often leaves the
     // integer rows as they were.
     for (const ResultRow& row : ResultRows)
@@ -50,7 +50,7 @@ void MainWindow::EvaluateInputLine() {
 }
 
 void MainWindow::ModeButtonPressed(int mode) {
-    if (!InputResult.ErrorFlag) {
+    if (!InputResult.errorFlag) {
         CurrentMode = mode;
         if (!ResultTexts[mode].empty()) {
             CopyToClipboard(ClipboardForm(Startup.Language, mode, ResultTexts[mode]));
@@ -64,11 +64,11 @@ void MainWindow::ModeButtonPressed(int mode) {
     WinSetFocus(HWND_DESKTOP, InputLine);
     if (InputText.empty()) return;
     const int top = LayoutMetrics.FirstVisibleButton;
-    ShortString message = Startup.Language.MessageCatalogue[InputResult.ErrorIndex];
+    ShortString message = Startup.Language.messageCatalogue[InputResult.errorIndex];
     message.append(InputResult.OperationName());
     ResultTexts[top] = message;
     InvalidateRow(top);
-    auto cursor = static_cast<USHORT>(InputResult.ErrorPosition + 1);
+    auto cursor = static_cast<USHORT>(InputResult.errorPosition + 1);
     WinPostMsg(InputLine, EM_SETSEL, MPFROM2SHORT(cursor, cursor), MPVOID);
 }
 
@@ -112,7 +112,7 @@ bool MainWindow::HandleKey(MPARAM mp1, MPARAM mp2) {
     if ((fs & KC_ALT) && !(fs & KC_VIRTUALKEY)) {
         if ((ch >> 8) != 0) return false;
         const char letter =
-            UpCaseChar(Startup.Language.National.UpperCase, static_cast<char>(ch & 0xFF));
+            UpCaseChar(Startup.Language.national.upperCase, static_cast<char>(ch & 0xFF));
         for (const ModeButtonRow& row : ModeButtonTable) {
             if (letter == row.mnemonic) {
                 WinSendMsg(ModeButtons[row.mode], BM_CLICK, MPFROMLONG(TRUE), MPVOID);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/case_map.h"
 #include "platform/os/codepage_tables.h"
 
 namespace {
@@ -113,7 +114,7 @@ ULONG CodePageForLocale(std::string_view locale) {
     if (language.size() != 2) return CP850;
     char l[2] = {language[0], language[1]};
     for (char& c : l)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        c = Engine::AsciiLowCase(c);
     static constexpr const char* Cyrillic[] = {"ru", "uk", "be", "bg"};
     for (const char* code : Cyrillic)
         if (l[0] == code[0] && l[1] == code[1]) return CP866;

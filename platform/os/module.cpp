@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/case_map.h"
 #include "platform/os/process.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::vector<std::string> Candidates(std::string_view name) {
     if (base.size() > 4) {
         std::string ext = base.substr(base.size() - 4);
         for (char& c : ext)
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            c = Engine::AsciiLowCase(c);
         if (ext == ".dll") base.resize(base.size() - 4);
     }
     std::vector<std::string> files;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "engine/case_map.h"
+
 extern char** environ;
 
 bool QueryExecutablePath(std::string& path) {
@@ -29,14 +31,13 @@ APIRET DosScanEnv(PCSZ pszName, PCSZ* ppszValue) {
     if (!pszName || !ppszValue) return ERROR_INVALID_PARAMETER;
     *ppszValue = nullptr;
     std::string_view name(pszName);
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     for (char** entry = environ; entry && *entry; ++entry) {
         std::string_view e(*entry);
         std::size_t eq = e.find('=');
         if (eq != name.size()) continue;
         bool same = true;
         for (std::size_t i = 0; i < eq && same; ++i)
-            same = lower(e[i]) == lower(name[i]);
+            same = Engine::AsciiLowCase(e[i]) == Engine::AsciiLowCase(name[i]);
         if (same) {
             *ppszValue = *entry + eq + 1;
             return NO_ERROR;

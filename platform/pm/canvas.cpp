@@ -4,6 +4,7 @@
 #include "platform/pm/canvas.h"
 #include "platform/pm/layer.h"
 
+#include "engine/case_map.h"
 #include "platform/os/codepage.h"
 
 #include <QApplication>
@@ -103,15 +104,13 @@ bool TranslateKey(int qtKey, Qt::KeyboardModifiers modifiers, const QString& tex
     int ch = -1;
     if ((modifiers & (Qt::ControlModifier | Qt::AltModifier)) && qtKey >= 0x20 && qtKey < 0x7F) {
         ch = qtKey;
-        if (qtKey >= 'A' && qtKey <= 'Z' && !(modifiers & Qt::ShiftModifier))
-            ch = qtKey - 'A' + 'a';
+        if (!(modifiers & Qt::ShiftModifier)) ch = Engine::AsciiLowCaseCode(qtKey);
     } else if (!text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F) {
         int byte = UnicodeToCodePage(static_cast<char32_t>(text.at(0).unicode()));
         ch = byte >= 0 ? byte : '?';
     } else if (qtKey >= 0x20 && qtKey < 0x7F) {
         ch = qtKey; // a release whose text the host left out
-        if (qtKey >= 'A' && qtKey <= 'Z' && !(modifiers & Qt::ShiftModifier))
-            ch = qtKey - 'A' + 'a';
+        if (!(modifiers & Qt::ShiftModifier)) ch = Engine::AsciiLowCaseCode(qtKey);
     }
     if (ch < 0) return false;
     out.ch = static_cast<USHORT>(ch);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pm/help_library.h"
 
+#include "engine/case_map.h"
 #include "platform/os/codepage.h"
 #include "platform/os/textfile.h"
 #include "platform/os/trim.h"
@@ -83,7 +84,7 @@ std::string HelpAnchor(std::string_view title) {
     for (char ch : title) {
         unsigned char c = static_cast<unsigned char>(ch);
         if (c >= 'A' && c <= 'Z')
-            anchor += static_cast<char>(c - 'A' + 'a');
+            anchor += Engine::AsciiLowCase(ch);
         else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
                  c >= 0x80)
             anchor += ch;

@@ -5,6 +5,7 @@
 // sees the key's Latin letter instead, as desktop programs do. A Latin layout
 // types the Latin letter itself, so nothing changes there.
 
+#include "engine/case_map.h"
 #include "platform/os/codepage.h"
 #include "platform/pm/canvas.h"
 #include "platform/pm/layer.h"
@@ -68,8 +69,7 @@ char LatinCharOfKey(quint32 keycode) {
     // Layouts in order, each with its plain and shifted symbol; Latin keysyms are ASCII.
     for (int i = 0; i < n; ++i)
         if (IsLatinLetterOrDigit(syms[i]))
-            return static_cast<char>(syms[i] >= 'A' && syms[i] <= 'Z' ? syms[i] - 'A' + 'a'
-                                                                      : syms[i]);
+            return static_cast<char>(Engine::AsciiLowCaseCode(syms[i]));
     return 0;
 }
 

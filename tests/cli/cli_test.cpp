@@ -128,6 +128,15 @@ TEST_F(CliTest, TsvAnswersAsTheGoldenCasesSay) {
     }
 }
 
+// The faults, fed on standard input as a script feeds them.
+TEST_F(CliTest, ErrorsAnswerAsTheGoldenCasesSay) {
+    const fs::path cases = fs::path(NUMORA_SOURCE_DIR) / "tests/cli/cases";
+    Outcome o = Run({}, ReadAll(cases / "errors.in"));
+    EXPECT_EQ(o.out, ReadAll(cases / "errors.out"));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "");
+}
+
 // All expressions at once: the answers in rows, a blank line between two.
 TEST_F(CliTest, RowsAnswerAsTheGoldenCasesSay) {
     const std::vector<std::string> inputs = CaseLines("rows.in");

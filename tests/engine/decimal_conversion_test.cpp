@@ -42,9 +42,9 @@ void SetExtended(mpq_t q, Extended x) {
     const Engine::ExtendedBits b = Engine::BitsOf(x);
     mpz_t m;
     mpz_init(m);
-    mpz_set_ui(m, static_cast<unsigned long>(b.Significand >> 32));
+    mpz_set_ui(m, static_cast<unsigned long>(b.significand >> 32));
     mpz_mul_2exp(m, m, 32);
-    mpz_add_ui(m, m, static_cast<unsigned long>(b.Significand & 0xFFFFFFFFu));
+    mpz_add_ui(m, m, static_cast<unsigned long>(b.significand & 0xFFFFFFFFu));
     const int field = b.BiasedExponent();
     const long e = (field == 0 ? 1 : field) - Engine::ExponentBias - 63;
     mpq_set_z(q, m);
@@ -82,7 +82,7 @@ std::string CheckNearest(const std::string& digits, long scale, bool ok, Extende
             mpq_abs(d1, d1);
             const int c = mpq_cmp(d0, d1);
             if (c > 0) problem = "a neighbour is nearer";
-            if (c == 0 && (Engine::BitsOf(v).Significand & 1) != 0) problem = "a tie went to odd";
+            if (c == 0 && (Engine::BitsOf(v).significand & 1) != 0) problem = "a tie went to odd";
         }
     }
     mpq_clears(exact, a, d0, d1, nullptr);

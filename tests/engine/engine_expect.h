@@ -21,15 +21,15 @@ inline std::string Show(Extended v) {
 }
 
 inline std::string ErrorText(const EvaluateResult& r) {
-    return "error " + std::to_string(r.ErrorIndex) + " at " + std::to_string(r.ErrorPosition) +
+    return "error " + std::to_string(r.errorIndex) + " at " + std::to_string(r.errorPosition) +
            " '" + std::string(r.OperationName().view()) + "'";
 }
 
 // Evaluates text that must succeed; a failure is reported with its error fields.
 inline testing::AssertionResult Evaluates(std::string_view text, Extended* value) {
     const EvaluateResult r = Evaluate(text);
-    *value = r.Value;
-    if (r.ErrorFlag) return testing::AssertionFailure() << "'" << text << "': " << ErrorText(r);
+    *value = r.value;
+    if (r.errorFlag) return testing::AssertionFailure() << "'" << text << "': " << ErrorText(r);
     return testing::AssertionSuccess();
 }
 
@@ -46,20 +46,20 @@ inline testing::AssertionResult ValueIs(std::string_view text, Extended want, Ex
 }
 
 struct ErrorCase {
-    std::string_view Text;
-    int Index;
-    int Position;
-    std::string_view Name; // OperationName()
+    std::string_view text;
+    int index;
+    int position;
+    std::string_view name; // OperationName()
 };
 
 inline void ExpectError(const ErrorCase& c) {
-    SCOPED_TRACE(c.Text);
-    const EvaluateResult r = Evaluate(c.Text);
-    EXPECT_TRUE(r.ErrorFlag);
-    EXPECT_EQ(r.Value, 0);
-    EXPECT_EQ(r.ErrorIndex, c.Index);
-    EXPECT_EQ(r.ErrorPosition, c.Position);
-    EXPECT_EQ(r.OperationName().view(), c.Name);
+    SCOPED_TRACE(c.text);
+    const EvaluateResult r = Evaluate(c.text);
+    EXPECT_TRUE(r.errorFlag);
+    EXPECT_EQ(r.value, 0);
+    EXPECT_EQ(r.errorIndex, c.index);
+    EXPECT_EQ(r.errorPosition, c.position);
+    EXPECT_EQ(r.OperationName().view(), c.name);
 }
 
 } // namespace EngineTest

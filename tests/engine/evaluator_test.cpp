@@ -17,8 +17,8 @@ namespace {
 using namespace EngineTest;
 
 struct ValueCase {
-    std::string_view Text;
-    Extended Want;
+    std::string_view text;
+    Extended want;
 };
 
 TEST(Evaluator, Values) {
@@ -89,7 +89,7 @@ TEST(Evaluator, Values) {
         {"-PI", -Engine::Pi},
     };
     for (const ValueCase& c : cases)
-        EXPECT_TRUE(ValueIs(c.Text, c.Want));
+        EXPECT_TRUE(ValueIs(c.text, c.want));
 }
 
 TEST(Evaluator, RootArgumentsInBracketsOrInARow) {
@@ -114,13 +114,13 @@ TEST(Evaluator, EachResultStandsAlone) {
     const EvaluateResult product = Evaluate("6*7");
     const EvaluateResult quotient = Evaluate("1/0");
     const EvaluateResult sum = Evaluate("1+1");
-    EXPECT_FALSE(product.ErrorFlag);
-    EXPECT_EQ(product.Value, 42);
-    EXPECT_TRUE(quotient.ErrorFlag);
-    EXPECT_EQ(quotient.Value, 0);
+    EXPECT_FALSE(product.errorFlag);
+    EXPECT_EQ(product.value, 42);
+    EXPECT_TRUE(quotient.errorFlag);
+    EXPECT_EQ(quotient.value, 0);
     EXPECT_EQ(quotient.OperationName().view(), " /");
-    EXPECT_FALSE(sum.ErrorFlag);
-    EXPECT_EQ(sum.Value, 2);
+    EXPECT_FALSE(sum.errorFlag);
+    EXPECT_EQ(sum.value, 2);
     EXPECT_EQ(sum.OperationName().view(), "");
 }
 
@@ -261,12 +261,12 @@ TEST(Evaluator, RandomTextsFailCleanly) {
             }
         }
         const EvaluateResult r = Evaluate(text);
-        if (!r.ErrorFlag) continue;
-        ASSERT_EQ(r.Value, 0) << text;
-        ASSERT_LE(r.ErrorIndex, MsgError) << text;
-        ASSERT_GE(r.ErrorPosition, 0) << text;
-        ASSERT_LE(r.ErrorPosition, static_cast<int>(text.size()) + 1) << text;
-        ++failures[r.ErrorIndex];
+        if (!r.errorFlag) continue;
+        ASSERT_EQ(r.value, 0) << text;
+        ASSERT_LE(r.errorIndex, MsgError) << text;
+        ASSERT_GE(r.errorPosition, 0) << text;
+        ASSERT_LE(r.errorPosition, static_cast<int>(text.size()) + 1) << text;
+        ++failures[r.errorIndex];
     }
     for (int key = MissingLeftBracket; key <= MsgError; ++key)
         EXPECT_GT(failures[key], 0) << "no text failed with key " << key;
@@ -281,10 +281,10 @@ namespace {
 // the one the text has alone.
 TEST(Evaluator, ThreadsEvaluateSideBySide) {
     Engine::Locale translated;
-    translated.LocalMultiplierLetters = " z  c  m  u  n  p  f  dk K  Me Gi Te Pe";
+    translated.localMultiplierLetters = " z  c  m  u  n  p  f  dk K  Me Gi Te Pe";
     struct Job {
-        std::string_view Text;
-        const Engine::Locale* National;
+        std::string_view text;
+        const Engine::Locale* national;
     };
     const Job jobs[] = {
         {"2+3*4", &Engine::AsciiLocale},          {"1/0", &Engine::AsciiLocale},
@@ -294,17 +294,17 @@ TEST(Evaluator, ThreadsEvaluateSideBySide) {
     };
     std::vector<EvaluateResult> alone;
     for (const Job& j : jobs)
-        alone.push_back(Evaluate(j.Text, *j.National));
+        alone.push_back(Evaluate(j.text, *j.national));
 
     constexpr int Rounds = 20000;
     auto worker = [&](std::size_t first, std::atomic<int>* mismatches) {
         for (int round = 0; round < Rounds; ++round) {
             const std::size_t k = (first + static_cast<std::size_t>(round)) % std::size(jobs);
-            const EvaluateResult r = Evaluate(jobs[k].Text, *jobs[k].National);
+            const EvaluateResult r = Evaluate(jobs[k].text, *jobs[k].national);
             const EvaluateResult& want = alone[k];
-            if (r.ErrorFlag != want.ErrorFlag || r.ErrorIndex != want.ErrorIndex ||
-                r.ErrorPosition != want.ErrorPosition ||
-                r.CurrentOperation != want.CurrentOperation || !(r.Value == want.Value))
+            if (r.errorFlag != want.errorFlag || r.errorIndex != want.errorIndex ||
+                r.errorPosition != want.errorPosition ||
+                r.currentOperation != want.currentOperation || !(r.value == want.value))
                 ++*mismatches;
         }
     };
@@ -316,10 +316,10 @@ TEST(Evaluator, ThreadsEvaluateSideBySide) {
         t.join();
     EXPECT_EQ(mismatches.load(), 0);
     // The jobs cover both outcomes, and the locale matters to one of them.
-    EXPECT_FALSE(alone[3].ErrorFlag);
-    EXPECT_TRUE(alone[4].ErrorFlag);
-    EXPECT_EQ(alone[4].ErrorIndex, WrongText);
-    EXPECT_TRUE(alone[1].ErrorFlag);
+    EXPECT_FALSE(alone[3].errorFlag);
+    EXPECT_TRUE(alone[4].errorFlag);
+    EXPECT_EQ(alone[4].errorIndex, WrongText);
+    EXPECT_TRUE(alone[1].errorFlag);
 }
 
 } // namespace

@@ -17,9 +17,9 @@ using Engine::HalfPi;
 using Engine::Pi;
 
 struct FunctionCase {
-    std::string_view Text;
-    Extended Want; // exact, or the correctly rounded value the compiler folds
-    Extended Ulps; // 0: exact; the C library's functions may be two units off
+    std::string_view text;
+    Extended want; // exact, or the correctly rounded value the compiler folds
+    Extended ulps; // 0: exact; the C library's functions may be two units off
 };
 
 // Each row of the table at least once, against an independent value.
@@ -80,11 +80,11 @@ TEST(Functions, EveryRow) {
     };
     std::set<std::string> names;
     for (const FunctionCase& c : cases) {
-        EXPECT_TRUE(ValueIs(c.Text, c.Want, c.Ulps));
-        names.insert(std::string(c.Text.substr(0, c.Text.find('('))));
+        EXPECT_TRUE(ValueIs(c.text, c.want, c.ulps));
+        names.insert(std::string(c.text.substr(0, c.text.find('('))));
     }
     for (const Engine::FunctionRow& row : Engine::FunctionTable)
-        EXPECT_TRUE(names.count(std::string(row.Name))) << row.Name << " is not tried";
+        EXPECT_TRUE(names.count(std::string(row.name))) << row.name << " is not tried";
 }
 
 TEST(Functions, PiIsTheNearestExtendedValue) {
@@ -135,7 +135,7 @@ TEST(Functions, EdgeValues) {
         {"2*PI", 2 * Pi, 0},
     };
     for (const FunctionCase& c : cases)
-        EXPECT_TRUE(ValueIs(c.Text, c.Want, c.Ulps));
+        EXPECT_TRUE(ValueIs(c.text, c.want, c.ulps));
 }
 
 TEST(Functions, Failures) {

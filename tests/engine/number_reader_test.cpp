@@ -72,8 +72,8 @@ TEST(ReadNumber, SuffixOverflowIsAnArithmeticFailure) {
 TEST(ReadNumber, TranslatedSuffixesAreTheFallback) {
     // Hypothetical translation: "z" for 10^-1 and "m" (already built in) for 10^-3.
     Engine::Locale translated;
-    translated.LocalMultiplierLetters = " z  c  m  u  n  p  f  dk K  Me Gi Te Pe";
-    ASSERT_EQ(translated.LocalMultiplierLetters.size(), 39u);
+    translated.localMultiplierLetters = " z  c  m  u  n  p  f  dk K  Me Gi Te Pe";
+    ASSERT_EQ(translated.localMultiplierLetters.size(), 39u);
     Extended v = 0;
     EXPECT_TRUE(Read("2z", v, translated));
     EXPECT_EQ(v, 2 * 1e-1L);

@@ -14,18 +14,18 @@ namespace {
 using namespace Engine;
 
 struct Tok {
-    int Code;
-    std::string Text; // TokenText, for code 0 only
+    int code;
+    std::string text; // tokenText, for code 0 only
 
     bool operator==(const Tok&) const = default;
 };
 
 void PrintTo(const Tok& t, std::ostream* os) {
-    *os << t.Code;
-    if (t.Code == TokNumber) *os << " '" << t.Text << "'";
+    *os << t.code;
+    if (t.code == TokNumber) *os << " '" << t.text << "'";
 }
 
-// All tokens up to and without the end mark, and the ScanPos left after each.
+// All tokens up to and without the end mark, and the scanPos left after each.
 std::vector<Tok> Tokens(std::string_view text, std::vector<int>* positions = nullptr,
                         const Locale& locale = AsciiLocale) {
     std::vector<Tok> out;
@@ -33,15 +33,15 @@ std::vector<Tok> Tokens(std::string_view text, std::vector<int>* positions = nul
     StartScan(s, text);
     for (;;) {
         Scan(s);
-        if (positions) positions->push_back(s.ScanPos);
-        if (s.Token == TokEnd) return out;
-        out.push_back({s.Token, s.Token == TokNumber ? std::string(s.TokenText) : ""});
+        if (positions) positions->push_back(s.scanPos);
+        if (s.token == TokEnd) return out;
+        out.push_back({s.token, s.token == TokNumber ? std::string(s.tokenText) : ""});
     }
 }
 
 struct ScanCase {
-    std::string_view Text;
-    std::vector<Tok> Want;
+    std::string_view text;
+    std::vector<Tok> want;
 };
 
 TEST(Scanner, CutsTokens) {
@@ -100,8 +100,8 @@ TEST(Scanner, CutsTokens) {
         {"IF", {{81, ""}}},
     };
     for (const ScanCase& c : cases) {
-        SCOPED_TRACE(c.Text);
-        EXPECT_EQ(Tokens(c.Text), c.Want);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Tokens(c.text), c.want);
     }
 }
 
@@ -115,7 +115,7 @@ TEST(Scanner, LeavesScanPosAfterEachToken) {
 TEST(Scanner, FindsEveryFunctionName) {
     for (int row = 0; row < FunctionCount; ++row) {
         std::string lower;
-        for (char c : FunctionTable[row].Name)
+        for (char c : FunctionTable[row].name)
             lower += static_cast<char>(c - 'A' + 'a');
         SCOPED_TRACE(lower);
         EXPECT_EQ(Tokens(lower), (std::vector<Tok>{{TokFirstFunction + row, ""}}));
@@ -134,9 +134,9 @@ TEST(Scanner, ControlCharactersAreOrdinary) {
 TEST(Scanner, WordsUseTheNationalUpperCase) {
     Locale national;
     for (int c = 0; c < 256; ++c)
-        national.UpperCase[c] = static_cast<unsigned char>(c);
-    national.UpperCase[static_cast<unsigned char>('s')] = 'S';
-    national.UpperCase[0x84] = 0x8E; // a lower-case letter of the code page
+        national.upperCase[c] = static_cast<unsigned char>(c);
+    national.upperCase[static_cast<unsigned char>('s')] = 'S';
+    national.upperCase[0x84] = 0x8E; // a lower-case letter of the code page
     // "sin" is not SIN under this map; a digit-led token keeps its case.
     EXPECT_EQ(Tokens("s\x84 sin 1\x84", nullptr, national),
               (std::vector<Tok>{{0, "S\x8E"}, {0, "Sin"}, {0, "1\x84"}}));

@@ -37,7 +37,7 @@ TEST(InputLine, EveryByteValuePastedAnywhere) {
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
     EXPECT_EQ(CheckExpression(all), "");
-    EXPECT_TRUE(Evaluate(all).ErrorFlag);
+    EXPECT_TRUE(Evaluate(all).errorFlag);
     EXPECT_EQ(CheckExpression(all.substr(1, 254)), "");
 }
 
@@ -46,13 +46,13 @@ TEST(InputLine, TheLongestTexts) {
     std::string sum = Repeat("1", 127, "+");
     ASSERT_EQ(sum.size(), 253u);
     EXPECT_EQ(CheckExpression(sum + " "), "");
-    EXPECT_EQ(Evaluate(sum + " ").Value, 127);
+    EXPECT_EQ(Evaluate(sum + " ").value, 127);
     std::string digits(254, '9');
     EXPECT_EQ(CheckExpression(digits), "");
-    EXPECT_FALSE(Evaluate(digits).ErrorFlag);
+    EXPECT_FALSE(Evaluate(digits).errorFlag);
     std::string fraction = "0." + std::string(251, '0') + "1";
     EXPECT_EQ(CheckExpression(fraction), "");
-    EXPECT_EQ(Evaluate(fraction).Value, 1e-252L);
+    EXPECT_EQ(Evaluate(fraction).value, 1e-252L);
     // Longer than the window ever passes: refused, never overrun.
     for (std::size_t n : {255u, 256u, 300u, 100000u}) {
         std::string text = Repeat("1", (n + 1) / 2, "+").substr(0, n);
@@ -63,12 +63,12 @@ TEST(InputLine, TheLongestTexts) {
 TEST(InputLine, TheDeepestNestingThatFits) {
     // The operator stack holds 20 entries with the base entry: 19 brackets fit.
     const EvaluateResult nested = Evaluate(std::string(19, '(') + "1" + std::string(19, ')'));
-    EXPECT_FALSE(nested.ErrorFlag);
-    EXPECT_EQ(nested.Value, 1);
+    EXPECT_FALSE(nested.errorFlag);
+    EXPECT_EQ(nested.value, 1);
     for (std::size_t depth : {20u, 21u, 126u}) {
         std::string text = std::string(depth, '(') + "1" + std::string(depth, ')');
         EXPECT_EQ(CheckExpression(text), "");
-        EXPECT_TRUE(Evaluate(text).ErrorFlag) << depth;
+        EXPECT_TRUE(Evaluate(text).errorFlag) << depth;
     }
     // Prefix operators and functions stack entries too; the values stack
     // grows with rising priorities.
@@ -80,7 +80,7 @@ TEST(InputLine, TheDeepestNestingThatFits) {
         EXPECT_EQ(CheckExpression(text), "");
     }
     std::string minus(19, '-');
-    EXPECT_EQ(Evaluate(minus + "1").Value, -1);
+    EXPECT_EQ(Evaluate(minus + "1").value, -1);
 }
 
 struct SlowCase {
@@ -117,23 +117,23 @@ TEST(InputLine, TheSlowestPathsGiveTheirAnswers) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(CheckExpression(c.text), "");
         const EvaluateResult r = Evaluate(c.text);
-        ASSERT_EQ(r.ErrorFlag, c.fails);
+        ASSERT_EQ(r.errorFlag, c.fails);
         if (c.fails) {
-            EXPECT_EQ(r.ErrorIndex, c.index);
-            EXPECT_EQ(r.ErrorPosition, c.position);
+            EXPECT_EQ(r.errorIndex, c.index);
+            EXPECT_EQ(r.errorPosition, c.position);
             EXPECT_EQ(r.OperationName().view(), c.name);
         } else if (c.exact) {
-            EXPECT_EQ(r.Value, c.value);
+            EXPECT_EQ(r.value, c.value);
         }
     }
     // 'FACT 1754' as often as the line holds, both ways round.
     std::string chain = Repeat("FACT 1754", 12, "/");
     EXPECT_EQ(CheckExpression(chain), "");
-    EXPECT_FALSE(Evaluate(chain).ErrorFlag);
+    EXPECT_FALSE(Evaluate(chain).errorFlag);
     std::string alternating = "FACT 1754" + Repeat("/FACT 1754*FACT 1754", 12);
     ASSERT_LE(alternating.size(), 254u);
     EXPECT_EQ(CheckExpression(alternating), "");
-    EXPECT_FALSE(Evaluate(alternating).ErrorFlag);
+    EXPECT_FALSE(Evaluate(alternating).errorFlag);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,45 +23,26 @@
 #include "platform/prf/prf_testing.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_tree.h"
+#include "ui/stored_settings.h"
 
 namespace {
 
 using numora::test::RunInChild;
 
 constexpr const char* App = "Abax";
-constexpr const char* DefaultFont = "12.System VIO";
 
-// What the window takes from a profile, read the way it reads it: the font
-// with its default, the hidden rows only from exactly 1 byte, the placement
-// only from exactly 16 bytes.
-struct WindowSettings {
-    std::string font;
-    bool buttons = false;
-    unsigned char hidden = 0;
-    bool placement = false;
-    unsigned char pos[16] = {};
-};
+// The placement of GoodProfile, and the one every save below writes.
+constexpr WindowPlacementState GoodPlacement{60, 100, 400, 200};
+constexpr WindowPlacementState SavedPlacement{1, 2, 3, 4};
 
-WindowSettings ReadLikeTheWindow(HINI hini) {
-    WindowSettings s;
-    char font[255];
-    std::memset(font, 0x55, sizeof font);
-    PrfQueryProfileString(hini, App, "WinFont", DefaultFont, font, sizeof font);
-    EXPECT_NE(std::memchr(font, '\0', sizeof font), nullptr) << "the font text is not terminated";
-    s.font = font;
-    ULONG size = 1;
-    s.buttons = PrfQueryProfileData(hini, App, "Buttons", &s.hidden, &size) && size == 1;
-    size = sizeof s.pos;
-    s.placement = PrfQueryProfileData(hini, App, "WinPos", s.pos, &size) && size == sizeof s.pos;
-    return s;
+bool Same(const std::optional<WindowPlacementState>& a, const WindowPlacementState& b) {
+    return a && a->FrameX == b.FrameX && a->FrameY == b.FrameY && a->FrameWidth == b.FrameWidth &&
+           a->FrameHeight == b.FrameHeight;
 }
 
-// What the window writes when it closes.
+// What the window writes when it closes (its own save, ui/stored_settings.h).
 bool SaveLikeTheWindow(HINI hini, const char* font, unsigned char hidden) {
-    unsigned char pos[16] = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0};
-    bool ok = PrfWriteProfileData(hini, App, "WinPos", pos, sizeof pos);
-    ok = PrfWriteProfileString(hini, App, "WinFont", font) && ok;
-    return PrfWriteProfileData(hini, App, "Buttons", &hidden, 1) && ok;
+    return SaveStoredSettings(hini, {font, hidden, SavedPlacement});
 }
 
 // A profile that cannot be read or replaced: the window gets the defaults and
@@ -68,9 +50,10 @@ bool SaveLikeTheWindow(HINI hini, const char* font, unsigned char hidden) {
 void ExpectDefaultsAndNoSave(const fs::path& path) {
     HINI hini = PrfOpenProfile(nullptr, path.c_str());
     ASSERT_NE(hini, nullptr);
-    WindowSettings s = ReadLikeTheWindow(hini);
+    StoredSettings s = ReadStoredSettings(hini);
     EXPECT_EQ(s.font, DefaultFont);
-    EXPECT_FALSE(s.buttons || s.placement);
+    EXPECT_EQ(s.hiddenRows, 0);
+    EXPECT_FALSE(s.placement);
     EXPECT_FALSE(SaveLikeTheWindow(hini, "9.Courier", 2));
     PrfCloseProfile(hini);
 }
@@ -96,13 +79,11 @@ class ProfileFaults : public ::testing::Test {
 TEST_F(ProfileFaults, GoodProfileGivesAllThree) {
     tree.Write("numora.ini", GoodProfile);
     HINI hini = PrfOpenProfile(nullptr, ini.c_str());
-    WindowSettings s = ReadLikeTheWindow(hini);
+    StoredSettings s = ReadStoredSettings(hini);
     PrfCloseProfile(hini);
     EXPECT_EQ(s.font, "10.Helv");
-    EXPECT_TRUE(s.buttons);
-    EXPECT_EQ(s.hidden, 4);
-    EXPECT_TRUE(s.placement);
-    EXPECT_EQ(s.pos[0], 0xc8);
+    EXPECT_EQ(s.hiddenRows, 4);
+    EXPECT_TRUE(Same(s.placement, GoodPlacement));
 }
 
 // Every prefix of a good profile: each setting is either read whole or left at
@@ -112,22 +93,19 @@ TEST_F(ProfileFaults, TruncatedProfilesNeverGiveHalfASetting) {
         SCOPED_TRACE("first " + std::to_string(n) + " bytes");
         tree.Write("numora.ini", GoodProfile.substr(0, n));
         HINI hini = PrfOpenProfile(nullptr, ini.c_str());
-        WindowSettings s = ReadLikeTheWindow(hini);
+        StoredSettings s = ReadStoredSettings(hini);
         EXPECT_TRUE(s.font == DefaultFont || s.font == "10.Helv") << s.font;
-        if (s.buttons) {
-            EXPECT_EQ(s.hidden, 4);
-        }
-        if (s.placement) {
-            EXPECT_EQ(s.pos[15], 0);
-        }
+        EXPECT_TRUE(s.hiddenRows == 0 || s.hiddenRows == 4) << int(s.hiddenRows);
+        EXPECT_TRUE(!s.placement || Same(s.placement, GoodPlacement));
         EXPECT_TRUE(SaveLikeTheWindow(hini, "9.Courier", 2));
         PrfCloseProfile(hini);
 
         hini = PrfOpenProfile(nullptr, ini.c_str());
-        s = ReadLikeTheWindow(hini);
+        s = ReadStoredSettings(hini);
         PrfCloseProfile(hini);
         EXPECT_EQ(s.font, "9.Courier");
-        EXPECT_TRUE(s.buttons && s.placement);
+        EXPECT_EQ(s.hiddenRows, 2);
+        EXPECT_TRUE(Same(s.placement, SavedPlacement));
     }
 }
 
@@ -158,18 +136,18 @@ TEST_F(ProfileFaults, GarbageHugeAndWrongSizedProfilesGiveDefaults) {
         tree.Write("numora.ini", c.bytes);
         HINI hini = PrfOpenProfile(nullptr, ini.c_str());
         ASSERT_NE(hini, nullptr);
-        WindowSettings s = ReadLikeTheWindow(hini);
+        StoredSettings s = ReadStoredSettings(hini);
         if (c.fontDefault) {
             EXPECT_EQ(s.font, DefaultFont);
         }
         EXPECT_LT(s.font.size(), 255u);
-        EXPECT_FALSE(s.buttons);
+        EXPECT_EQ(s.hiddenRows, 0);
         EXPECT_FALSE(s.placement);
         // A damaged file is replaced by the next save.
         EXPECT_TRUE(SaveLikeTheWindow(hini, "9.Courier", 2));
         PrfCloseProfile(hini);
         hini = PrfOpenProfile(nullptr, ini.c_str());
-        EXPECT_EQ(ReadLikeTheWindow(hini).font, "9.Courier");
+        EXPECT_EQ(ReadStoredSettings(hini).font, "9.Courier");
         PrfCloseProfile(hini);
     }
 }
@@ -214,10 +192,10 @@ TEST_F(ProfileFaults, UnwritableFoldersFailQuietly) {
         SCOPED_TRACE(path.string());
         HINI hini = PrfOpenProfile(nullptr, path.c_str());
         ASSERT_NE(hini, nullptr);
-        EXPECT_EQ(ReadLikeTheWindow(hini).font, DefaultFont);
+        EXPECT_EQ(ReadStoredSettings(hini).font, DefaultFont);
         EXPECT_FALSE(SaveLikeTheWindow(hini, "9.Courier", 2));
         // The failed save claims nothing in memory either.
-        EXPECT_EQ(ReadLikeTheWindow(hini).font, DefaultFont);
+        EXPECT_EQ(ReadStoredSettings(hini).font, DefaultFont);
         PrfCloseProfile(hini);
     }
     EXPECT_EQ(ReadBytes(tree / "file"), "not a folder");
@@ -264,13 +242,14 @@ TEST_F(ProfileFaults, CrashBeforeTheRenameKeepsTheOldProfile) {
     // Opening the profile removes what the dead process left.
     HINI hini = PrfOpenProfile(nullptr, ini.c_str());
     EXPECT_TRUE(Leftovers().empty()) << Leftovers().front();
-    WindowSettings s = ReadLikeTheWindow(hini);
+    StoredSettings s = ReadStoredSettings(hini);
     EXPECT_EQ(s.font, "10.Helv");
-    EXPECT_TRUE(s.buttons && s.placement);
+    EXPECT_EQ(s.hiddenRows, 4);
+    EXPECT_TRUE(Same(s.placement, GoodPlacement));
     EXPECT_TRUE(SaveLikeTheWindow(hini, "9.Courier", 2));
     PrfCloseProfile(hini);
     hini = PrfOpenProfile(nullptr, ini.c_str());
-    EXPECT_EQ(ReadLikeTheWindow(hini).font, "9.Courier");
+    EXPECT_EQ(ReadStoredSettings(hini).font, "9.Courier");
     PrfCloseProfile(hini);
 }
 
@@ -290,7 +269,7 @@ TEST_F(ProfileFaults, ProfilesPastTheCapAreNeitherReadNorReplaced) {
     atCap.resize(1024 * 1024, '\n');
     tree.Write("numora.ini", atCap);
     HINI hini = PrfOpenProfile(nullptr, ini.c_str());
-    EXPECT_EQ(ReadLikeTheWindow(hini).font, "10.Helv");
+    EXPECT_EQ(ReadStoredSettings(hini).font, "10.Helv");
     EXPECT_TRUE(SaveLikeTheWindow(hini, "9.Courier", 2));
     PrfCloseProfile(hini);
 }
@@ -346,7 +325,7 @@ TEST_F(ProfileFaults, OnlyTemporaryFilesOfDeadSavesAreRemoved) {
     close(locked);
 
     HINI hini = PrfOpenProfile(nullptr, ini.c_str());
-    EXPECT_EQ(ReadLikeTheWindow(hini).font, "10.Helv");
+    EXPECT_EQ(ReadStoredSettings(hini).font, "10.Helv");
     PrfCloseProfile(hini);
     kill(sleeper, SIGKILL);
     kill(holder, SIGKILL);

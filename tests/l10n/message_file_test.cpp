@@ -75,7 +75,7 @@ TEST_F(MessageFile, LineForms) {
 TEST_F(MessageFile, BadLinesAreReportedWithTheirNumber) {
     Load("// first\n\nTitle = T\nColour = red\n");
     EXPECT_EQ(reports, std::vector<std::string>{"Error in Language file, line 4"});
-    EXPECT_TRUE(language.ReportFileErrors);
+    EXPECT_TRUE(language.reportFileErrors);
     EXPECT_EQ(Text(MessageKey::Title), "T");
 
     Load("// first\n\nTitle = T\nColour = red\n", "/v");
@@ -83,7 +83,7 @@ TEST_F(MessageFile, BadLinesAreReportedWithTheirNumber) {
     for (const char* quiet : {"", "-v", "/verbose", "V"}) {
         Load("Colour = red\n", quiet);
         EXPECT_TRUE(reports.empty()) << quiet;
-        EXPECT_FALSE(language.ReportFileErrors);
+        EXPECT_FALSE(language.reportFileErrors);
     }
     Load("Colour = red\n", nullptr);
     EXPECT_TRUE(reports.empty());
@@ -114,7 +114,7 @@ TEST_F(MessageFile, LongLinesAreCutBeforeCommentsAreSeen) {
 TEST_F(MessageFile, KeysInAnyCaseAndTheLastValueWins) {
     Load("mIsSiNgLeFtBrAcKeT = one\nmissingleftbracket = two\nMSGOVERFLOW = Too big\n");
     EXPECT_EQ(Text(MessageKey::MissingLeftBracket), "two");
-    EXPECT_EQ(language.OverflowText.view(), "Too big");
+    EXPECT_EQ(language.overflowText.view(), "Too big");
     EXPECT_TRUE(reports.empty());
 }
 
@@ -130,21 +130,21 @@ TEST_F(MessageFile, DefaultsForEmptyMissingAndCommentOnlyFiles) {
         for (int i = 0; i < MessageCount; ++i) {
             std::string expected(MessageKeys[i].defaultText);
             if (MessageKeys[i].index == MessageKey::AboutText) expected += "\rVersion 1.00 RC4";
-            EXPECT_EQ(language.MessageCatalogue[i].view(), expected) << i;
+            EXPECT_EQ(language.messageCatalogue[i].view(), expected) << i;
         }
         EXPECT_EQ(language.Text(MessageKey::ClipForm).view(), "0x* 0*b 0*o");
-        EXPECT_TRUE(language.National.LocalMultiplierLetters.empty());
-        EXPECT_EQ(language.OverflowText.view(), "MsgOverflow");
+        EXPECT_TRUE(language.national.localMultiplierLetters.empty());
+        EXPECT_EQ(language.overflowText.view(), "MsgOverflow");
         EXPECT_TRUE(reports.empty());
         // The default ClipForm gives the copies 0xFF, 011111111b and 0377o.
-        EXPECT_EQ(language.ClipPrefix[Hex].view(), "0x");
-        EXPECT_EQ(language.ClipSuffix[Hex].view(), "");
-        EXPECT_EQ(language.ClipPrefix[Bin].view(), "0");
-        EXPECT_EQ(language.ClipSuffix[Bin].view(), "b");
-        EXPECT_EQ(language.ClipPrefix[Oct].view(), "0");
-        EXPECT_EQ(language.ClipSuffix[Oct].view(), "o");
-        EXPECT_EQ(language.ClipPrefix[Dec].view(), "");
-        EXPECT_EQ(language.ClipSuffix[Dec].view(), "");
+        EXPECT_EQ(language.clipPrefix[Hex].view(), "0x");
+        EXPECT_EQ(language.clipSuffix[Hex].view(), "");
+        EXPECT_EQ(language.clipPrefix[Bin].view(), "0");
+        EXPECT_EQ(language.clipSuffix[Bin].view(), "b");
+        EXPECT_EQ(language.clipPrefix[Oct].view(), "0");
+        EXPECT_EQ(language.clipSuffix[Oct].view(), "o");
+        EXPECT_EQ(language.clipPrefix[Dec].view(), "");
+        EXPECT_EQ(language.clipSuffix[Dec].view(), "");
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(MessageFile, MultR) {
     };
     for (const Case& c : cases) {
         Load(std::string("MultR = ") + c.multR + "\n");
-        EXPECT_EQ(language.National.LocalMultiplierLetters.view(), c.letters) << c.multR;
+        EXPECT_EQ(language.national.localMultiplierLetters.view(), c.letters) << c.multR;
     }
 }
 
@@ -192,14 +192,14 @@ TEST_F(MessageFile, ClipForm) {
     };
     for (const Case& c : cases) {
         Load(std::string("ClipForm = ") + c.clipForm + "\n");
-        EXPECT_EQ(language.ClipPrefix[Hex].view(), c.hex[0]) << c.clipForm;
-        EXPECT_EQ(language.ClipSuffix[Hex].view(), c.hex[1]) << c.clipForm;
-        EXPECT_EQ(language.ClipPrefix[Bin].view(), c.bin[0]) << c.clipForm;
-        EXPECT_EQ(language.ClipSuffix[Bin].view(), c.bin[1]) << c.clipForm;
-        EXPECT_EQ(language.ClipPrefix[Oct].view(), c.oct[0]) << c.clipForm;
-        EXPECT_EQ(language.ClipSuffix[Oct].view(), c.oct[1]) << c.clipForm;
-        EXPECT_EQ(language.ClipPrefix[Dec].view(), "");
-        EXPECT_EQ(language.ClipSuffix[Dec].view(), "");
+        EXPECT_EQ(language.clipPrefix[Hex].view(), c.hex[0]) << c.clipForm;
+        EXPECT_EQ(language.clipSuffix[Hex].view(), c.hex[1]) << c.clipForm;
+        EXPECT_EQ(language.clipPrefix[Bin].view(), c.bin[0]) << c.clipForm;
+        EXPECT_EQ(language.clipSuffix[Bin].view(), c.bin[1]) << c.clipForm;
+        EXPECT_EQ(language.clipPrefix[Oct].view(), c.oct[0]) << c.clipForm;
+        EXPECT_EQ(language.clipSuffix[Oct].view(), c.oct[1]) << c.clipForm;
+        EXPECT_EQ(language.clipPrefix[Dec].view(), "");
+        EXPECT_EQ(language.clipSuffix[Dec].view(), "");
     }
 }
 

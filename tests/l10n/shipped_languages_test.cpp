@@ -86,7 +86,7 @@ TEST(ShippedLanguages, EveryFileIsCompleteCleanAndFitsItsCodePage) {
 
         const LanguageSettings language = LoadMessageFile(SourceDir(l.folder));
         EXPECT_EQ(language.Text(MessageKey::Title).view(), "Numora");
-        EXPECT_EQ(language.National.LocalMultiplierLetters.size(), 39u);
+        EXPECT_EQ(language.national.localMultiplierLetters.size(), 39u);
     }
     SetProcessCodePage(CP850);
 }
@@ -256,9 +256,9 @@ TEST(ShippedLanguages, GuideExamplesHoldUnderTheirLanguage) {
         for (const GuideExample& example : examples) {
             const Extended want = std::strtold(example.value.c_str(), nullptr);
             const EvaluateResult result =
-                Evaluate(Utf8ToCodePage(example.expression), language.National);
-            const Extended got = result.Value;
-            EXPECT_FALSE(result.ErrorFlag) << example.expression;
+                Evaluate(Utf8ToCodePage(example.expression), language.national);
+            const Extended got = result.value;
+            EXPECT_FALSE(result.errorFlag) << example.expression;
             EXPECT_LE(std::fabs(got - want), 5e-18L * std::fabs(want))
                 << example.expression << " = " << std::setprecision(20) << want;
         }
@@ -279,13 +279,13 @@ TEST(ShippedLanguages, RussianSuffixesReachTheNumberReader) {
         {"5к", 5000}, {"2М", 2000000}, {"5k", 5000}, {"3да", 30}, {"1.5Г", 1.5e9L}, {"2M", 2e6L},
     };
     for (const Case& c : cases) {
-        const EvaluateResult r = Evaluate(Utf8ToCodePage(c.input), language.National);
-        EXPECT_FALSE(r.ErrorFlag) << c.input;
-        EXPECT_EQ(r.Value, c.value) << c.input;
+        const EvaluateResult r = Evaluate(Utf8ToCodePage(c.input), language.national);
+        EXPECT_FALSE(r.errorFlag) << c.input;
+        EXPECT_EQ(r.value, c.value) << c.input;
     }
-    const EvaluateResult r = Evaluate("1/0", language.National);
-    ASSERT_TRUE(r.ErrorFlag);
-    EXPECT_EQ(CodePageToUtf8(language.MessageCatalogue[r.ErrorIndex]), "Невозможно вычислить");
+    const EvaluateResult r = Evaluate("1/0", language.national);
+    ASSERT_TRUE(r.errorFlag);
+    EXPECT_EQ(CodePageToUtf8(language.messageCatalogue[r.errorIndex]), "Невозможно вычислить");
     SetProcessCodePage(CP850);
 }
 

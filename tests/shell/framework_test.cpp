@@ -61,8 +61,8 @@ TEST(Framework, CreationBindsTheClientAtWmCreateAndThenSetsUp) {
 
     HWND frame = window->Frame();
     Events.clear();
-    app.MainWindow = std::move(window);
-    app.MainWindow.reset();
+    app.mainWindow = std::move(window);
+    app.mainWindow.reset();
     EXPECT_EQ(Events, (std::vector<std::string>{"destructor"}));
     EXPECT_FALSE(WinIsWindow(AnchorBlock(), frame));
 }
@@ -102,7 +102,7 @@ TEST(Framework, RunDispatchesUntilQuitAndNotBeyond) {
     WinPostMsg(client, WM_USER, MPFROMLONG(3), nullptr);
     app.Run();
     EXPECT_EQ(Events, (std::vector<std::string>{"WM_USER 1", "WM_USER 2"}));
-    app.MainWindow = std::move(window);
+    app.mainWindow = std::move(window);
 }
 
 TEST(Framework, CloseOfTheFrameEndsRun) {
@@ -113,7 +113,7 @@ TEST(Framework, CloseOfTheFrameEndsRun) {
     app.Run(); // returns: the client's default processing of the close posts WM_QUIT
     EXPECT_EQ(Events, (std::vector<std::string>{"WM_CLOSE"}));
     EXPECT_TRUE(WinIsWindow(AnchorBlock(), window->Frame())); // closing is the program's to do
-    app.MainWindow = std::move(window);
+    app.mainWindow = std::move(window);
 }
 
 // Sets an environment variable for one scope; null unsets it.
