@@ -5,6 +5,7 @@
 #include "app/startup.h"
 
 #include "app/font_engine.h"
+#include "app/window_arguments.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,13 +58,15 @@ NumoraApplication::~NumoraApplication() {
 }
 
 void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::string& exeName,
-                                       const char* firstArgument) {
-    StartupValues startup{exeDir,        exeName,        {},           {}, {},
-                          ScreenWidth(), ScreenHeight(), HistoryPath()};
+                                       const char* firstArgument, std::string_view expression) {
+    StartupValues startup{exeDir,         exeName,       {}, {}, {}, ScreenWidth(),
+                          ScreenHeight(), HistoryPath(), {}};
     // Unknown, both stay empty: the language lookup below then fails and says so.
     if (startup.ExeDir.empty()) (void)QueryExeDirAndName(startup.ExeDir, startup.ExeName);
-    // The language decides the code page before any text is read or shown.
-    LanguageChoice choice = ChooseLanguage(startup.ExeDir, ReadLocaleVariables());
+    // The language decides the code page before any text is read or shown;
+    // its folder is read once for every file looked up in it.
+    startup.Folders = ListLanguageFolders(startup.ExeDir);
+    LanguageChoice choice = ChooseLanguage(startup.Folders, ReadLocaleVariables());
     (void)SetProcessCodePage(choice.codePage);
     if (!choice.found) throw std::runtime_error(std::string(LanguageDirNotFound));
     startup.LanguageCode = std::move(choice.code);
@@ -71,7 +74,7 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     startup.Language = LoadMessageFile(startup.LanguageDir, firstArgument, ReportBadMessageLine);
     // The window's own texts, found the same way; English when no folder has them.
     std::string windowTextDir;
-    if (FindLanguageDir(startup.ExeDir, startup.LanguageCode, WindowTextFileName, windowTextDir))
+    if (FindLanguageDir(startup.Folders, startup.LanguageCode, WindowTextFileName, windowTextDir))
         SetLayerTexts(LoadWindowTexts(windowTextDir, startup.Language.reportFileErrors
                                                          ? ReportBadMessageLine
                                                          : MessageReport()),
@@ -84,6 +87,10 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     auto window = NewWindowObject<::MainWindow>(title.c_str(), title.c_str(), MainFrameFlags,
                                                 std::move(startup));
     window->CreateControls();
+    // Set as typed text is: the rows show its value at once.
+    if (!expression.empty())
+        WinSetWindowText(WinWindowFromID(window->Client(), IdInputLine),
+                         Utf8ToCodePage(expression).c_str());
     mainWindow = std::move(window);
 }
 
@@ -95,11 +102,12 @@ void NumoraApplication::CloseMainWindow() {
     return static_cast<::MainWindow*>(mainWindow.get());
 }
 
-int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument) {
+int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument,
+              std::string_view expression) {
     FontEngine fontEngine;
     try {
         App.emplace();
-        App->OpenMainWindow(exeDir, exeName, firstArgument);
+        App->OpenMainWindow(exeDir, exeName, firstArgument, expression);
         App->Run();
         App.reset();
     } catch (const NoMessageQueue&) {
@@ -116,5 +124,6 @@ int RunNumora(const std::string& exeDir, const std::string& exeName, const char*
 }
 
 int NumoraMain(int argc, char** argv) {
-    return RunNumora({}, {}, argc > 1 ? argv[1] : nullptr);
+    const WindowArguments args = ParseWindowArguments(argc, argv);
+    return RunNumora({}, {}, args.firstArgument, args.expression);
 }

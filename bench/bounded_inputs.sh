@@ -3,9 +3,14 @@
 # Resident memory and time of numora-cli and the window against inputs nobody
 # chose: a line without end, a line of 1 GB, and language, help and profile
 # files of 2 GB (sparse: they cost no disk). Each figure is compared with the
-# same program on ordinary input; the ceilings are 16 MB more memory and one
-# second (the window's start is timed by bench/window_vs_peer.sh; here it
-# runs on Qt's offscreen platform for two seconds, for its memory).
+# same program on ordinary input; the ceilings are 16 MB more memory, for the
+# 1 GB line 1.5 times the time of the simplest program that reads it too
+# (wc -l, the two taking turns: the pipe's own cost, which a loaded machine
+# stretches, falls on both), and for the 2 GB files, which must be refused
+# without being read, 0.25 s (a start takes milliseconds even on a loaded
+# machine; reading a quarter of such a file takes longer). The window's start
+# is timed by bench/window_vs_peer.sh; here it runs on Qt's offscreen
+# platform for two seconds, for its memory.
 # Usage: bench/bounded_inputs.sh [BUILD_BIN]
 # Exit status 1 when a ceiling is exceeded.
 set -euo pipefail
@@ -17,7 +22,8 @@ bin=${1:-$here/../build/bin}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 memory_ceiling_kb=$((16 * 1024))
-time_ceiling=1.0
+time_ceiling=0.25
+line_ratio_ceiling=1.5
 status=0
 
 # A private copy of the programs beside their own language folders.
@@ -52,8 +58,27 @@ export LANG=en_US.UTF-8
 read -r base _ < <(measure "$work/app/numora-cli" --tsv 1+1)
 printf '%-48s %7d KB\n' "numora-cli --tsv 1+1 (the usual size)" "$base"
 
-read -r kb secs < <(measure sh -c "head -c 1G /dev/zero | '$work/app/numora-cli' --tsv")
-report "a line of 1 GB of NUL bytes (time: reading it)" "$base" "$kb" "$secs" untimed
+line_kb=0
+for _ in 1 2 3; do
+  read -r kb secs < <(measure sh -c "head -c 1G /dev/zero | '$work/app/numora-cli' --tsv")
+  [ "$kb" -gt "$line_kb" ] && line_kb=$kb
+  echo "numora $secs" >>"$work/line_times"
+  read -r _ secs < <(measure sh -c "head -c 1G /dev/zero | wc -l")
+  echo "wc $secs" >>"$work/line_times"
+done
+report "a line of 1 GB of NUL bytes (memory)" "$base" "$line_kb" - untimed
+awk -v c="$line_ratio_ceiling" '
+    function median(a, n,   i, j, x) {
+        for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+        return a[int((n + 1) / 2)]
+    }
+    $1 == "numora" { n[++nn] = $2 } $1 == "wc" { w[++nw] = $2 }
+    END {
+        a = median(n, nn); b = median(w, nw); r = b > 0 ? a / b : 0
+        printf "%-48s %5.2f s, wc -l %5.2f s: %.2f times  %s\n", "the 1 GB line, medians of 3 turns", a, b, r,
+               (r <= c ? "within" : "OVER")
+        exit r > c
+    }' "$work/line_times" || status=1
 read -r kb secs < <(measure timeout -s KILL 3 "$work/app/numora-cli" --tsv </dev/zero)
 report "/dev/zero for 3 s (a line without end)" "$base" "$kb" - untimed
 read -r kb secs < <(measure "$work/app/numora-cli" --check-messages "$work/big/lang/en/numora.msg")

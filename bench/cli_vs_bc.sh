@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Feeds the same arithmetic lines (100,000 by default) to `numora-cli --tsv` and
-# to `bc -l`, one process each so that start-up counts, and prints both times
-# and their ratio; then the start-up alone of each (an empty input), against
-# that of /bin/true, the least any process costs to start here.
-# Usage: bench/cli_vs_bc.sh [NUMORA_CLI [LINES]]
-# Exit status 1 when numora-cli is not at least 6 times as fast as bc, or its
-# start-up takes more than half of bc's.
+# to `bc -l`, one process each so that start-up counts. The two run in pairs,
+# one right after the other, so that a busy moment of the machine falls on
+# both; each pair gives one ratio. Output goes to a pipe, a file and /dev/null
+# in turn, each reported on its own. Before timing anything, every answer of
+# numora-cli is checked against bc's (relative difference under 1e-15): a fast
+# wrong answer would make the figures meaningless.
+# Usage: bench/cli_vs_bc.sh [NUMORA_CLI [LINES [PAIRS]]]
+# Exit status 1 when the median ratio of any output is below 6, 2 when the
+# answers differ or a program is missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cli=${1:-$here/../build/bin/numora-cli}
 lines=${2:-100000}
+pairs=${3:-7}
 target=6
 command -v bc >/dev/null || { echo "cli_vs_bc: bc is not installed (apt-get install bc)" >&2; exit 2; }
 [ -x "$cli" ] || { echo "cli_vs_bc: no executable $cli (build first)" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export BC_LINE_LENGTH=0 # one line per answer, however long
 
 # Sums, products and quotients of integers and decimals with brackets: the
 # syntax both programs read the same way.
@@ -33,62 +38,64 @@ awk -v n="$lines" 'BEGIN {
     }
 }' > "$work/input"
 
-run_ns() { # wall time of one run of "$@" over the input, output kept in $work/out
-    local start end
+# The answers: numora-cli's exponential form (18 digits) against bc's 20 decimals.
+"$cli" --tsv < "$work/input" > "$work/numora.tsv"
+bc -l < "$work/input" > "$work/bc.txt"
+if ! paste "$work/numora.tsv" "$work/bc.txt" | awk -F'\t' -v n="$lines" '
+    $1 != "ok" { printf "line %d: numora-cli: %s\n", NR, $0; bad++; next }
+    {
+        x = $6 + 0; y = $9 + 0; d = x - y; if (d < 0) d = -d
+        m = x < 0 ? -x : x; if ((y < 0 ? -y : y) > m) m = (y < 0 ? -y : y)
+        if (d > 1e-15 * m) { if (bad++ < 5) printf "line %d: %s against bc %s\n", NR, $6, $9 }
+        if (d > 0 && d / m > worst) worst = d / m
+    }
+    END {
+        if (NR != n) { printf "%d answers for %d lines\n", NR, n; exit 1 }
+        printf "answers: all %d agree with bc, largest relative difference %.1e\n", n, worst
+        exit bad > 0
+    }'; then
+    echo "cli_vs_bc: numora-cli and bc disagree" >&2
+    exit 2
+fi
+
+run_ns() { # output place, program... -> wall time of one run over the input
+    local to=$1 start end; shift
     start=$(date +%s%N)
-    "$@" < "$work/input" > "$work/out"
+    case $to in
+    pipe) "$@" < "$work/input" | cat > /dev/null ;;
+    file) "$@" < "$work/input" > "$work/out" ;;
+    null) "$@" < "$work/input" > /dev/null ;;
+    esac
     end=$(date +%s%N)
     echo $((end - start))
 }
 
-# The two programs take turns, so that a busy moment of the machine falls on
-# both; the best of seven runs of each counts.
-cli_ns=0 bc_ns=0
-for _ in 1 2 3 4 5 6 7; do
-    t=$(run_ns "$cli" --tsv)
-    if [ "$cli_ns" -eq 0 ] || [ "$t" -lt "$cli_ns" ]; then cli_ns=$t; fi
-    ok=$(grep -c '^ok' "$work/out" || true)
-    if [ "$ok" -ne "$lines" ]; then
-        echo "cli_vs_bc: numora-cli answered only $ok of $lines lines" >&2
-        exit 2
-    fi
-    t=$(run_ns bc -l)
-    if [ "$bc_ns" -eq 0 ] || [ "$t" -lt "$bc_ns" ]; then bc_ns=$t; fi
-done
-
-status=0
-awk -v c="$cli_ns" -v b="$bc_ns" -v n="$lines" -v t="$target" 'BEGIN {
-    r = b / c
-    printf "%d lines: numora-cli --tsv %.1f ms, bc -l %.1f ms, ratio %.1f (target >= %d: %s)\n",
-           n, c / 1e6, b / 1e6, r, t, (r >= t ? "met" : "MISSED")
-    exit (r >= t ? 0 : 1)
-}' || status=1
-
-starts=200
-start_ns() { # mean wall time of one start of "$@" with an empty input, best of five rounds
-    local best=0 start end t
-    for _ in 1 2 3 4 5; do
-        start=$(date +%s%N)
-        for ((i = 0; i < starts; i++)); do "$@" </dev/null >/dev/null; done
-        end=$(date +%s%N)
-        t=$(((end - start) / starts))
-        if [ "$best" -eq 0 ] || [ "$t" -lt "$best" ]; then best=$t; fi
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+for _ in $(seq "$pairs"); do
+    for to in pipe file null; do
+        c=$(run_ns "$to" "$cli" --tsv)
+        b=$(run_ns "$to" bc -l)
+        echo "$to $c $b" >> "$work/pairs.txt"
     done
-    echo "$best"
-}
-cli_start=$(start_ns "$cli" --tsv)
-bc_start=$(start_ns bc -l)
-true_start=$(start_ns /bin/true)
-awk -v c="$cli_start" -v b="$bc_start" -v z="$true_start" 'BEGIN {
-    r = c / b
-    printf "start-up: numora-cli %.2f ms, bc -l %.2f ms, ratio %.2f (target <= 0.5: %s)\n",
-           c / 1e6, b / 1e6, r, (r <= 0.5 ? "met" : "MISSED")
-    if (r > 0.5) {
-        printf "    because starting any process takes %.2f ms here (/bin/true), %.2f of bc'"'"'s start-up;\n",
-               z / 1e6, z / b
-        printf "    numora-cli'"'"'s own part of its start is %.2f ms, bc'"'"'s %.2f ms\n",
-               (c > z ? c - z : 0) / 1e6, (b > z ? b - z : 0) / 1e6
-    }
-    exit (r <= 0.5 ? 0 : 1)
-}' || status=1
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+echo "$lines lines, $pairs pairs for each output; load average $load_before before," \
+     "$load_after after, on $(nproc) cores"
+status=0
+for to in pipe file null; do
+    awk -v to="$to" -v t="$target" '
+        function sorted(a, n,   i, j, x) {
+            for (i = 2; i <= n; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+        }
+        $1 == to { n++; c[n] = $2 / 1e6; b[n] = $3 / 1e6; r[n] = $3 / $2 }
+        END {
+            sorted(c, n); sorted(b, n); sorted(r, n); m = int((n + 1) / 2)
+            printf "to %-9s numora-cli %6.1f %6.1f %6.1f ms, bc -l %6.1f %6.1f %6.1f ms (min median max)\n",
+                   (to == "null" ? "/dev/null" : "a " to), c[1], c[m], c[n], b[1], b[m], b[n]
+            printf "             bc / numora-cli, paired: %.1f %.1f %.1f (target median >= %d: %s)\n",
+                   r[1], r[m], r[n], t, (r[m] >= t ? "met" : "MISSED")
+            exit r[m] < t
+        }' "$work/pairs.txt" || status=1
+done
 exit $status

@@ -4,7 +4,6 @@
 // calculator that re-evaluates on every keystroke.
 
 #include <benchmark/benchmark.h>
-#include <muParser.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,42 +14,28 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/comparison_parser.h"
 #include "bench/corpus.h"
+#include "bench/plain_pass.h"
 #include "engine/evaluator.h"
 #include "numfmt/result_format.h"
 
 namespace {
 
 std::vector<Extended> CorpusValues;
-std::vector<Extended> InRangeValues;
 
-// The floor: one table-driven pass that sorts every character into a class and
-// counts the places where the class changes, i.e. roughly the tokens.
-struct CharClasses {
-    unsigned char of[256] = {};
-    constexpr CharClasses() {
-        for (int c = '0'; c <= '9'; ++c)
-            of[c] = 1;
-        for (int c = 'A'; c <= 'Z'; ++c)
-            of[c] = of[c + 32] = 2;
-        for (char c : std::string_view("()*/+-=^<>:#,!|\\&%~"))
-            of[static_cast<unsigned char>(c)] = 3;
-        of[static_cast<unsigned char>(' ')] = 4;
-        of[static_cast<unsigned char>('.')] = 1;
-    }
-};
-constexpr CharClasses Classes;
-
-unsigned ClassifyPass(std::string_view text) {
-    unsigned changes = 0;
-    unsigned char previous = 0;
-    for (char c : text) {
-        unsigned char k = Classes.of[static_cast<unsigned char>(c)];
-        changes += (k != previous) | (k == 3);
-        previous = k;
-    }
-    return changes;
+// The text the comparison parser is given for an entry.
+std::string MuparserText(const CorpusEntry& e) {
+    return e.muparser.empty() ? comparison::ComparisonText(e.numora) : std::string(e.muparser);
 }
+
+// A parser that reads Numora's spelling.
+mu::Parser ComparisonParser() {
+    mu::Parser parser;
+    comparison::TeachNumoraSpelling(parser);
+    return parser;
+}
+std::vector<Extended> InRangeValues;
 
 void Evaluate_Corpus(benchmark::State& state) {
     for (auto _ : state) {
@@ -75,10 +60,10 @@ void EvaluateFormat_Corpus(benchmark::State& state) {
 // A live calculator sees a new text on every keystroke, so the parser must
 // parse it afresh each time: SetExpr and Eval for every expression.
 void MuParser_Corpus(benchmark::State& state) {
-    mu::Parser parser;
+    mu::Parser parser = ComparisonParser();
     std::vector<std::string> texts;
     for (const CorpusEntry& e : Corpus)
-        texts.emplace_back(e.muparser);
+        texts.push_back(MuparserText(e));
     for (auto _ : state) {
         for (const std::string& t : texts) {
             parser.SetExpr(t);
@@ -97,10 +82,10 @@ void Evaluate_Class(benchmark::State& state, const CorpusClass* c) {
 }
 
 void MuParser_Class(benchmark::State& state, const CorpusClass* c) {
-    mu::Parser parser;
+    mu::Parser parser = ComparisonParser();
     std::vector<std::string> texts;
     for (const CorpusEntry& e : c->entries)
-        texts.emplace_back(e.muparser);
+        texts.push_back(MuparserText(e));
     for (auto _ : state) {
         for (const std::string& t : texts) {
             parser.SetExpr(t);
@@ -177,10 +162,10 @@ bool SameValue(mu::Parser& parser, const CorpusEntry& e, Extended* value) {
     if (value) *value = r.value;
     double m = 0;
     try {
-        parser.SetExpr(std::string(e.muparser));
+        parser.SetExpr(MuparserText(e));
         m = parser.Eval();
     } catch (mu::Parser::exception_type& x) {
-        std::fprintf(stderr, "muparser fails on \"%s\": %s\n", std::string(e.muparser).c_str(),
+        std::fprintf(stderr, "muparser fails on \"%s\": %s\n", MuparserText(e).c_str(),
                      x.GetMsg().c_str());
         return false;
     }
@@ -195,7 +180,7 @@ bool SameValue(mu::Parser& parser, const CorpusEntry& e, Extended* value) {
 // Both sides of every comparison must compute the same thing; a mismatch makes
 // the figures meaningless, so it stops the run.
 bool CheckCorpus() {
-    mu::Parser parser;
+    mu::Parser parser = ComparisonParser();
     bool good = true;
     if (Evaluate(LongArithmetic).errorFlag) {
         std::fprintf(stderr, "numora fails on the long arithmetic expression\n");
@@ -226,50 +211,99 @@ void MakeInRangeValues() {
     }
 }
 
-// Remembers the time of every run so that the ratios can be printed at the end.
+// Remembers the time of every run, by repetition, so that the ratios can be
+// printed at the end: with repetitions interleaved at random, repetition i of
+// one benchmark ran near repetition i of every other, so they form pairs.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     // Colours only for a terminal, so that a saved run reads cleanly.
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
-    std::map<std::string, double> seconds;
+    std::map<std::string, std::vector<double>> seconds;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
             double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            auto [it, fresh] = seconds.emplace(r.benchmark_name(), s);
-            if (!fresh) it->second = std::min(it->second, s);
+            std::vector<double>& all = seconds[r.run_name.function_name + r.run_name.args];
+            const auto i = static_cast<std::size_t>(std::max<std::int64_t>(r.repetition_index, 0));
+            if (all.size() <= i) all.resize(i + 1);
+            all[i] = s;
         }
     }
 };
 
-double Seconds(const RatioReporter& r, const std::string& name) {
-    auto it = r.seconds.find(name);
-    return it == r.seconds.end() ? 0 : it->second;
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-// Prints a ratio; with a target, whether it is met, and when it is not, the
-// measured reason (why.empty(): nothing more to say than the figures).
-bool PrintTarget(const char* what, double ratio, double target, bool atLeast,
+// The median time of a benchmark, 0 when it did not run.
+double Seconds(const RatioReporter& r, const std::string& name) {
+    auto it = r.seconds.find(name);
+    return it == r.seconds.end() ? 0 : Median(it->second);
+}
+
+// The times of a benchmark by repetition (empty when it did not run).
+std::vector<double> Times(const RatioReporter& r, const std::string& name) {
+    auto it = r.seconds.find(name);
+    return it == r.seconds.end() ? std::vector<double>{} : it->second;
+}
+
+// f applied to the repetitions that all of times have, one ratio a repetition.
+template <typename F>
+std::vector<double> PairedRatios(const std::vector<std::vector<double>>& times, F f) {
+    std::size_t n = times.empty() ? 0 : times[0].size();
+    for (const auto& t : times)
+        n = std::min(n, t.size());
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::vector<double> at;
+        for (const auto& t : times)
+            at.push_back(t[i]);
+        if (std::all_of(at.begin(), at.end(), [](double x) { return x > 0; }))
+            ratios.push_back(f(at));
+    }
+    return ratios;
+}
+
+// Prints the min, median and max of ratios; with a target, whether the median
+// meets it, and when it does not, the measured reason (why.empty(): nothing
+// more to say than the figures).
+bool PrintTarget(const char* what, std::vector<double> ratios, double target, bool atLeast,
                  const std::string& why = {}) {
+    if (ratios.empty()) return true; // filtered out
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    std::printf("%-58s %6.2f %6.2f %6.2f", what, ratios.front(), median, ratios.back());
     if (target == 0) { // for information only
-        std::printf("%-62s %8.2f\n", what, ratio);
+        std::printf("\n");
         return true;
     }
-    bool met = atLeast ? ratio >= target : ratio <= target;
-    std::printf("%-62s %8.2f   (target %s %g: %s)\n", what, ratio, atLeast ? ">=" : "<=", target,
-                met ? "met" : "MISSED");
+    bool met = atLeast ? median >= target : median <= target;
+    std::printf("   (target %s %g: %s)\n", atLeast ? ">=" : "<=", target, met ? "met" : "MISSED");
     if (!met && !why.empty()) std::printf("    because %s\n", why.c_str());
     return met;
 }
 
 bool PrintRatio(const RatioReporter& r, const char* what, const std::string& slow,
                 const std::string& fast, double target, bool atLeast, const std::string& why = {}) {
-    const double a = Seconds(r, slow), b = Seconds(r, fast);
-    if (a == 0 || b == 0) return true; // filtered out
-    return PrintTarget(what, a / b, target, atLeast, why);
+    return PrintTarget(what,
+                       PairedRatios({Times(r, slow), Times(r, fast)},
+                                    [](const std::vector<double>& t) { return t[0] / t[1]; }),
+                       target, atLeast, why);
+}
+
+void PrintLoad(const char* when) {
+    double load[3] = {};
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) load[0] = -1;
+        std::fclose(f);
+    }
+    std::printf("load average %s: %.2f %.2f %.2f on %ld cores\n", when, load[0], load[1], load[2],
+                sysconf(_SC_NPROCESSORS_ONLN));
 }
 
 std::string Ratio(double r) {
@@ -310,13 +344,30 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("FormatResults/in-range", FormatResults_Values, &InRangeValues);
     benchmark::RegisterBenchmark("Snprintf/in-range", Snprintf_Values, &InRangeValues);
 
+    // Five interleaved repetitions unless told otherwise: min, median and max
+    // of each ratio then come from runs made side by side.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::string_view(a).starts_with("--benchmark_repetitions");
+        })) {
+        args.insert(args.begin() + 1, interleave.data());
+        args.insert(args.begin() + 1, repetitions.data());
+    }
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
+    PrintLoad("before");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nRatios (each side on the same expressions or their values)\n");
+    PrintLoad("after");
+    std::printf("\nRatios of paired repetitions, min median max (each side on the same "
+                "expressions or their values)\n");
     bool met = true;
     met &= PrintRatio(reporter, "muparser parse+eval / Evaluate, corpus", "MuParser/corpus",
                       "Evaluate/corpus", 20, true);
@@ -334,8 +385,9 @@ int main(int argc, char** argv) {
     const double pass = Seconds(reporter, "Classify/long-arithmetic");
     const double arithmetic = Seconds(reporter, "Evaluate/long-arithmetic");
     if (pass > 0 && arithmetic > 0)
-        met &= PrintTarget(
-            "Evaluate / plain pass, 250 characters of arithmetic", arithmetic / pass, 5, false,
+        met &= PrintRatio(
+            reporter, "Evaluate / plain pass, 250 characters of arithmetic",
+            "Evaluate/long-arithmetic", "Classify/long-arithmetic", 5, false,
             Nanoseconds(arithmetic) + " for about " + std::to_string(ClassifyPass(LongArithmetic)) +
                 " tokens and blanks, " +
                 Nanoseconds(arithmetic / static_cast<double>(ClassifyPass(LongArithmetic))) +
@@ -347,25 +399,29 @@ int main(int argc, char** argv) {
     const double calls = Seconds(reporter, "LibraryCalls/longest");
     const double longest = Seconds(reporter, "Evaluate/longest");
     if (longestPass > 0 && calls > 0 && longest > 0)
-        met &=
-            PrintTarget("Evaluate / (plain pass + its library calls), longest",
-                        longest / (longestPass + calls), 1.5, false,
-                        "the calls alone take " + Nanoseconds(calls) + " of " +
-                            Nanoseconds(longest) + "; the rest, " + Nanoseconds(longest - calls) +
-                            ", is " + Ratio((longest - calls) / longestPass) +
-                            " plain passes (the arithmetic of as many characters takes " +
-                            Ratio(arithmetic / pass) +
-                            "): each name is upper-cased and looked up, each call's"
-                            " operands and result go through the value stack");
+        met &= PrintTarget(
+            "Evaluate / (plain pass + its library calls), longest",
+            PairedRatios({Times(reporter, "Evaluate/longest"), Times(reporter, "Classify/longest"),
+                          Times(reporter, "LibraryCalls/longest")},
+                         [](const std::vector<double>& t) { return t[0] / (t[1] + t[2]); }),
+            1.5, false,
+            "the calls alone take " + Nanoseconds(calls) + " of " + Nanoseconds(longest) +
+                "; the rest, " + Nanoseconds(longest - calls) + ", is " +
+                Ratio((longest - calls) / longestPass) +
+                " plain passes (the arithmetic of as many characters takes " +
+                Ratio(arithmetic / pass) +
+                "): each name is upper-cased and looked up, each call's"
+                " operands and result go through the value stack");
 
     const double format = Seconds(reporter, "FormatResults/corpus");
     const double printf = Seconds(reporter, "Snprintf/corpus");
     if (format > 0 && printf > 0)
-        met &= PrintTarget(
-            "FormatResults (six texts) / snprintf %.17Le, corpus", format / printf, 0.5, false,
-            "the 18 digits and five texts of each value take " +
-                Nanoseconds(format / static_cast<double>(CorpusValues.size())) + ", one snprintf " +
-                Nanoseconds(printf / static_cast<double>(CorpusValues.size())));
+        met &= PrintRatio(reporter, "FormatResults (six texts) / snprintf %.17Le, corpus",
+                          "FormatResults/corpus", "Snprintf/corpus", 0.5, false,
+                          "the 18 digits and five texts of each value take " +
+                              Nanoseconds(format / static_cast<double>(CorpusValues.size())) +
+                              ", one snprintf " +
+                              Nanoseconds(printf / static_cast<double>(CorpusValues.size())));
     PrintRatio(reporter, "FormatResults (six texts) / snprintf %.17Le, in range",
                "FormatResults/in-range", "Snprintf/in-range", 0, false);
     PrintRatio(reporter, "Evaluate / plain pass, corpus", "Evaluate/corpus", "Classify/corpus", 0,

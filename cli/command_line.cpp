@@ -31,7 +31,7 @@ $XDG_STATE_HOME/numora/history (~/.local/state/numora/history).
                            error, index, position, operation, message
   --verbose-messages     report bad lines of the message file on standard error
   --check-messages FILE  read FILE as a message file and print every bad line
-                           (a file named window.msg with the window's keys)
+                           (window.msg and search.msg with their own keys)
   --help                 show this text and exit
   --version              show the version and exit
   --                     end of options (for an expression that starts with --)

@@ -42,6 +42,17 @@ std::string_view LineReader::Finish(std::string_view stored, std::size_t length,
 }
 
 bool LineReader::Next(std::string_view& line) {
+    if (repeat_) {
+        repeat_ = false;
+        line = last_; // still in the block or carry_: nothing was read since
+        return true;
+    }
+    const bool found = NextLine(line);
+    last_ = found ? line : std::string_view();
+    return found;
+}
+
+bool LineReader::NextLine(std::string_view& line) {
     carry_.clear();
     cut_ = false;
     bool carrying = false;

@@ -22,6 +22,8 @@ class LineReader {
     // A line longer than maxLine comes back as its first maxLine bytes, and
     // Cut() says so.
     bool Next(std::string_view& line);
+    // Makes the next call to Next give the line it gave last once more.
+    void Repeat() { repeat_ = true; }
     // True when the last line given was longer than maxLine bytes.
     bool Cut() const { return cut_; }
     // True when reading failed (other than by the end of the input).
@@ -29,6 +31,7 @@ class LineReader {
 
   private:
     static constexpr std::size_t BlockSize = 64 * 1024;
+    bool NextLine(std::string_view& line);
     bool Fill();
     void Keep(const char* data, std::size_t size);
     std::string_view Finish(std::string_view stored, std::size_t length, bool endsInCR);
@@ -38,6 +41,8 @@ class LineReader {
     bool atEnd_ = false;
     bool failed_ = false;
     bool cut_ = false;
+    bool repeat_ = false;
+    std::string_view last_;
     std::size_t start_ = 0, end_ = 0;
     std::string carry_; // the kept part of a line that runs across blocks
     char block_[BlockSize];

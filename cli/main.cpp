@@ -74,9 +74,11 @@ int CheckMessages(OutputBuffer& out, const std::string& path) {
 }
 
 // The same start-up as the window's: the language the locale variables ask
-// for, its code page, the language folder beside the real executable, then its
-// message file.
-[[nodiscard]] bool LoadLanguage(bool verbose, LanguageSettings& language) {
+// for, its code page and the language folder beside the real executable, at
+// once (a missing folder is an error even for an empty input); its message
+// file is read when the first expression needs it, so that a run without one
+// reads nothing more.
+[[nodiscard]] bool FindLanguage(std::string& languageDir) {
     std::string exeDir, exeName;
     if (!QueryExeDirAndName(exeDir, exeName)) {
         Complain(LanguageDirNotFound);
@@ -88,15 +90,19 @@ int CheckMessages(OutputBuffer& out, const std::string& path) {
         Complain(LanguageDirNotFound);
         return false;
     }
-    const std::string& languageDir = choice.dir;
+    languageDir = std::move(choice.dir);
+    return true;
+}
+
+void LoadLanguage(const std::string& languageDir, bool verbose, LanguageSettings& language) {
     // The loader reports bad lines only for the window's "/V" argument; the
     // terminal's spelling of that wish is --verbose-messages.
     language = LoadMessageFile(languageDir, verbose ? "/V" : nullptr,
                                [](std::string_view text) { Complain(text); });
-    return true;
 }
 
-int Run(OutputBuffer& out, const CommandLine& cl, const LanguageSettings& language) {
+int Run(OutputBuffer& out, const CommandLine& cl, const LanguageSettings& language,
+        LineReader& in) {
     std::array<std::string, 8> errorTexts;
     for (std::size_t i = 0; i < errorTexts.size(); ++i)
         errorTexts[i] = VisibleText(language.messageCatalogue[i]);
@@ -122,7 +128,6 @@ int Run(OutputBuffer& out, const CommandLine& cl, const LanguageSettings& langua
             allGood &= writer.Answer(e);
         return allGood ? AllEvaluated : SomeFailed;
     }
-    LineReader in(STDIN_FILENO, MaxExpressionBytes);
     std::string_view line;
     while (out.Good() && in.Next(line))
         allGood &= writer.Answer(line, in.Cut());
@@ -145,9 +150,26 @@ int Main(OutputBuffer& out, const CommandLine& cl) {
         return AllEvaluated;
     }
     if (cl.checkMessages) return CheckMessages(out, cl.messageFile);
+    std::string languageDir;
+    if (!FindLanguage(languageDir)) return Trouble;
+    LineReader in(STDIN_FILENO, MaxExpressionBytes);
+    // Answering lines from a pipe or a file: an empty input needs no texts,
+    // unless the bad lines of the message file were asked for.
+    const bool fromInput =
+        cl.expressions.empty() && (cl.tsv || cl.live == LiveChoice::No ||
+                                   isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1);
+    if (fromInput && !cl.verboseMessages && cl.live != LiveChoice::Yes) {
+        std::string_view line;
+        if (!in.Next(line)) {
+            if (!in.Failed()) return AllEvaluated;
+            Complain("cannot read standard input");
+            return Trouble;
+        }
+        in.Repeat(); // answered once the texts are loaded
+    }
     LanguageSettings language;
-    if (!LoadLanguage(cl.verboseMessages, language)) return Trouble;
-    return Run(out, cl, language);
+    LoadLanguage(languageDir, cl.verboseMessages, language);
+    return Run(out, cl, language, in);
 }
 
 } // namespace

@@ -133,6 +133,7 @@ template <bool CheckEach> Extended Run(EvalState& s, std::string_view text) {
     Extended* const values = s.values;
     PendingOp* const ops = s.operators;
     Cursor c{s.text, 0, 0};
+    const char* const end = ScanEnd(s);
     s.currentOperation = 0;
     s.errorIndex = MsgError;
     // The position of the entry the token just read becomes: its last character.
@@ -186,7 +187,7 @@ template <bool CheckEach> Extended Run(EvalState& s, std::string_view text) {
         // A plain literal's value goes straight into the next slot (there is one
         // more than the stack holds): an extended value copied right after the
         // x87 unit stored it would wait for the store.
-        int token = ScanAt(s, c.p, values + c.valueCount);
+        int token = ScanAt<false>(s, c.p, end, values + c.valueCount);
         if (token == TokNumber) {
             Extended& slot = pushValue();
             if (!s.tokenValueReady) {

@@ -35,11 +35,32 @@ constexpr std::array<Extended, ExactPowerMax + 1> BuildExactPowers() {
 }
 inline constexpr auto ExactPowers = BuildExactPowers();
 
+// The powers that a double holds exactly too (5^22 < 2^53): the x87 unit reads
+// a double operand in one step, an extended one in several. The same values.
+inline constexpr int ExactDoublePowerMax = 22;
+constexpr std::array<double, ExactDoublePowerMax + 1> BuildExactDoublePowers() {
+    std::array<double, ExactDoublePowerMax + 1> p{};
+    p[0] = 1;
+    for (int i = 1; i <= ExactDoublePowerMax; ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}
+inline constexpr auto ExactDoublePowers = BuildExactDoublePowers();
+static_assert(ExactDoublePowers[ExactDoublePowerMax] == ExactPowers[ExactDoublePowerMax]);
+
 // m * 10^scale, correctly rounded, for a mantissa of at most PlainDigitsMax
 // digits: the scanner reads the common literals with it while it scans them.
 // With an exactly representable power one multiplication rounds once; every
 // other scale goes through the exact conversion. Raises no failure flag.
 [[nodiscard]] inline bool PlainDecimalValue(std::uint64_t m, int scale, Extended& value) {
+    if (scale >= 0 && scale <= ExactDoublePowerMax) {
+        value = static_cast<Extended>(m) * ExactDoublePowers[scale];
+        return true;
+    }
+    if (scale < 0 && scale >= -ExactDoublePowerMax) {
+        value = static_cast<Extended>(m) / ExactDoublePowers[-scale];
+        return true;
+    }
     if (scale >= 0 && scale <= ExactPowerMax) {
         value = static_cast<Extended>(m) * ExactPowers[scale];
         return true;

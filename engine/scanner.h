@@ -136,14 +136,28 @@ int ScanWord(EvalState& s, const char* start, const char* end);
 
 } // namespace ScanDetail
 
+// The end mark StartScan put after the text.
+inline const char* ScanEnd(const EvalState& s) {
+    return s.text + s.textLength - 1;
+}
+
 // Reads the token at p (a position in state.text) and leaves p on the first
 // character after it; the code, and for code 0 tokenText. A decimal literal of
 // the plain form (digits, a point, digits, a decimal exponent) is read here
-// as well: then tokenValueReady is set and *value holds its value. Inline, so
-// that the evaluation keeps p in a register.
-[[gnu::always_inline]] inline int ScanAt(EvalState& s, const char*& p, Extended* value) {
+// as well: then tokenValueReady is set and *value holds its value (and, with
+// KeepReadText, tokenText its text, which the evaluation never needs). end is the
+// end mark StartScan put (ScanEnd). Inline, so that the evaluation keeps p in
+// a register.
+template <bool KeepReadText = true>
+[[gnu::always_inline]] inline int ScanAt(EvalState& s, const char*& position, const char* end,
+                                         Extended* value) {
+    // A local copy, written back once: the caller's may live in memory.
+    const char* p = position;
+    const auto done = [&](int code) {
+        position = p;
+        return code;
+    };
     using namespace ScanDetail;
-    const char* const end = s.text + s.textLength - 1; // the end mark StartScan put
     // The end mark inside the text is an ordinary character, so nothing after
     // it is ignored.
     auto isDelimiter = [end](const char* at) {
@@ -195,8 +209,9 @@ int ScanWord(EvalState& s, const char* start, const char* end);
             if (read) {
                 p = q;
                 s.tokenValueReady = true;
-                s.tokenText = std::string_view(start, static_cast<std::size_t>(q - start));
-                return TokNumber;
+                if constexpr (KeepReadText)
+                    s.tokenText = std::string_view(start, static_cast<std::size_t>(q - start));
+                return done(TokNumber);
             }
         }
     }
@@ -209,7 +224,7 @@ int ScanWord(EvalState& s, const char* start, const char* end);
         if (ClassOf(c) == PairStart) {
             if (int code = PairCode(c, *p)) {
                 ++p;
-                return code;
+                return done(code);
             }
         }
         const int code = Chars.code[static_cast<unsigned char>(c)];
@@ -217,7 +232,7 @@ int ScanWord(EvalState& s, const char* start, const char* end);
             s.tokenValueReady = false;
             s.tokenText = std::string_view(start, 1);
         }
-        return code;
+        return done(code);
     }
 
     if (IsDigit(first) || first == '$') {
@@ -229,9 +244,9 @@ int ScanWord(EvalState& s, const char* start, const char* end);
         }
         s.tokenValueReady = false;
         s.tokenText = std::string_view(start, static_cast<std::size_t>(p - start));
-        return TokNumber;
+        return done(TokNumber);
     }
-    return ScanWord(s, start, p);
+    return done(ScanWord(s, start, p));
 }
 
 // Reads the next token at scanPos into token (and tokenText for code 0) and
@@ -239,7 +254,7 @@ int ScanWord(EvalState& s, const char* start, const char* end);
 // end mark has been returned.
 inline void Scan(EvalState& s) {
     const char* p = s.text + s.scanPos - 1;
-    s.token = ScanAt(s, p, &s.tokenValue);
+    s.token = ScanAt(s, p, ScanEnd(s), &s.tokenValue);
     s.scanPos = static_cast<int>(p - s.text) + 1;
 }
 

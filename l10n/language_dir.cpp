@@ -47,6 +47,22 @@ bool QueryExeDirAndName(std::string& exeDir, std::string& exeName) {
     return true;
 }
 
+LanguageFolders ListLanguageFolders(const std::string& exeDir) {
+    LanguageFolders folders{exeDir, {}};
+    const std::string spec = exeDir + std::string(LanguageFolder) + "*";
+    HDIR hdir = HDIR_CREATE;
+    FILEFINDBUF3 entry;
+    ULONG count = 1;
+    if (DosFindFirst(spec.c_str(), &hdir, FolderAttributes, &entry, sizeof entry, &count,
+                     FIL_STANDARD) == NO_ERROR) {
+        do
+            folders.names.emplace_back(entry.achName, entry.cchName);
+        while (count = 1, DosFindNext(hdir, &entry, sizeof entry, &count) == NO_ERROR);
+    }
+    DosFindClose(hdir);
+    return folders; // in name order, as the search gives them
+}
+
 LocaleVariables ReadLocaleVariables() {
     auto read = [](PCSZ name) {
         PCSZ value = nullptr;
@@ -56,6 +72,10 @@ LocaleVariables ReadLocaleVariables() {
 }
 
 LanguageChoice ChooseLanguage(const std::string& exeDir, const LocaleVariables& locale) {
+    return ChooseLanguage(ListLanguageFolders(exeDir), locale);
+}
+
+LanguageChoice ChooseLanguage(const LanguageFolders& folders, const LocaleVariables& locale) {
     LanguageChoice choice;
     auto decide = [&](std::string_view code) {
         choice.code.assign(code);
@@ -69,7 +89,7 @@ LanguageChoice ChooseLanguage(const std::string& exeDir, const LocaleVariables& 
         std::size_t colon = list.find(':');
         std::string_view entry = list.substr(0, colon);
         list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
-        if (!entry.empty() && FindOwnLanguageDir(exeDir, entry, MessageFileName, choice.dir)) {
+        if (!entry.empty() && FindOwnLanguageDir(folders, entry, MessageFileName, choice.dir)) {
             choice.found = true;
             return decide(entry);
         }
@@ -82,7 +102,7 @@ LanguageChoice ChooseLanguage(const std::string& exeDir, const LocaleVariables& 
             code = *value;
             break;
         }
-    choice.found = FindLanguageDir(exeDir, code, MessageFileName, choice.dir);
+    choice.found = FindLanguageDir(folders, code, MessageFileName, choice.dir);
     return decide(code);
 }
 
@@ -91,21 +111,29 @@ std::string_view SafeLanguageCode(std::string_view lang) {
     return lang.find_first_of("/\\*?") == std::string_view::npos ? lang : std::string_view();
 }
 
-bool TryLanguagePattern(const std::string& exeDir, std::string_view pattern,
+bool TryLanguagePattern(const LanguageFolders& folders, std::string_view pattern,
                         std::string_view fileName, std::string& dir) {
-    std::string base = exeDir + std::string(LanguageFolder);
-    std::string folder;
-    if (!FindFirstEntry(base + std::string(pattern), FolderAttributes, &folder)) return false;
-    // Only the first folder counts, even when a later one would hold the file.
-    dir = base + folder + "/";
-    return FindFirstEntry(dir + std::string(fileName), PlainFileAttributes, nullptr);
+    const bool anyEnd = pattern.ends_with('*');
+    if (anyEnd) pattern.remove_suffix(1);
+    for (const std::string& folder : folders.names) {
+        if (anyEnd ? !folder.starts_with(pattern) : folder != pattern) continue;
+        // Only the first folder counts, even when a later one would hold the file.
+        dir = folders.exeDir + std::string(LanguageFolder) + folder + "/";
+        return FindFirstEntry(dir + std::string(fileName), PlainFileAttributes, nullptr);
+    }
+    return false;
 }
 
-bool FindOwnLanguageDir(const std::string& exeDir, std::string_view lang, std::string_view fileName,
-                        std::string& dir) {
+bool TryLanguagePattern(const std::string& exeDir, std::string_view pattern,
+                        std::string_view fileName, std::string& dir) {
+    return TryLanguagePattern(ListLanguageFolders(exeDir), pattern, fileName, dir);
+}
+
+bool FindOwnLanguageDir(const LanguageFolders& folders, std::string_view lang,
+                        std::string_view fileName, std::string& dir) {
     std::string code(SafeLanguageCode(lang));
     auto attempt = [&](const std::string& pattern) {
-        return TryLanguagePattern(exeDir, pattern, fileName, dir);
+        return TryLanguagePattern(folders, pattern, fileName, dir);
     };
     // Without a code the first two patterns would search the language folder
     // itself and then take whichever language sorts first.
@@ -118,14 +146,19 @@ bool FindOwnLanguageDir(const std::string& exeDir, std::string_view lang, std::s
     return false;
 }
 
+bool FindLanguageDir(const LanguageFolders& folders, std::string_view lang,
+                     std::string_view fileName, std::string& dir) {
+    if (FindOwnLanguageDir(folders, lang, fileName, dir)) return true;
+    if (TryLanguagePattern(folders, "en", fileName, dir) ||
+        TryLanguagePattern(folders, "en_*", fileName, dir))
+        return true;
+    dir = folders.exeDir;
+    return false;
+}
+
 bool FindLanguageDir(const std::string& exeDir, std::string_view lang, std::string_view fileName,
                      std::string& dir) {
-    if (FindOwnLanguageDir(exeDir, lang, fileName, dir)) return true;
-    if (TryLanguagePattern(exeDir, "en", fileName, dir) ||
-        TryLanguagePattern(exeDir, "en_*", fileName, dir))
-        return true;
-    dir = exeDir;
-    return false;
+    return FindLanguageDir(ListLanguageFolders(exeDir), lang, fileName, dir);
 }
 
 std::string LanguageCodeOf(std::string_view languageDir) {

@@ -16,15 +16,19 @@
 // A front end starts up like this (see l10n/message_file.h for the load):
 //     std::string exeDir, exeName;
 //     QueryExeDirAndName(exeDir, exeName);
-//     LanguageChoice choice = ChooseLanguage(exeDir, ReadLocaleVariables());
+//     LanguageFolders folders = ListLanguageFolders(exeDir);
+//     LanguageChoice choice = ChooseLanguage(folders, ReadLocaleVariables());
 //     SetProcessCodePage(choice.codePage);
 //     if (!choice.found) fail with LanguageDirNotFound;
 //     LoadMessageFile(choice.dir, firstArgument, report);
-// and looks up HelpFileName with choice.code separately: the two may come from
-// different folders.
+// and looks up HelpFileName with choice.code in the same listing separately:
+// the two may come from different folders. The folder is read once, however
+// many patterns and files are looked up; each lookup has a form that takes
+// exeDir instead and reads it for that lookup alone.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/os/os_types.h"
 
@@ -40,6 +44,13 @@ void SplitExePath(std::string_view path, std::string& exeDir, std::string& exeNa
 // Both from the running executable's real path; false (both empty) when the
 // host cannot tell.
 [[nodiscard]] bool QueryExeDirAndName(std::string& exeDir, std::string& exeName);
+
+// The folders of exeDir + "lang/", in name order, as they were when listed.
+struct LanguageFolders {
+    std::string exeDir;
+    std::vector<std::string> names;
+};
+LanguageFolders ListLanguageFolders(const std::string& exeDir);
 
 // The variables that name the language, as the environment holds them (each
 // name in any letter case); empty when not set.
@@ -65,6 +76,7 @@ struct LanguageChoice {
 // message file for; else the first of LC_ALL, LC_MESSAGES and LANG that is set
 // (not empty), with FindLanguageDir's fallbacks down to English; nothing set
 // means English.
+LanguageChoice ChooseLanguage(const LanguageFolders& folders, const LocaleVariables& locale);
 LanguageChoice ChooseLanguage(const std::string& exeDir, const LocaleVariables& locale);
 
 // lang as the lookup uses it: empty when it holds "/" or "\", so that a locale
@@ -72,18 +84,23 @@ LanguageChoice ChooseLanguage(const std::string& exeDir, const LocaleVariables& 
 // so that it cannot choose whichever language sorts first.
 std::string_view SafeLanguageCode(std::string_view lang);
 
-// One pattern: the first folder in exeDir + "lang/" matching pattern, when it
-// holds fileName, gives dir (that folder and "/") and true.
+// One pattern, a name or a name and "*": the first folder in exeDir + "lang/"
+// matching pattern, when it holds fileName, gives dir (that folder and "/")
+// and true.
+[[nodiscard]] bool TryLanguagePattern(const LanguageFolders& folders, std::string_view pattern,
+                                      std::string_view fileName, std::string& dir);
 [[nodiscard]] bool TryLanguagePattern(const std::string& exeDir, std::string_view pattern,
                                       std::string_view fileName, std::string& dir);
 
 // True and dir := the folder (ending in "/") of lang itself that holds
 // fileName: lang; lang + "*"; its language; that + "_*". No English fallback.
-[[nodiscard]] bool FindOwnLanguageDir(const std::string& exeDir, std::string_view lang,
+[[nodiscard]] bool FindOwnLanguageDir(const LanguageFolders& folders, std::string_view lang,
                                       std::string_view fileName, std::string& dir);
 
 // True and dir := the language folder (ending in "/") that holds fileName;
 // false and dir := exeDir when no pattern leads to it.
+[[nodiscard]] bool FindLanguageDir(const LanguageFolders& folders, std::string_view lang,
+                                   std::string_view fileName, std::string& dir);
 [[nodiscard]] bool FindLanguageDir(const std::string& exeDir, std::string_view lang,
                                    std::string_view fileName, std::string& dir);
 

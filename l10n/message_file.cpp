@@ -6,6 +6,7 @@
 
 #include "l10n/key_file.h"
 #include "l10n/language_dir.h"
+#include "l10n/search_texts.h"
 #include "l10n/upper_case.h"
 #include "l10n/window_texts.h"
 #include "platform/os/textfile.h"
@@ -104,6 +105,8 @@ MessageFileCheck CheckMessageFile(const std::string& path, const MessageReport& 
     const Engine::UpperCaseMap upper = NationalUpperCaseMap();
     if (UpperCaseText(upper, name) == UpperCaseText(upper, WindowTextFileName))
         keys = WindowTextKeys;
+    else if (UpperCaseText(upper, name) == UpperCaseText(upper, SearchTextFileName))
+        keys = SearchTextKeys;
     MessageFileCheck check;
     APIRET rc = ReadKeyFile(path, keys, {}, [&](int line) {
         ++check.badLines;

@@ -38,6 +38,7 @@ void ShowAbout(const LanguageSettings& language) {
 }
 
 void MainWindow::ShowHelp() {
+    if (!HelpInstance) CreateHelp(); // again after a failure: the file may be there now
     if (HelpInstance &&
         LONGFROMMR(WinSendMsg(HelpInstance, HM_HELP_CONTENTS, MPFROMLONG(HelpContentsPanel),
                               MPVOID)) == HMERR_NO_ERROR)

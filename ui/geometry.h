@@ -66,12 +66,17 @@ struct GeometryInput {
     ScreenSize Screen;
     WindowPlacementState Placement; // where the frame stands, or stood when it was saved
     // Placement comes from the profile: it is first brought onto the screen
-    // (positions off its left or bottom edge stay). A placement the user gave
-    // by moving the frame is kept as it is, but for the top edge.
+    // with a usable size (positions off its left or bottom edge stay, as long
+    // as enough of the frame is left on the screen to take it back). A
+    // placement the user gave by moving the frame is kept as it is, but for
+    // the top edge.
     bool StoredPlacement = false;
     LONG DecorHeight = 0; // frame height minus client height
     LONG ClientWidth = 0;
     int HistoryCount = 0; // entries in the input line's list
+    // The height changes under the user's eyes (rows hidden or shown, another
+    // font): the top edge stays where it is, as Placement.FrameHeight had it.
+    bool KeepTopEdge = false;
 };
 
 struct WindowGeometry {
@@ -81,4 +86,15 @@ struct WindowGeometry {
     ControlRect InputLine;
 };
 
+// Defined for every input: sizes and positions that no screen has saturate
+// instead of overflowing.
 WindowGeometry ComputeGeometry(const GeometryInput& in);
+
+// How much of a stored frame is always left on the screen: this much of its
+// width (or all of a narrower frame), and its top edge at least this high
+// above the screen's bottom, so that its title bar can be taken.
+inline constexpr LONG MinVisibleWidth = 64;
+inline constexpr LONG MinVisibleTop = 32;
+// The narrowest stored frame, in button widths: the rows keep room for a
+// result beside the buttons.
+inline constexpr LONG MinWidthInButtons = 4;

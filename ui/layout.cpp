@@ -4,7 +4,13 @@
 
 #include "ui/main_window.h"
 
-GeometryInput MainWindow::GeometryNow(bool storedPlacement) const {
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+GeometryInput MainWindow::GeometryNow(bool storedPlacement, bool keepTopEdge) const {
     return {Font,
             HiddenButtons,
             {Startup.ScreenWidth, Startup.ScreenHeight},
@@ -12,10 +18,11 @@ GeometryInput MainWindow::GeometryNow(bool storedPlacement) const {
             storedPlacement,
             DecorHeight,
             ClientWidth,
-            HistoryCount};
+            HistoryCount,
+            keepTopEdge};
 }
 
-void MainWindow::ComputeMetrics(bool storedPlacement) {
+void MainWindow::ComputeMetrics(bool storedPlacement, bool keepTopEdge) {
     // The widest caption, measured as many characters of it as its name has.
     const ModeButtonRow& widest = ModeRow(WidestRow().mode);
     POINTL box[TXTBOX_COUNT]{};
@@ -26,9 +33,35 @@ void MainWindow::ComputeMetrics(bool storedPlacement) {
     Font.LineHeight = box[TXTBOX_TOPLEFT].y - box[TXTBOX_BOTTOMLEFT].y;
     Font.CaptionWidth = box[TXTBOX_CONCAT].x;
 
-    const WindowGeometry g = ComputeGeometry(GeometryNow(storedPlacement));
+    const WindowGeometry g = ComputeGeometry(GeometryNow(storedPlacement, keepTopEdge));
     WindowPlacement = g.Placement;
     LayoutMetrics = g.Metrics;
+}
+
+void MainWindow::FitFontToScreen(const WindowPlacementState& stored) {
+    // A few steps at most: each asks for the size that the last one's height says fits.
+    constexpr int Steps = 6;
+    constexpr long long SmallestPoints = 4;
+    const long long room = Startup.ScreenHeight - MinVisibleTop;
+    for (int step = 0; step < Steps && room > 0 && WindowPlacement.FrameHeight > room; ++step) {
+        char buffer[FontBufferSize]{};
+        const ULONG n = WinQueryPresParam(ClientWindow, PP_FONTNAMESIZE, 0, nullptr,
+                                          FontBufferSize - 1, buffer, 0);
+        const std::string_view value(buffer, strnlen(buffer, n));
+        const std::size_t dot = value.find('.');
+        long long points = 0;
+        if (dot == std::string_view::npos ||
+            std::from_chars(value.data(), value.data() + dot, points).ptr != value.data() + dot ||
+            points <= SmallestPoints)
+            return;
+        const long long fits =
+            std::clamp(points * room / WindowPlacement.FrameHeight, SmallestPoints, points - 1);
+        std::string smaller = std::to_string(fits) + std::string(value.substr(dot));
+        WinSetPresParam(ClientWindow, PP_FONTNAMESIZE, static_cast<ULONG>(smaller.size() + 1),
+                        smaller.data());
+        WindowPlacement = stored;
+        ComputeMetrics(true);
+    }
 }
 
 void MainWindow::PositionInputLine() {

@@ -8,6 +8,7 @@
 
 #include "l10n/language_dir.h"
 #include "l10n/message_file.h"
+#include "platform/pm/layer_texts.h"
 #include "platform/pm/menu_item.h"
 
 MainWindow::MainWindow(PCSZ title, PCSZ className, ULONG frameFlags, StartupValues startup)
@@ -47,7 +48,7 @@ void MainWindow::ExtendSystemMenu() {
 
 void MainWindow::CreateHelp() {
     std::string helpDir;
-    if (!FindLanguageDir(Startup.ExeDir, Startup.LanguageCode, HelpFileName, helpDir)) return;
+    if (!FindLanguageDir(Startup.Folders, Startup.LanguageCode, HelpFileName, helpDir)) return;
     std::string library = helpDir + std::string(HelpFileName);
     HELPINIT init{};
     init.cb = HELPINIT_SIZE;
@@ -58,7 +59,8 @@ void MainWindow::CreateHelp() {
     init.hmodAccelActionBarModule = nullptr;
     init.idAccelTable = 0;
     init.idActionBar = 0;
-    init.pszHelpWindowTitle = const_cast<PSZ>(HelpWindowTitle);
+    // "Numora Help", or what the language's window texts call it.
+    init.pszHelpWindowTitle = const_cast<PSZ>(LayerText(WindowText::ProgramHelpTitle).c_str());
     init.fShowPanelId = CMIC_HIDE_PANEL_ID;
     init.pszHelpLibraryName = library.data();
     HelpInstance = WinCreateHelpInstance(AnchorBlock(), &init);
@@ -72,13 +74,16 @@ void MainWindow::SetupWindow() {
     WinSendMsg(MainFrame, WM_SETICON, MPFROMP(FrameIcon), MPVOID);
 
     ReadSettings();
+    const WindowPlacementState stored = WindowPlacement;
     ComputeMetrics(true);
+    FitFontToScreen(stored);
     // Sizing the frame makes the client report its size; that lays the window
     // out and tells us the height of the title bar and borders.
     PlaceFrame(SWP_SIZE | SWP_MOVE);
 
     ExtendSystemMenu();
-    CreateHelp();
+    // The help library is read when help is first asked for (ShowHelp): the
+    // first frame does not need it, and it holds 600 KB of memory.
 }
 
 void MainWindow::CreateModeButtons() {

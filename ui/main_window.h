@@ -12,6 +12,7 @@
 
 #include "engine/evaluator.h"
 #include "engine/short_string.h"
+#include "l10n/language_dir.h"
 #include "l10n/message_file.h"
 #include "numfmt/result_format.h"
 #include "platform/pm/pm.h"
@@ -35,7 +36,6 @@ inline constexpr USHORT IdHelpTable = 130;   // never supplied: panels are asked
 inline constexpr USHORT IdButtonsMenu = 150; // its items are IdButtonsMenu + mode
 inline constexpr ULONG IdProgramIcon = 1;
 inline constexpr ULONG HelpContentsPanel = 5000;
-inline constexpr PCSZ HelpWindowTitle = "Numora Help";
 inline constexpr PCSZ BoxTitle = "Numora";
 
 // A result row's button and its item in the buttons submenu, derived from
@@ -84,6 +84,8 @@ struct StartupValues {
     LONG ScreenWidth = 0;      // when the application connected
     LONG ScreenHeight = 0;
     std::string HistoryFile; // the history shared with numora-cli; empty: none
+    // ExeDir + "lang/" as it was read once at start-up, for the help file's lookup.
+    LanguageFolders Folders;
 };
 
 // ---- The mouse selection in the result rows.
@@ -119,9 +121,13 @@ class MainWindow : public WindowObject {
     void CreateModeButtons();
     void CreateInputLine();
     // Measures the client's font and computes the geometry (geometry.h);
-    // storedPlacement: WindowPlacement was just read from the profile.
-    void ComputeMetrics(bool storedPlacement = false);
-    GeometryInput GeometryNow(bool storedPlacement) const;
+    // storedPlacement: WindowPlacement was just read from the profile;
+    // keepTopEdge: the rows or the font changed, the frame's top edge stays.
+    void ComputeMetrics(bool storedPlacement = false, bool keepTopEdge = false);
+    GeometryInput GeometryNow(bool storedPlacement, bool keepTopEdge = false) const;
+    // A stored font too large for the window to fit the screen is made
+    // smaller; stored is the placement as read from the profile.
+    void FitFontToScreen(const WindowPlacementState& stored);
     void PositionInputLine();
     // Places the frame at WindowPlacement.
     void PlaceFrame(ULONG flags);
@@ -159,7 +165,7 @@ class MainWindow : public WindowObject {
     HWND& InputLine = ModeButtons[0];
     HWND SystemMenu = nullptr;
     HWND ButtonsMenu = nullptr;
-    HWND HelpInstance = nullptr; // null when there is no help
+    HWND HelpInstance = nullptr; // null until help is first asked for, or when there is none
     HPOINTER FrameIcon = nullptr;
     PFNWP PreviousFrameProc = nullptr;
 

@@ -73,9 +73,12 @@ void MainWindow::ModeButtonPressed(int mode) {
 }
 
 // After a change of the rows or the font: measure again, place the controls and
-// give the frame the height they now need.
+// give the frame the height they now need, its top edge where it was. The font
+// that the settings give while the window is set up waits for the set-up's own
+// measure, which brings the stored placement onto the screen.
 void MainWindow::RelayoutFrame() {
-    ComputeMetrics();
+    if (!InputLine) return;
+    ComputeMetrics(false, true);
     Layout();
 }
 
@@ -198,6 +201,10 @@ MRESULT MainWindow::HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) 
         break;
     case WM_HELP:
         ShowHelp();
+        break;
+    case WM_SAVEAPPLICATION:
+        // The display has gone and the process ends right after: no destructor will save.
+        SaveSettings();
         break;
     case WM_PAINT:
         // The paint leaves nothing invalid, so the default processing that follows draws nothing.

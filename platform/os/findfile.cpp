@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 struct FindSearch {
@@ -42,6 +44,14 @@ bool Matches(std::string_view pattern, std::string_view name) {
     while (p < pattern.size() && pattern[p] == '*')
         ++p;
     return p == pattern.size();
+}
+
+// The attribute word of an entry named name with the status st.
+ULONG AttributesOf(std::string_view name, const struct stat& st) {
+    ULONG attributes = S_ISDIR(st.st_mode) ? FILE_DIRECTORY : FILE_ARCHIVED;
+    if (name[0] == '.') attributes |= FILE_HIDDEN;
+    if (!(st.st_mode & S_IWUSR)) attributes |= FILE_READONLY;
+    return attributes;
 }
 
 bool Wanted(ULONG attributes, ULONG flAttribute) {
@@ -110,22 +120,34 @@ APIRET DosFindFirst(PCSZ pszFileSpec, HDIR* phdir, ULONG flAttribute, PVOID pfin
         slash == std::string_view::npos ? "." : std::string(spec.substr(0, slash + 1));
     std::string_view pattern = slash == std::string_view::npos ? spec : spec.substr(slash + 1);
 
-    DIR* d = opendir(dir.c_str());
-    if (!d) return ERROR_PATH_NOT_FOUND;
     auto search = std::make_unique<FindSearch>();
-    while (dirent* de = readdir(d)) {
-        std::string_view name(de->d_name);
-        if (name == "." || name == ".." || !Matches(pattern, name)) continue;
-        struct stat st;
-        if (stat((dir + de->d_name).c_str(), &st) != 0) continue; // a dangling link
-        ULONG attributes = S_ISDIR(st.st_mode) ? FILE_DIRECTORY : FILE_ARCHIVED;
-        if (name[0] == '.') attributes |= FILE_HIDDEN;
-        if (!(st.st_mode & S_IWUSR)) attributes |= FILE_READONLY;
-        if (!Wanted(attributes, flAttribute)) continue;
+    auto add = [&](std::string_view name, const struct stat& st) {
+        const ULONG attributes = AttributesOf(name, st);
+        if (!Wanted(attributes, flAttribute)) return;
         ULONG size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : static_cast<ULONG>(st.st_size);
         search->entries.push_back({std::string(name), S_ISDIR(st.st_mode) ? 0 : size, attributes});
+    };
+    if (pattern.find_first_of("*?") == std::string_view::npos) {
+        // A plain name can match one entry only: ask for it rather than read
+        // the whole folder (two calls instead of five or more). The folder must
+        // still be readable, as for a search.
+        if (faccessat(AT_FDCWD, dir.c_str(), R_OK, AT_EACCESS) != 0) return ERROR_PATH_NOT_FOUND;
+        struct stat st;
+        if (!pattern.empty() && pattern != "." && pattern != ".." &&
+            stat((dir + std::string(pattern)).c_str(), &st) == 0)
+            add(pattern, st);
+    } else {
+        DIR* d = opendir(dir.c_str());
+        if (!d) return ERROR_PATH_NOT_FOUND;
+        while (dirent* de = readdir(d)) {
+            std::string_view name(de->d_name);
+            if (name == "." || name == ".." || !Matches(pattern, name)) continue;
+            struct stat st;
+            if (stat((dir + de->d_name).c_str(), &st) != 0) continue; // a dangling link
+            add(name, st);
+        }
+        closedir(d);
     }
-    closedir(d);
     std::sort(search->entries.begin(), search->entries.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });
 

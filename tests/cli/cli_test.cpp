@@ -356,16 +356,27 @@ TEST_F(CliTest, BadLinesAreReportedOnlyWhenAsked) {
         << verbose.err;
     EXPECT_EQ(verbose.out, quiet.out);
     EXPECT_EQ(verbose.out, "1)\n ^\nMissing left bracket\n");
+    // The file is read when the first line of the input needs its texts, and
+    // for the report even when no line comes.
+    Outcome piped = RunExe(dir / "numora-cli", {}, "1)\n1)\n");
+    EXPECT_EQ(piped.out, quiet.out + "\n" + quiet.out);
+    EXPECT_EQ(piped.err, "");
+    Outcome empty = RunExe(dir / "numora-cli", {"--verbose-messages", "--tsv"}, "");
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_NE(empty.err.find("Error in Language file, line 10"), std::string::npos) << empty.err;
 }
 
 TEST_F(CliTest, WithoutALanguageFolderItStops) {
     fs::path dir = root / "bare";
     fs::create_directories(dir);
     fs::copy_file(NUMORA_CLI, dir / "numora-cli");
-    Outcome o = RunExe(dir / "numora-cli", {"1+1"});
-    EXPECT_EQ(o.status, 2);
-    EXPECT_EQ(o.out, "");
-    EXPECT_NE(o.err.find("Language directory not found"), std::string::npos) << o.err;
+    // Also when the input is empty and no text would be needed.
+    for (const auto& args : {std::vector<std::string>{"1+1"}, {"--tsv"}, {}}) {
+        Outcome o = RunExe(dir / "numora-cli", args);
+        EXPECT_EQ(o.status, 2) << args.size();
+        EXPECT_EQ(o.out, "");
+        EXPECT_NE(o.err.find("Language directory not found"), std::string::npos) << o.err;
+    }
 }
 
 TEST_F(CliTest, LanguageFollowsLang) {

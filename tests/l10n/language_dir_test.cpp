@@ -53,8 +53,12 @@ TEST_F(LanguageDir, PatternOrderAndFallbacks) {
             MakeDir(std::string("lang/") + f);
         for (const char* f : c.withFile)
             WriteFile(std::string("lang/") + f + "/numora.msg", "");
-        std::string dir;
+        std::string dir, listedDir;
         bool found = FindLanguageDir(Root(), c.lang, MessageFileName, dir);
+        // A start-up reads the folder once and makes every lookup from that.
+        const LanguageFolders folders = ListLanguageFolders(Root());
+        EXPECT_EQ(FindLanguageDir(folders, c.lang, MessageFileName, listedDir), found);
+        EXPECT_EQ(listedDir, dir) << "LANG=" << c.lang;
         if (c.expected) {
             EXPECT_TRUE(found) << "LANG=" << c.lang;
             EXPECT_EQ(dir, Root() + "lang/" + c.expected + "/") << "LANG=" << c.lang;
@@ -85,6 +89,19 @@ TEST_F(LanguageDir, FileNamedLikeAFolderIsNoLanguage) {
     // A folder, not a file, named like the message file is no message file either.
     MakeDir("lang/de_DE2/numora.msg");
     EXPECT_FALSE(TryLanguagePattern(Root(), "de_DE2", MessageFileName, dir));
+}
+
+TEST_F(LanguageDir, ListingHoldsTheFoldersInByteOrder) {
+    MakeDir("lang/ru");
+    MakeDir("lang/de_DE");
+    MakeDir("lang/de");
+    MakeDir("lang/.hidden");
+    MakeDir("lang/En");
+    WriteFile("lang/en", "a file");
+    const LanguageFolders folders = ListLanguageFolders(Root());
+    EXPECT_EQ(folders.exeDir, Root());
+    EXPECT_EQ(folders.names, (std::vector<std::string>{".hidden", "En", "de", "de_DE", "ru"}));
+    EXPECT_TRUE(ListLanguageFolders(Root() + "missing/").names.empty());
 }
 
 TEST(StartupValues, ExePathSplitsAtTheLastSeparatorAndFullStop) {

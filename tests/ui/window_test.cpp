@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "app/window_arguments.h"
 #include "engine/evaluator.h"
 #include "l10n/message_file.h"
 #include "platform/pm/layer_texts.h"
@@ -171,6 +172,47 @@ TEST_F(WindowTest, TypingEvaluatesAfterEveryKeyAndEnterShowsTheError) {
     EXPECT_EQ(uitest::ClipboardText(), "7");
 }
 
+// "Open in Numora" starts the window with the expression as if typed: the
+// rows show its value, and typing goes on after it.
+TEST_F(WindowTest, AnExpressionGivenAtStartIsInTheInputLineAndEvaluated) {
+    Close();
+    App->OpenMainWindow(exe_.Dir(), "numora", nullptr, "0xFF*3");
+    open_ = true;
+    uitest::Settle();
+    EXPECT_EQ(Row(Dec), "765");
+    EXPECT_EQ(Row(Hex), "2FD");
+    EXPECT_EQ(Row(Time), "0:12:45");
+    uitest::TypeText("+1");
+    EXPECT_EQ(Row(Dec), "766");
+}
+
+TEST(WindowArgumentsTest, TheExpressionOptionInEitherFormAndSlashVFirst) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string firstArgument, expression;
+    };
+    const Case cases[] = {
+        {{}, "", ""},
+        {{"/V"}, "/V", ""},
+        {{"--expression=0xFF*3"}, "--expression=0xFF*3", "0xFF*3"},
+        {{"/v", "--expression", "-2^2"}, "/v", "-2^2"},
+        {{"--expression=--5"}, "--expression=--5", "--5"},
+        {{"--expression=a b", "--expression=c"}, "--expression=a b", "c"},
+        // Neither form: ignored, as every other argument.
+        {{"--expression"}, "--expression", ""},
+        {{"--expressions=1", "-e", "1"}, "--expressions=1", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("numora")};
+        for (const std::string& a : c.args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        const WindowArguments got =
+            ParseWindowArguments(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(got.firstArgument ? got.firstArgument : "", c.firstArgument) << c.args.size();
+        EXPECT_EQ(got.expression, c.expression) << c.firstArgument;
+    }
+}
+
 TEST_F(WindowTest, ErrorNamesTheOperationAndPlacesTheCursor) {
     uitest::TypeText("12/0+5");
     uitest::PressAlt('d');
@@ -230,10 +272,18 @@ TEST_F(WindowTest, DraggingAcrossPartOfARowCopiesJustThoseCharacters) {
 TEST_F(WindowTest, HidingRowsShrinksTheWindowAndMovesTheErrorRow) {
     const LONG fullHeight = FrameHeight();
     const LONG pitch = W().LayoutMetrics.LineHeight + 8;
+    // The frame's top edge stays where it is; its bottom edge comes up.
+    auto top = [] {
+        SWP swp{};
+        WinQueryWindowPos(W().MainFrame, &swp);
+        return swp.y + swp.cy;
+    };
+    const LONG topEdge = top();
     ToggleRow(Dec); // hide
     ToggleRow(Hex);
     EXPECT_EQ(W().HiddenButtons, Bit(Dec) | Bit(Hex));
     EXPECT_EQ(FrameHeight(), fullHeight - 2 * pitch);
+    EXPECT_EQ(top(), topEdge);
     EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Bin);
 
     uitest::TypeText("(1");
@@ -247,7 +297,9 @@ TEST_F(WindowTest, HidingRowsShrinksTheWindowAndMovesTheErrorRow) {
     EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, LowestRow);
     EXPECT_EQ(FrameHeight(), fullHeight - (DisplayModeCount - 1) * pitch);
 
+    EXPECT_EQ(top(), topEdge);
     ToggleRow(Dec); // shown again: the top row once more
+    EXPECT_EQ(top(), topEdge);
     EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Dec);
     EXPECT_GT(W().LayoutMetrics.ButtonY[Dec], W().LayoutMetrics.ButtonY[LowestRow]);
 }
@@ -433,6 +485,32 @@ TEST_F(WindowTest, DamagedProfileGivesTheDefaults) {
               WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
 }
 
+// A stored font too large for the screen and a placement no screen has: the
+// window opens on the screen, its title bar inside it, with a smaller font.
+TEST_F(WindowTest, AFontAndPlacementTooLargeForTheScreenAreMended) {
+    Close();
+    std::ofstream(exe_.Profile(), std::ios::binary)
+        << "[Abax]\nWinFont=\"999.System VIO\"\n"
+           "WinPos=hex:000000800000008000000080ffffff7f\n";
+    Open();
+    const LONG screenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const LONG screenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    char font[64]{};
+    WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
+    const int points = std::atoi(font);
+    EXPECT_GE(points, 4) << font;
+    EXPECT_LT(points, 999) << font;
+    EXPECT_TRUE(std::string_view(font).ends_with(".System VIO")) << font;
+    SWP swp{};
+    WinQueryWindowPos(W().MainFrame, &swp);
+    EXPECT_LE(swp.cy, screenHeight);
+    EXPECT_LE(swp.y + swp.cy, screenHeight) << "the title bar stays on the screen";
+    EXPECT_GE(swp.y + swp.cy, MinVisibleTop);
+    EXPECT_GT(swp.cx, 0);
+    EXPECT_LE(swp.x + swp.cx, screenWidth);
+    EXPECT_GE(swp.x + swp.cx, std::min<LONG>(swp.cx, MinVisibleWidth));
+}
+
 TEST_F(WindowTest, StoredButtonsThatHideEveryRowAreMended) {
     Close();
     struct Case {
@@ -535,8 +613,13 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
     EXPECT_EQ(about, "Numora, the live expression calculator\nVersion 1.00 RC4\n" +
                          Text(MessageKey::AboutText2) + "\n\nMade by the Numora developers");
 
-    // Without a help file every help request says so.
+    // The help library is read at the first request, not at start.
+    EXPECT_EQ(W().HelpInstance, nullptr);
+    WinSendMsg(W().ClientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    uitest::Settle();
     ASSERT_NE(W().HelpInstance, nullptr);
+
+    // Without a help file every help request says so.
     Close();
     fs::remove(fs::path(exe_.Dir()) / "lang" / "en" / "numora.hlp");
     Open();
@@ -559,13 +642,24 @@ TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
     Close();
     const fs::path german = fs::path(exe_.Dir()) / "lang" / "de";
     fs::create_directories(german);
-    for (const char* file : {"numora.msg", "window.msg"})
+    for (const char* file : {"numora.msg", "window.msg", "numora.hlp"})
         fs::copy_file(BuildBin() / "lang" / "de" / file, german / file);
     setenv("LANGUAGE", "eo:de", 1);
     Open();
     unsetenv("LANGUAGE");
     EXPECT_EQ(LayerText(WindowText::SysClose), "~Schlie\xe1"
                                                "en");
+    // The help window is made when help is first asked for.
+    auto helpTitle = [] {
+        WinSendMsg(W().ClientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        uitest::Settle();
+        char title[64]{};
+        WinQueryWindowText(W().HelpInstance, sizeof title, title);
+        WinSendMsg(W().HelpInstance, HM_DISMISS_WINDOW, MPVOID, MPVOID);
+        uitest::Settle();
+        return std::string(title);
+    };
+    EXPECT_EQ(helpTitle(), "Numora-Hilfe");
     std::vector<std::string> boxes;
     uitest::AnswerBoxes([] { Command(IdAbout); },
                         [&](std::string text) { boxes.push_back(std::move(text)); });
@@ -576,6 +670,7 @@ TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
     setenv("LANG", "en_GB.UTF-8", 1);
     Open();
     EXPECT_EQ(LayerText(WindowText::SysClose), "~Close");
+    EXPECT_EQ(helpTitle(), "Numora Help");
 }
 
 TEST_F(WindowTest, DoubleClickOnTheEmptyAreaMinimises) {

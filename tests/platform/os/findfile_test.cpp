@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_tree.h"
 
 namespace fs = std::filesystem;
@@ -65,6 +66,11 @@ TEST_F(FindFile, PatternsAndAttributeWordsInNameOrder) {
         {"*", 0x1035, {"[x]", "a", "a2", "b"}},            // hidden not allowed
         {"a*", 0x1037, {"a", "a2"}},
         {"a", 0x1037, {"a"}}, // no wildcard: exact name
+        {"c.msg", 0x27, {"c.msg"}},
+        {".dot.msg", 0x27, {".dot.msg"}},
+        {".hidden", 0x1035, {}}, // hidden not allowed, named or not
+        {"A", 0x1037, {}},       // the file system's letter case
+        {"missing", 0x37, {}},
         {"?2", 0x1037, {"a2"}},
         {"[x]", 0x1037, {"[x]"}},                    // brackets are plain characters
         {"*", 0x27, {".dot.msg", "a.txt", "c.msg"}}, // files only
@@ -129,6 +135,29 @@ TEST_F(FindFile, FailuresAndHandles) {
               NO_ERROR);
     EXPECT_EQ(DosFindClose(hdir), NO_ERROR);
     EXPECT_EQ(DosFindClose(hdir), ERROR_INVALID_HANDLE); // twice
+}
+
+// A folder that may be searched through but not read finds nothing, whether
+// the name has a wildcard or not. Permission bits bind only an unprivileged
+// user: this runs as nobody.
+TEST_F(FindFile, UnreadableFolderIsNotSearched) {
+    numora::test::RunAsUnprivileged([] {
+        ScratchTree own;
+        fs::create_directories(own.Root() / "lang/en");
+        std::ofstream(own.Root() / "lang/en/numora.msg") << "x";
+        fs::permissions(own.Root() / "lang/en", fs::perms::owner_exec | fs::perms::owner_write);
+        for (const char* pattern : {"numora.msg", "*.msg"}) {
+            FILEFINDBUF3 entry;
+            HDIR hdir = HDIR_CREATE;
+            ULONG count = 1;
+            const std::string spec = (own.Root() / "lang/en" / pattern).string();
+            EXPECT_EQ(
+                DosFindFirst(spec.c_str(), &hdir, 0x37, &entry, sizeof entry, &count, FIL_STANDARD),
+                ERROR_PATH_NOT_FOUND)
+                << pattern;
+        }
+        fs::permissions(own.Root() / "lang/en", fs::perms::owner_all);
+    });
 }
 
 } // namespace

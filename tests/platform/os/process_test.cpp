@@ -40,6 +40,13 @@ TEST(Process, EnvironmentNamesMatchInAnyCase) {
     EXPECT_EQ(DosScanEnv("NUMORA_TEST_VAR", &value), ERROR_ENVVAR_NOT_FOUND);
     EXPECT_EQ(value, nullptr);
     EXPECT_EQ(DosScanEnv("NUMORA_TEST", &value), ERROR_ENVVAR_NOT_FOUND); // no prefix match
+    // A shorter variable is no prefix of the name either, and "=" ends every name.
+    setenv("NUMORA_T", "short", 1);
+    EXPECT_EQ(DosScanEnv("NUMORA_TEST_VAR", &value), ERROR_ENVVAR_NOT_FOUND);
+    EXPECT_EQ(DosScanEnv("NUMORA_T=short", &value), ERROR_ENVVAR_NOT_FOUND);
+    EXPECT_EQ(DosScanEnv("numora_t", &value), NO_ERROR);
+    EXPECT_STREQ(value, "short");
+    unsetenv("NUMORA_T");
 }
 
 } // namespace
