@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <ranges>
+#include <iterator>
 
 namespace {
 
@@ -76,7 +76,9 @@ WindowGeometry ComputeGeometry(const GeometryInput& in) {
 
     // Stack the visible buttons from the bottom: the table's last row lowest.
     LONG pos = StackBottom;
-    for (const ResultRow& row : ResultRows | std::views::reverse) {
+    // (Reverse iterators: clang's ranges do not take libstdc++'s views of an array.)
+    for (auto it = std::rbegin(ResultRows); it != std::rend(ResultRows); ++it) {
+        const ResultRow& row = *it;
         if (!RowVisible(in.hiddenButtons, row.mode)) continue;
         m.firstVisibleButton = row.mode;
         m.buttonY[row.mode] = pos;

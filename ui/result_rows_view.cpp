@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ranges>
+#include <iterator>
 
 namespace {
 
@@ -123,9 +123,9 @@ void ResultRowsView::BeginSelection(const LayoutMetricsState& m, std::uint8_t hi
     if (y < m.buttonY[first]) {
         // The pointer's own row; the line between two rows belongs to the upper
         // one, and anything below the lowest row to the lowest.
-        for (const ResultRow& r : ResultRows | std::views::reverse) {
-            if (!RowVisible(hidden, r.mode)) continue;
-            row = r.mode;
+        for (auto it = std::rbegin(ResultRows); it != std::rend(ResultRows); ++it) {
+            if (!RowVisible(hidden, it->mode)) continue;
+            row = it->mode;
             if (m.buttonY[row] + m.buttonHeight > y) break;
         }
     }
