@@ -56,8 +56,7 @@ TEST(Xvfb, ProbeWindowIsMappedDrawnAndGetsKeys) {
         << "timeout 10 tail --pid=$pid -f /dev/null\n"
         << "echo exit $?\n";
     const std::string result =
-        numora::test::RunShell("'" NUMORA_ON_XVFB "' sh '" + script + "' 2>&1", 60)
-            .out;
+        numora::test::RunShell("'" NUMORA_ON_XVFB "' sh '" + script + "' 2>&1", 60).out;
     EXPECT_NE(result.find("IsViewable"), std::string::npos) << result;
     EXPECT_NE(result.find("exit 0"), std::string::npos) << result;
 
