@@ -6,12 +6,13 @@
 // folder or reads their files waits for them: each pane's program leads a
 // session of its own, which is over when no process of it is left.
 
+#include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,8 +35,14 @@ inline bool AnySessionLives(const std::vector<pid_t>& sessions) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // A process may end while its file is read, which then fails (ESRCH): it is not there.
+        const int fd = ::open((entry.path() / "stat").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        char block[512];
+        const ssize_t n = ::read(fd, block, sizeof block);
+        ::close(fd);
+        if (n <= 0) continue;
+        const std::string text(block, static_cast<std::size_t>(n));
         // pid (comm) state ppid pgrp session ...; comm may hold blanks and parentheses.
         const std::size_t close = text.rfind(')');
         if (close == std::string::npos) continue;
