@@ -26,17 +26,29 @@ window_height() {
 grown() { [ "$(window_height)" -gt "$1" ]; }
 ended() { ! kill -0 "$numora_pid" 2>/dev/null; }
 
+# Ends what one case started (the program, the window manager, the server) and
+# waits for those processes only, so that a case that failed half-way cannot
+# leave a server behind for the next case's wait.
+end_case() {
+  local pid
+  for pid in ${numora_pid:-} ${wm_pid:-} ${xvfb_pid:-}; do kill "$pid" 2>/dev/null; done
+  for pid in ${numora_pid:-} ${wm_pid:-} ${xvfb_pid:-}; do wait "$pid" 2>/dev/null; done
+  numora_pid= wm_pid= xvfb_pid=
+}
+
 # Runs one case: WM (empty or openbox), then what ends the run.
 run_case() {
   local wm=$1 how=$2 name="$2${1:+ under $1}"
   rm -f "$profile" "$work/display"
+  numora_pid= wm_pid=
   start_xvfb
-  local xvfb_pid=${started[-1]}
+  xvfb_pid=${started[-1]}
   if [ -n "$wm" ]; then
     "$wm" >"$work/wm.log" 2>&1 &
-    started+=($!)
+    wm_pid=$!
+    started+=($wm_pid)
     wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-      { echo "FAIL: $wm did not start"; fail=1; return; }
+      { echo "FAIL: $wm did not start"; fail=1; end_case; return; }
   fi
   # A shell's background job starts with SIGINT ignored, which the program
   # keeps: the one who started it so wants it to live on. Ctrl+C in a terminal
@@ -47,7 +59,13 @@ run_case() {
     env --default-signal=INT "$work/numora" >"$work/numora.log" 2>&1 &
   numora_pid=$!
   started+=($numora_pid)
-  wait_for find_numora_window --onlyvisible || { echo "FAIL: $name: no Numora window"; fail=1; return; }
+  wait_for find_numora_window --onlyvisible || {
+    echo "FAIL: $name: no Numora window"
+    cat "$work/numora.log"
+    fail=1
+    end_case
+    return
+  }
   has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
   wait_for has_focus || { echo "FAIL: $name: the window never got the keyboard"; fail=1; }
   local before
@@ -83,6 +101,7 @@ d.sync()" ;;
   fi
   wait "$numora_pid"
   local status=$?
+  numora_pid=
   if [ "$status" -ne 0 ]; then
     echo "FAIL: $name: exit status $status"
     cat "$work/numora.log"
@@ -94,9 +113,7 @@ d.sync()" ;;
   else
     echo "ok: $name: exit status 0, settings saved"
   fi
-  kill "$xvfb_pid" 2>/dev/null
-  [ -n "$wm" ] && kill "${started[-2]}" 2>/dev/null
-  wait 2>/dev/null
+  end_case
 }
 
 for wm in "" openbox; do
