@@ -24,6 +24,7 @@
 #include "platform/prf/prf.h"
 #include "platform/prf/prf_testing.h"
 #include "tests/support/child_process.h"
+#include "tests/support/pane_sessions.h"
 #include "tests/support/scratch_tree.h"
 #include "tests/support/ui_driver.h"
 #include "ui/main_window.h"
@@ -801,7 +802,11 @@ TEST_F(WindowTest, HistoryPersistsAndIsSharedWithNumoraCli) {
     waitFor([&] { return firstLine() == "> 6*7"; }, "the window's line in live mode");
     tmux("send-keys -t live C-u 2+2 Enter");
     waitFor([&] { return ReadBytes(exe_.History()) == "6*7\n2+2\n"; }, "live mode's line saved");
+    // Live mode, hung up, ends in the background: the window reads the history after it.
+    const std::vector<pid_t> panes =
+        numora::test::PanePids(tmux("list-panes -a -F '#{pane_pid}'").out);
     tmux("kill-server");
+    ASSERT_TRUE(numora::test::WaitForSessionsToEnd(panes)) << "live mode lives on";
 
     Open();
     uitest::PressUp();
