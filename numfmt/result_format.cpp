@@ -325,7 +325,10 @@ char* WriteTimeRow(const RowSource& source, char* out) {
     return t.end;
 }
 
-void FormatResults(const Extended& v, ResultTextArray& texts, std::string_view overflowText) {
+// Flattened: every row's writer (and what it calls) is inlined here, as the
+// hand-written texts were, rather than called through the table.
+[[gnu::flatten]] void FormatResults(const Extended& v, ResultTextArray& texts,
+                                    std::string_view overflowText) {
     if (!Engine::IsFiniteValue(v)) {
         // The engine never delivers one; no text could show it.
         for (const ResultRow& row : ResultRows)
