@@ -5,6 +5,7 @@
 #include "app/startup.h"
 
 #include "app/font_engine.h"
+#include "app/window_arguments.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,24 +60,24 @@ NumoraApplication::~NumoraApplication() {
 }
 
 void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::string& exeName,
-                                       const char* firstArgument) {
+                                       const char* firstArgument, std::string_view expression) {
     StartupValues startup{exeDir,         exeName,       {}, {}, {}, ScreenWidth(),
                           ScreenHeight(), HistoryPath(), {}};
     // Unknown, both stay empty: the language lookup below then fails and says so.
-    if (startup.ExeDir.empty()) (void)QueryExeDirAndName(startup.ExeDir, startup.ExeName);
+    if (startup.exeDir.empty()) (void)QueryExeDirAndName(startup.exeDir, startup.exeName);
     // The language decides the code page before any text is read or shown;
     // its folder is read once for every file looked up in it.
-    startup.Folders = ListLanguageFolders(startup.ExeDir);
-    LanguageChoice choice = ChooseLanguage(startup.Folders, ReadLocaleVariables());
+    startup.folders = ListLanguageFolders(startup.exeDir);
+    LanguageChoice choice = ChooseLanguage(startup.folders, ReadLocaleVariables());
     (void)SetProcessCodePage(choice.codePage);
     if (!choice.found) throw std::runtime_error(std::string(LanguageDirNotFound));
-    startup.LanguageCode = std::move(choice.code);
-    startup.LanguageDir = std::move(choice.dir);
-    startup.Language = LoadMessageFile(startup.LanguageDir, firstArgument, ReportBadMessageLine);
+    startup.languageCode = std::move(choice.code);
+    startup.languageDir = std::move(choice.dir);
+    startup.language = LoadMessageFile(startup.languageDir, firstArgument, ReportBadMessageLine);
     // The window's own texts, found the same way; English when no folder has them.
     std::string windowTextDir;
-    if (FindLanguageDir(startup.Folders, startup.LanguageCode, WindowTextFileName, windowTextDir))
-        SetLayerTexts(LoadWindowTexts(windowTextDir, startup.Language.reportFileErrors
+    if (FindLanguageDir(startup.folders, startup.languageCode, WindowTextFileName, windowTextDir))
+        SetLayerTexts(LoadWindowTexts(windowTextDir, startup.language.reportFileErrors
                                                          ? ReportBadMessageLine
                                                          : MessageReport()),
                       LanguageCodeOf(windowTextDir));
@@ -84,10 +85,14 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
         SetLayerTexts(EnglishWindowTexts(), {});
 
     // Class name and title are both the catalogue's title (a copy: startup moves).
-    const ShortString title = startup.Language.Text(MessageKey::Title);
+    const ShortString title = startup.language.Text(MessageKey::Title);
     auto window = NewWindowObject<::MainWindow>(title.c_str(), title.c_str(), MainFrameFlags,
                                                 std::move(startup));
     window->CreateControls();
+    // Set as typed text is: the rows show its value at once.
+    if (!expression.empty())
+        WinSetWindowText(WinWindowFromID(window->Client(), IdInputLine),
+                         Utf8ToCodePage(expression).c_str());
     mainWindow = std::move(window);
 }
 
@@ -99,11 +104,12 @@ void NumoraApplication::CloseMainWindow() {
     return static_cast<::MainWindow*>(mainWindow.get());
 }
 
-int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument) {
+int RunNumora(const std::string& exeDir, const std::string& exeName, const char* firstArgument,
+              std::string_view expression) {
     FontEngine fontEngine;
     try {
         App.emplace();
-        App->OpenMainWindow(exeDir, exeName, firstArgument);
+        App->OpenMainWindow(exeDir, exeName, firstArgument, expression);
         App->Run();
         App.reset();
     } catch (const NoMessageQueue&) {
@@ -122,14 +128,15 @@ int RunNumora(const std::string& exeDir, const std::string& exeName, const char*
 namespace {
 
 constexpr std::string_view UsageText =
-    R"(Usage: numora [/V]
+    R"(Usage: numora [/V] [--expression=TEXT]
 The live expression calculator window: type an expression and its value
 shows at once in decimal, hexadecimal, binary, octal, exponential and time
 form. numora-cli is the same calculator for terminals and scripts.
 
-  /V         report every bad line of the message file in a message box
-  --help     show this text and exit
-  --version  show the version and exit
+  /V                 report every bad line of the message file in a message box
+  --expression=TEXT  start with TEXT in the input line
+  -h, --help         show this text and exit
+  --version          show the version and exit
 )";
 
 } // namespace
@@ -146,5 +153,6 @@ int NumoraMain(int argc, char** argv) {
         std::fwrite(LicenceText.data(), 1, LicenceText.size(), stdout);
         return std::fflush(stdout) == 0 ? ExitNormal : 1;
     }
-    return RunNumora({}, {}, argc > 1 ? argv[1] : nullptr);
+    const WindowArguments args = ParseWindowArguments(argc, argv);
+    return RunNumora({}, {}, args.firstArgument, args.expression);
 }

@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
         {"links in one paragraph", Fill("[a](#b) ")},
         {"headings", Fill("# h\n")},
         {"quotes", Fill("> a\n\n")},
+        {"quotes in quotes", Fill(">")},
+        {"lists in lists", Fill("- ")},
+        {"numbered lists in quotes", Fill("> 1. ")},
         {"plain words", Fill("word ")},
     };
 

@@ -38,8 +38,8 @@ history is kept in $XDG_STATE_HOME/numora/history
   --functions            list the functions and constants and exit
   --verbose-messages     report bad lines of the message file on standard error
   --check-messages FILE  read FILE as a message file and print every bad line
-                           (a file named window.msg with the window's keys,
-                           functions.msg with the function list's)
+                           (window.msg, search.msg and functions.msg with
+                           their own keys)
   -h, --help             show this text and exit
   --version              show the version and exit
   --                     end of options (for an expression that starts with --)

@@ -240,9 +240,10 @@ void LiveSession::Start() {
     for (const std::string& line : history_.Load())
         add_history(line.c_str());
     // A file that may not be written is left alone; the user learns why once.
+    // (The path came from the environment: shown in the visible notation.)
     if (std::string problem = history_.Problem(); !problem.empty()) {
         historyReported_ = true;
-        pendingNote_ = std::move(problem);
+        pendingNote_ = ShowControls(problem);
     }
 
     int lines = 24, columns = 80;
@@ -648,10 +649,10 @@ void LiveSession::Commit(std::string_view line) {
     add_history(entry.c_str());
     if (!settings_.historyPath.empty() && !history_.Add(entry) && !historyReported_) {
         historyReported_ = true;
-        // The reason may quote the path, which is the environment's text.
-        std::string problem = history_.Problem();
-        if (problem.empty()) problem = "The history could not be saved in " + settings_.historyPath;
-        pendingNote_ = ShowControls(problem);
+        pendingNote_ = ShowControls(history_.Problem());
+        if (pendingNote_.empty())
+            pendingNote_ =
+                "The history could not be saved in " + ShowControls(settings_.historyPath);
     }
 
     evaluated_ = false;

@@ -56,7 +56,7 @@ LanguageFolders ListLanguageFolders(const std::string& exeDir) {
     if (DosFindFirst(spec.c_str(), &hdir, FolderAttributes, &entry, sizeof entry, &count,
                      FIL_STANDARD) == NO_ERROR) {
         do
-            folders.Names.emplace_back(entry.achName, entry.cchName);
+            folders.names.emplace_back(entry.achName, entry.cchName);
         while (count = 1, DosFindNext(hdir, &entry, sizeof entry, &count) == NO_ERROR);
     }
     DosFindClose(hdir);
@@ -115,10 +115,10 @@ bool TryLanguagePattern(const LanguageFolders& folders, std::string_view pattern
                         std::string_view fileName, std::string& dir) {
     const bool anyEnd = pattern.ends_with('*');
     if (anyEnd) pattern.remove_suffix(1);
-    for (const std::string& folder : folders.Names) {
+    for (const std::string& folder : folders.names) {
         if (anyEnd ? !folder.starts_with(pattern) : folder != pattern) continue;
         // Only the first folder counts, even when a later one would hold the file.
-        dir = folders.ExeDir + std::string(LanguageFolder) + folder + "/";
+        dir = folders.exeDir + std::string(LanguageFolder) + folder + "/";
         return FindFirstEntry(dir + std::string(fileName), PlainFileAttributes, nullptr);
     }
     return false;
@@ -152,7 +152,7 @@ bool FindLanguageDir(const LanguageFolders& folders, std::string_view lang,
     if (TryLanguagePattern(folders, "en", fileName, dir) ||
         TryLanguagePattern(folders, "en_*", fileName, dir))
         return true;
-    dir = folders.ExeDir;
+    dir = folders.exeDir;
     return false;
 }
 

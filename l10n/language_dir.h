@@ -47,8 +47,8 @@ void SplitExePath(std::string_view path, std::string& exeDir, std::string& exeNa
 
 // The folders of exeDir + "lang/", in name order, as they were when listed.
 struct LanguageFolders {
-    std::string ExeDir;
-    std::vector<std::string> Names;
+    std::string exeDir;
+    std::vector<std::string> names;
 };
 LanguageFolders ListLanguageFolders(const std::string& exeDir);
 

@@ -8,6 +8,7 @@
 #include "l10n/function_texts.h"
 #include "l10n/key_file.h"
 #include "l10n/language_dir.h"
+#include "l10n/search_texts.h"
 #include "l10n/upper_case.h"
 #include "l10n/window_texts.h"
 #include "platform/os/textfile.h"
@@ -127,6 +128,8 @@ MessageFileCheck CheckMessageFile(const std::string& path, const MessageReport& 
         keys = WindowTextKeys;
     else if (UpperCaseText(upper, name) == UpperCaseText(upper, FunctionTextFileName))
         keys = FunctionTextKeys;
+    else if (UpperCaseText(upper, name) == UpperCaseText(upper, SearchTextFileName))
+        keys = SearchTextKeys;
     MessageFileCheck check;
     std::string text;
     APIRET rc = ReadTextFile(path, MaxKeyFileBytes, text);

@@ -163,7 +163,8 @@ struct MessageFileCheck {
 // For translators: reads the file at path as a message file, reports every bad
 // line to report and touches no catalogue state. A file named "window.msg" (in
 // any letter case) is checked against the window layer's keys
-// (l10n/window_texts.h), "functions.msg" against the function list's
+// (l10n/window_texts.h), one named "search.msg" against the desktop search's
+// (l10n/search_texts.h), "functions.msg" against the function list's
 // (l10n/function_texts.h), any other against the catalogue's. The number of bad
 // lines, or why the file was not read (a file past MaxKeyFileBytes is not read).
 // A good line whose text holds a control character is reported as a warning.

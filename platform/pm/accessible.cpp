@@ -9,6 +9,7 @@
 // text ("Hex, FF"). A paint that changes a row's text announces the change
 // once, as a name and a text change of that row.
 
+#include "platform/pm/control_classes.h"
 #include "platform/pm/layer.h"
 
 #include <QAccessible>
@@ -265,27 +266,8 @@ std::map<HWND, std::pair<HWND, int>>& MenuHolders() {
 QAccessibleInterface* MenuNode(HWND menu, int position);
 
 bool QueryMenuItem(HWND menu, int position, MENUITEM& item, std::string& text) {
-    if (!FromHandle(menu)) return false;
-    const LONG id = LONGFROMMR(WinSendMsg(menu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(position), 0));
-    if (id == MIT_ERROR) return false;
-    // Separators share id 0: read the item by its position, not its id.
-    item = MENUITEM{};
-    const LONG count = static_cast<LONG>(LONGFROMMR(WinSendMsg(menu, MM_QUERYITEMCOUNT, 0, 0)));
-    if (position >= count) return false;
-    if (!WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(static_cast<USHORT>(id), FALSE), &item))
-        return false;
-    if (item.iPosition != position) {
-        // An earlier item has the same id (a separator): only the style tells.
-        item = MENUITEM{};
-        item.afStyle = MIS_SEPARATOR;
-        text.clear();
-        return true;
-    }
-    char buffer[256] = {};
-    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(id), sizeof buffer),
-               buffer);
-    text = buffer;
-    return true;
+    // By position: separators and a help item all have id 0.
+    return MenuItemAt(menu, position, item, text);
 }
 
 class MenuNodeAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -442,7 +424,8 @@ QString NameOf(const Window& w) {
     if (w.id == FID_SYSMENU && (w.style & MS_TITLEBUTTON))
         return HostPlainLayerText(WindowText::NameSystemMenu);
     // A combination box's text is what the user typed, not its name.
-    if (!w.text.empty() && !(w.cls && w.cls->name == WC_COMBOBOX)) return PlainText(w.text);
+    if (w.cls && w.cls->name == WC_COMBOBOX) return HostPlainLayerText(WindowText::NameInputLine);
+    if (!w.text.empty()) return PlainText(w.text);
     // A client is named after its frame.
     if (w.id == FID_CLIENT && w.parent && !w.parent->text.empty()) return PlainText(w.parent->text);
     return {};
@@ -472,6 +455,16 @@ class WindowAccessible : public QAccessibleWidget, public ReadOnlyText {
     QAccessible::Role role() const override {
         const Window* w = FromHandle(hwnd_);
         return w ? RoleOf(*w) : QAccessible::Client;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        const Window* w = FromHandle(hwnd_);
+        if (w && w->cls && w->cls->name == WC_COMBOBOX) {
+            s.expandable = true;
+            s.expanded = ComboListShown(hwnd_);
+            s.collapsed = !s.expanded;
+        }
+        return s;
     }
     QString text(QAccessible::Text t) const override {
         const Window* w = FromHandle(hwnd_);

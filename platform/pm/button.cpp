@@ -10,6 +10,7 @@
 #include "platform/pm/window.h"
 
 #include <QKeyEvent>
+#include <QPen>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -20,12 +21,24 @@ namespace numora::pm {
 
 namespace {
 
+// The focus frame: the highlight colour where it stands out from the button's face (3:1, what a
+// control's outline needs), the text colour where the palette's highlight is too close to it.
+QColor FocusFrameColour(const QPalette& palette) {
+    constexpr double Visible = 3.0;
+    const QColor face = palette.color(QPalette::Button);
+    const QColor highlight = palette.color(QPalette::Highlight);
+    return Contrast(highlight, face) >= Visible ? highlight : palette.color(QPalette::ButtonText);
+}
+
 void SendCommand(HWND hwnd, bool fromPointer) {
     Window* w = FromHandle(hwnd);
     if (!w) return;
     SendToOwner(*w, WM_COMMAND, MPFROMSHORT(static_cast<USHORT>(w->id)),
                 MPFROM2SHORT(CMDSRC_PUSHBUTTON, fromPointer ? TRUE : FALSE));
 }
+
+constexpr int FocusFrameWidth = 2;
+constexpr int FocusFrameInset = 2; // from the button's edge
 
 class PushButton : public QPushButton {
   public:
@@ -44,6 +57,14 @@ class PushButton : public QPushButton {
         // tab stops itself, so the host never learns that the keyboard moved it.
         if (hasFocus()) option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
         painter.drawControl(QStyle::CE_PushButton, option);
+        // The style's own mark is a faint dotted line in some styles and palettes: a solid frame
+        // inside the button's edge shows on any palette.
+        if (hasFocus()) {
+            painter.setPen(QPen(FocusFrameColour(palette()), FocusFrameWidth));
+            painter.setBrush(Qt::NoBrush);
+            const int in = FocusFrameInset + FocusFrameWidth / 2;
+            painter.drawRect(rect().adjusted(in, in, -in - 1, -in - 1));
+        }
     }
 
     void mousePressEvent(QMouseEvent* event) override {

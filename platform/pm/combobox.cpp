@@ -89,6 +89,7 @@ class ComboWidget : public QWidget {
         entry_ = new EntryField(this, this);
         entry_->setFrame(false);
         entry_->setMaxLength(textLimit);
+        entry_->setAccessibleName(HostPlainLayerText(WindowText::NameInputLine));
         setFocusProxy(entry_);
         setFocusPolicy(Qt::StrongFocus);
         // The box paints all of itself: its own repaints (typing, the blinking cursor) never
@@ -390,6 +391,11 @@ ComboWidget* WidgetOf(HWND hwnd) {
 }
 
 } // namespace
+
+bool ComboListShown(HWND hwnd) {
+    ComboWidget* box = WidgetOf(hwnd);
+    return box && box->ListShowing();
+}
 
 QWidget* CreateComboWidget(Window& window, QWidget* parentWidget, const CREATESTRUCT& cs) {
     USHORT limit = DefaultTextLimit;

@@ -34,6 +34,8 @@ QWidget* CreateButtonWidget(Window& window, QWidget* parentWidget, const CREATES
 // combobox.cpp
 MRESULT ComboBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 QWidget* CreateComboWidget(Window& window, QWidget* parentWidget, const CREATESTRUCT& cs);
+// Whether a combination box's list is open.
+bool ComboListShown(HWND hwnd);
 
 // help.cpp
 MRESULT HelpProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

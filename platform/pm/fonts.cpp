@@ -323,6 +323,8 @@ constexpr SystemColor SystemColors[] = {
     {SYSCLR_HILITEBACKGROUND, QPalette::Active, QPalette::Highlight},
 };
 
+} // namespace
+
 double Luminance(const QColor& c) {
     auto channel = [](double v) {
         v /= 255.0;
@@ -335,6 +337,8 @@ double Contrast(const QColor& a, const QColor& b) {
     double la = Luminance(a), lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+namespace {
 
 // Moves a background away from the text colour until the text is readable on it.
 QColor Readable(QColor background, const QColor& text) {

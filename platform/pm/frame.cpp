@@ -23,9 +23,14 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace numora::pm {
 namespace {
@@ -123,6 +128,20 @@ QIcon HostWindowIcon(const QIcon& icon) {
         if (size.width() <= LargestHostIcon && size.height() <= LargestHostIcon)
             host.addPixmap(icon.pixmap(size));
     return host.isNull() ? icon : host;
+}
+
+// Whether the X server still has the left button down (the events the layer has seen may be
+// behind it); true on other hosts, which cannot be asked.
+bool LeftButtonHeld() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return true;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen) return true;
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr),
+        &std::free);
+    return !reply || (reply->mask & XCB_BUTTON_MASK_1);
 }
 
 QSize Clamp(QSize s, const TRACKINFO& ti) {
@@ -228,17 +247,36 @@ void FrameWidget::StartResize(Qt::Edges edges, QPoint globalPos) {
     grabMouse();
 }
 
+void FrameWidget::PressToMove(QPoint globalPos, Qt::Edges edges) {
+    drag_ = Drag::Pressed;
+    edges_ = edges;
+    pressGlobal_ = globalPos;
+}
+
 void FrameWidget::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     Qt::Edges edges = EdgesAt(*this, e->position().toPoint(), Border());
-    if (edges && Sizable())
-        StartResize(edges, e->globalPosition().toPoint());
-    else
-        StartMove(e->globalPosition().toPoint());
+    PressToMove(e->globalPosition().toPoint(), Sizable() ? edges : Qt::Edges());
 }
 
 void FrameWidget::mouseMoveEvent(QMouseEvent* e) {
     const QPoint delta = e->globalPosition().toPoint() - pressGlobal_;
+    if (drag_ == Drag::Pressed) {
+        // Only the pointer's own motion: Qt's synthetic moves (a widget appearing under the
+        // pointer) carry a position read later, after a quick release had already happened.
+        if (!e->spontaneous()) return;
+        if (!(e->buttons() & Qt::LeftButton)) {
+            drag_ = Drag::None; // released where the layer did not see it
+        } else if (delta.manhattanLength() >= QApplication::startDragDistance()) {
+            drag_ = Drag::None;
+            if (!LeftButtonHeld()) return; // released meanwhile: the release is on its way
+            if (edges_)
+                StartResize(edges_, pressGlobal_);
+            else
+                StartMove(pressGlobal_);
+        }
+        return;
+    }
     Window* w = FromHandle(hwnd_);
     if (drag_ == Drag::Move && w) {
         QRect g = startGeometry_.translated(delta);
@@ -271,7 +309,7 @@ void FrameWidget::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void FrameWidget::mouseReleaseEvent(QMouseEvent*) {
-    if (drag_ != Drag::None) releaseMouse();
+    if (drag_ == Drag::Move || drag_ == Drag::Resize) releaseMouse();
     drag_ = Drag::None;
 }
 
@@ -430,7 +468,7 @@ class TitleBarWidget : public QWidget {
         auto* frame = w ? dynamic_cast<FrameWidget*>(window()) : nullptr;
         if (!frame) return;
         if (e->button() == Qt::LeftButton) {
-            frame->StartMove(e->globalPosition().toPoint());
+            frame->PressToMove(e->globalPosition().toPoint());
         } else if (e->button() == Qt::RightButton && w->parent) {
             SendFromHost(w->parent->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_SYSMENU),
                          MPFROM2SHORT(CMDSRC_OTHER, TRUE));
@@ -656,7 +694,9 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
     case WM_HELP:
     case WM_CONTROL:
-        // Commands of the frame's controls (the system menu) belong to the client.
+    case WM_SAVEAPPLICATION:
+        // Commands of the frame's controls (the system menu), and the session's end, belong to
+        // the client.
         if (Window* client = ClientOf(*w)) return WinSendMsg(client->hwnd, msg, mp1, mp2);
         return nullptr;
     case WM_INITMENU: {

@@ -26,6 +26,10 @@ class FrameWidget : public QWidget {
   public:
     explicit FrameWidget(HWND hwnd);
     void RequestGeometry(const QRect& g);
+    // A press of the left button that moves the frame (or sizes it at edges) once the pointer
+    // moves with the button held: a click alone hands nothing to the host, whose move would
+    // otherwise wait for a release that already happened.
+    void PressToMove(QPoint globalPos, Qt::Edges edges = {});
     void StartMove(QPoint globalPos);
     void StartResize(Qt::Edges edges, QPoint globalPos);
     void StartKeyTracking(bool size);
@@ -46,7 +50,7 @@ class FrameWidget : public QWidget {
     void keyReleaseEvent(QKeyEvent* e) override;
 
   private:
-    enum class Drag { None, Move, Resize };
+    enum class Drag { None, Pressed, Move, Resize };
     int Border() const;
     bool Sizable() const;
     void SyncFromHost();

@@ -12,15 +12,21 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace numora::pm {
 
@@ -49,6 +55,7 @@ class HelpWindow : public QWidget {
     explicit HelpWindow(HWND hwnd) : hwnd_(hwnd) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
         browser_ = new QTextBrowser(this);
         browser_->setAccessibleName(HostPlainLayerText(WindowText::NameHelpText));
         browser_->setOpenLinks(false);
@@ -56,6 +63,31 @@ class HelpWindow : public QWidget {
         connect(browser_, &QTextBrowser::anchorClicked, this,
                 [this](const QUrl& url) { FollowLink(url); });
         browser_->installEventFilter(this);
+        browser_->viewport()->installEventFilter(this);
+
+        // The find bar below the text: Ctrl+F shows it, Esc hides it again.
+        findBar_ = new QWidget(this);
+        auto* bar = new QHBoxLayout(findBar_);
+        bar->setContentsMargins(4, 4, 4, 4);
+        findField_ = new QLineEdit(findBar_);
+        findField_->setPlaceholderText(HostPlainLayerText(WindowText::HelpFind));
+        findField_->setAccessibleName(HostPlainLayerText(WindowText::HelpFind));
+        findField_->installEventFilter(this);
+        bar->addWidget(findField_, 1);
+        auto button = [&](Qt::ArrowType arrow, WindowText name, bool backward) {
+            auto* b = new QToolButton(findBar_);
+            b->setArrowType(arrow);
+            b->setAutoRaise(true);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setAccessibleName(HostPlainLayerText(name));
+            connect(b, &QToolButton::clicked, this, [this, backward] { Find(backward, true); });
+            bar->addWidget(b);
+        };
+        button(Qt::UpArrow, WindowText::NameFindPrevious, true);
+        button(Qt::DownArrow, WindowText::NameFindNext, false);
+        connect(findField_, &QLineEdit::textEdited, this, [this] { Find(false, false); });
+        layout->addWidget(findBar_);
+        findBar_->hide();
     }
 
     // The browser lays the text out only when the help is first shown: doing it
@@ -63,13 +95,15 @@ class HelpWindow : public QWidget {
     void SetLibrary(const HelpLibrary& library) {
         markdown_ = library.markdown;
         laidOut_ = false;
+        back_.clear();
+        forward_.clear();
     }
 
     void ShowTop() {
         LayOut();
-        QTextCursor cursor(browser_->document());
-        browser_->setTextCursor(cursor);
-        browser_->verticalScrollBar()->setValue(0);
+        back_.clear();
+        forward_.clear();
+        GoTo({0, 0});
         browser_->setFocus();
     }
 
@@ -78,29 +112,55 @@ class HelpWindow : public QWidget {
         auto it = anchors_.find(anchor);
         if (it == anchors_.end()) return false;
         QTextBlock block = browser_->document()->findBlock(it->second);
-        QTextCursor cursor(block);
-        browser_->setTextCursor(cursor);
         // The heading goes to the top of the view, not just into it.
         QRectF where = browser_->document()->documentLayout()->blockBoundingRect(block);
-        browser_->verticalScrollBar()->setValue(static_cast<int>(where.top()));
+        GoTo({static_cast<int>(where.top()), block.position()});
+        return true;
+    }
+
+    // Finds the field's text after the selection (backward: before it), round
+    // the end of the text when nothing follows; again: past the match shown,
+    // otherwise from its start, so that typing grows the same match.
+    bool Find(bool backward, bool again) {
+        const QString text = findField_->text();
+        if (text.isEmpty()) {
+            MarkFound(true);
+            return false;
+        }
+        QTextCursor from = browser_->textCursor();
+        if (!again && !backward) from.setPosition(from.selectionStart());
+        QTextDocument::FindFlags flags;
+        if (backward) flags |= QTextDocument::FindBackward;
+        QTextDocument* document = browser_->document();
+        QTextCursor found = document->find(text, from, flags);
+        if (found.isNull()) {
+            QTextCursor edge(document);
+            if (backward) edge.movePosition(QTextCursor::End);
+            found = document->find(text, edge, flags);
+        }
+        MarkFound(!found.isNull());
+        if (found.isNull()) return false;
+        browser_->setTextCursor(found);
+        browser_->ensureCursorVisible();
         return true;
     }
 
   protected:
-    // Esc closes the help window wherever the focus is inside it.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            SendFromHost(hwnd_, HM_DISMISS_WINDOW, MPVOID, MPVOID);
-            return true;
+        if (event->type() == QEvent::MouseButtonPress) {
+            // The mouse's own back and forward buttons.
+            const Qt::MouseButton b = static_cast<QMouseEvent*>(event)->button();
+            if (b == Qt::BackButton || b == Qt::ForwardButton) {
+                Step(b == Qt::BackButton);
+                return true;
+            }
         }
+        if (event->type() == QEvent::KeyPress && Key(watched, static_cast<QKeyEvent*>(event)))
+            return true;
         return QWidget::eventFilter(watched, event);
     }
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape)
-            SendFromHost(hwnd_, HM_DISMISS_WINDOW, MPVOID, MPVOID);
-        else
-            QWidget::keyPressEvent(event);
+        if (!Key(nullptr, event)) QWidget::keyPressEvent(event);
     }
 
     void closeEvent(QCloseEvent* event) override {
@@ -110,6 +170,93 @@ class HelpWindow : public QWidget {
     }
 
   private:
+    // Where the reader is: the view's scroll position and the text cursor.
+    struct Place {
+        int scroll = 0;
+        int cursor = 0;
+    };
+
+    // The help window's keys, wherever the focus is inside it; false: not one of them.
+    bool Key(QObject* watched, QKeyEvent* e) {
+        const bool inField = watched == findField_;
+        const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+        if (e->key() == Qt::Key_Escape) {
+            if (inField) {
+                findBar_->hide();
+                browser_->setFocus();
+            } else {
+                SendFromHost(hwnd_, HM_DISMISS_WINDOW, MPVOID, MPVOID);
+            }
+            return true;
+        }
+        if (e->matches(QKeySequence::Find)) {
+            findBar_->show();
+            findField_->setFocus();
+            findField_->selectAll();
+            return true;
+        }
+        if (e->matches(QKeySequence::FindNext) || e->matches(QKeySequence::FindPrevious)) {
+            if (!findBar_->isVisible() || findField_->text().isEmpty()) {
+                findBar_->show();
+                findField_->setFocus();
+                return true;
+            }
+            Find(e->matches(QKeySequence::FindPrevious), true);
+            return true;
+        }
+        if (inField && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+            Find(mods & Qt::ShiftModifier, true);
+            return true;
+        }
+        if (mods == Qt::AltModifier && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
+            Step(e->key() == Qt::Key_Left);
+            return true;
+        }
+        if (!inField && mods == Qt::ControlModifier &&
+            (e->key() == Qt::Key_Home || e->key() == Qt::Key_End)) {
+            const bool end = e->key() == Qt::Key_End;
+            QTextCursor cursor(browser_->document());
+            if (end) cursor.movePosition(QTextCursor::End);
+            browser_->setTextCursor(cursor);
+            QScrollBar* bar = browser_->verticalScrollBar();
+            bar->setValue(end ? bar->maximum() : bar->minimum());
+            return true;
+        }
+        return false;
+    }
+
+    Place Here() const {
+        return {browser_->verticalScrollBar()->value(), browser_->textCursor().position()};
+    }
+    void GoTo(Place place) {
+        QTextCursor cursor(browser_->document());
+        cursor.setPosition(std::clamp(place.cursor, 0, browser_->document()->characterCount() - 1));
+        browser_->setTextCursor(cursor);
+        browser_->verticalScrollBar()->setValue(place.scroll);
+    }
+    // Back (true) or forward along the links followed.
+    void Step(bool back) {
+        std::vector<Place>& from = back ? back_ : forward_;
+        std::vector<Place>& to = back ? forward_ : back_;
+        if (from.empty()) return;
+        to.push_back(Here());
+        GoTo(from.back());
+        from.pop_back();
+    }
+    void MarkFound(bool found) {
+        QPalette palette = QApplication::palette(findField_);
+        if (!found) {
+            // A red tint that the text stays readable on, light palette or dark.
+            const QColor base = palette.color(QPalette::Base);
+            const QColor red(220, 40, 40);
+            palette.setColor(QPalette::Base, QColor((base.red() * 3 + red.red()) / 4,
+                                                    (base.green() * 3 + red.green()) / 4,
+                                                    (base.blue() * 3 + red.blue()) / 4));
+        }
+        findField_->setPalette(palette);
+        findField_->setProperty("numoraFound", found);
+    }
+
     // The whole library is built into a document of its own, which the
     // browser lays out once when it is handed over: filled inside the browser,
     // the document would be laid out again after every piece, in a time that
@@ -136,12 +283,18 @@ class HelpWindow : public QWidget {
 
     void FollowLink(const QUrl& url) {
         // Only links inside the library are followed; nothing is opened outside.
-        if (url.scheme().isEmpty() && url.path().isEmpty() && url.hasFragment())
-            ShowAnchor(url.fragment(QUrl::FullyDecoded).toStdString());
+        if (!url.scheme().isEmpty() || !url.path().isEmpty() || !url.hasFragment()) return;
+        const Place before = Here();
+        if (!ShowAnchor(url.fragment(QUrl::FullyDecoded).toStdString())) return;
+        back_.push_back(before);
+        forward_.clear();
     }
 
     HWND hwnd_;
     QTextBrowser* browser_ = nullptr;
+    QWidget* findBar_ = nullptr;
+    QLineEdit* findField_ = nullptr;
+    std::vector<Place> back_, forward_;
     std::string markdown_;
     bool laidOut_ = false;
     std::map<std::string, int> anchors_;

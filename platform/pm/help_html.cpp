@@ -24,11 +24,17 @@ constexpr unsigned SpansPerBlock = 256;
 // the library (a guide has a few hundred) further rows are shown as
 // paragraphs of their cells.
 constexpr unsigned TableCellBudget = 4096;
+// The browser lays out each block again for every quote and list it stands
+// in, so 64 KiB of ">" (32,000 levels) took over a minute. A guide nests
+// three deep; deeper quotes and lists than this are shown at this depth:
+// a quote as its text, a list's items as paragraphs with their marks.
+constexpr int MaxNesting = 8;
 
 constexpr std::string_view TableStart = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">";
 
 struct ListLevel {
     bool ordered = false;
+    bool flat = false;          // past MaxNesting: items as paragraphs
     bool numbersAsText = false; // a long ordered list: numbered by us
     unsigned number = 1;        // of the next item, for an ordered list
     unsigned items = 0;         // in the list as written so far
@@ -49,6 +55,8 @@ struct Writer {
     bool plainRow = false;               // the current row is a paragraph
     bool firstCell = false;              // of the current plain row
     int imageDepth = 0;                  // inside an image: its text only
+    int nesting = 0;                     // quotes and lists written around the text
+    std::vector<bool> quoteShown;        // for each open quote: was its tag written
     int codeSpans = 0;                   // inside `code`: blanks kept as written
     unsigned spans = 0;                  // opened in the current block
     std::vector<bool> spanShown;         // for each open span: was its tag written
@@ -101,7 +109,11 @@ int EnterBlock(MD_BLOCKTYPE type, void* detail, void* data) {
     case MD_BLOCK_DOC:
         break;
     case MD_BLOCK_QUOTE:
-        w.Put("<blockquote>");
+        w.quoteShown.push_back(w.nesting < MaxNesting);
+        if (w.quoteShown.back()) {
+            ++w.nesting;
+            w.Put("<blockquote>");
+        }
         break;
     case MD_BLOCK_UL:
     case MD_BLOCK_OL: {
@@ -110,12 +122,29 @@ int EnterBlock(MD_BLOCKTYPE type, void* detail, void* data) {
         if (level.ordered) level.number = static_cast<MD_BLOCK_OL_DETAIL*>(detail)->start;
         unsigned length = w.nextList < w.listLengths.size() ? w.listLengths[w.nextList] : 0;
         ++w.nextList;
-        level.numbersAsText = level.ordered && (length > ItemsPerList || level.number != 1);
+        level.flat = w.nesting >= MaxNesting;
+        level.numbersAsText =
+            level.ordered && (level.flat || length > ItemsPerList || level.number != 1);
         w.lists.push_back(level);
+        if (level.flat) break;
+        ++w.nesting;
         w.OpenList(level);
         break;
     }
     case MD_BLOCK_LI:
+        if (!w.lists.empty() && w.lists.back().flat) {
+            // A paragraph of its own, which the next block ends: an element around the
+            // item's blocks would nest as deep as the lists do.
+            ListLevel& l = w.lists.back();
+            w.Put("<p>");
+            if (l.ordered) {
+                w.Put(std::to_string(l.number++));
+                w.Put(". ");
+            } else {
+                w.Put("\xE2\x80\xA2 "); // a bullet
+            }
+            break;
+        }
         if (!w.lists.empty()) {
             ListLevel& l = w.lists.back();
             if (l.items > 0 && l.items % ItemsPerList == 0) {
@@ -207,17 +236,24 @@ int LeaveBlock(MD_BLOCKTYPE type, void* detail, void* data) {
     case MD_BLOCK_DOC:
         break;
     case MD_BLOCK_QUOTE:
-        w.Put("</blockquote>");
+        if (!w.quoteShown.empty() && w.quoteShown.back()) {
+            --w.nesting;
+            w.Put("</blockquote>");
+        }
+        if (!w.quoteShown.empty()) w.quoteShown.pop_back();
         break;
     case MD_BLOCK_UL:
     case MD_BLOCK_OL:
         if (!w.lists.empty()) {
-            w.CloseList(w.lists.back());
+            if (!w.lists.back().flat) {
+                --w.nesting;
+                w.CloseList(w.lists.back());
+            }
             w.lists.pop_back();
         }
         break;
     case MD_BLOCK_LI:
-        w.Put("</li>");
+        if (w.lists.empty() || !w.lists.back().flat) w.Put("</li>");
         break;
     case MD_BLOCK_HR:
         break;

@@ -3,8 +3,9 @@
 // A help library's Markdown (GitHub's dialect) as the HTML the help window
 // shows. A pure function with no window, so that a fuzzer can call it, and one
 // whose cost grows with the size of the text alone: raw HTML in the library is
-// shown as text, images as their description (nothing is loaded), and long
-// lists and tables are split into pieces the browser handles quickly.
+// shown as text, images as their description (nothing is loaded), long lists
+// and tables are split into pieces the browser handles quickly, and quotes and
+// lists nested past eight levels are shown at the eighth.
 
 #include <string>
 #include <string_view>

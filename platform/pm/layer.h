@@ -21,6 +21,14 @@ void RaiseKeptException();
 int ModalDepth();
 // Drops the messages posted to a window that is being destroyed.
 void DropPostedMessages(HWND hwnd);
+
+// ---- session_end.cpp
+// With the queue: stop signals end the loop, a display that goes away saves the frames' state
+// first, a frame whose host window another client destroys is closed.
+void InstallSessionEnd();
+void RemoveSessionEnd();
+// Called by the message loop: from then on a display that goes away saves the frames' state.
+void ArmSaveAtHostEnd();
 // Whether the host window system places top-level windows where the layer asks and reports
 // where they are (X11), or places them itself and keeps their position to itself (Wayland).
 bool HostReportsTopLevelPositions();
@@ -72,6 +80,8 @@ std::vector<int> CharBoundaries(const QFont& font, const QString& text);
 const QFontMetricsF& FontMetrics(const QFont& font);
 // Lets go of the fonts kept from the host (before the host application goes).
 void DropFontCaches();
+// The contrast ratio of two colours (1 to 21), as accessibility guidelines measure it.
+double Contrast(const QColor& a, const QColor& b);
 
 // ---- layer_texts.cpp
 // A code-page text with "~" before a letter as the host writes mnemonics ("&"),
@@ -99,6 +109,11 @@ void ForgetDrawnTexts(HWND hwnd);
 // Alt with a key whose character is none of the buttons' mnemonics in hwnd's
 // frame: key gets the key's Latin letter from another layout, if it has one.
 void UseLatinMnemonic(HWND hwnd, const QKeyEvent& event, KeyMessage& key);
+
+// ---- menu.cpp
+// The item at a position of a menu and its text: items of one id (separators, a help item
+// beside them) are told apart only by where they stand.
+bool MenuItemAt(HWND menu, int position, MENUITEM& item, std::string& text);
 
 // ---- edit_menu.cpp
 // Runs an entry field's context menu (inside a modal scope) at a screen position.

@@ -27,6 +27,7 @@ enum class WindowText : int {
     BoxEnter,
     FontTitle,
     HelpTitle,
+    HelpFind,
     EditUndo,
     EditRedo,
     EditCut,
@@ -39,7 +40,11 @@ enum class WindowText : int {
     NameDropDown,
     NameList,
     NameHelpText,
+    NameInputLine,
+    NameFindNext,
+    NameFindPrevious,
     MakerLine,
+    ProgramHelpTitle,
     UnexpectedError,
 };
 
@@ -67,6 +72,7 @@ inline constexpr WindowTextRow WindowTexts[] = {
     {WindowText::BoxEnter, "BoxEnter", "~Enter"},
     {WindowText::FontTitle, "FontTitle", "Font"},
     {WindowText::HelpTitle, "HelpTitle", "Help"},
+    {WindowText::HelpFind, "HelpFind", "Find"},
     {WindowText::EditUndo, "EditUndo", "~Undo"},
     {WindowText::EditRedo, "EditRedo", "~Redo"},
     {WindowText::EditCut, "EditCut", "Cu~t"},
@@ -79,7 +85,11 @@ inline constexpr WindowTextRow WindowTexts[] = {
     {WindowText::NameDropDown, "NameDropDown", "Show earlier entries"},
     {WindowText::NameList, "NameList", "Earlier entries"},
     {WindowText::NameHelpText, "NameHelpText", "Help text"},
+    {WindowText::NameInputLine, "NameInputLine", "Expression"},
+    {WindowText::NameFindNext, "NameFindNext", "Find next"},
+    {WindowText::NameFindPrevious, "NameFindPrevious", "Find previous"},
     {WindowText::MakerLine, "MakerLine", "Made by the Numora developers"},
+    {WindowText::ProgramHelpTitle, "ProgramHelpTitle", "Numora Help"},
     {WindowText::UnexpectedError, "UnexpectedError", "Unexpected error"},
 };
 

@@ -178,6 +178,14 @@ class SysMenuButton : public QWidget {
 
 } // namespace
 
+bool MenuItemAt(HWND menu, int position, MENUITEM& item, std::string& text) {
+    MenuState* s = StateOf(menu);
+    if (!s || position < 0 || static_cast<size_t>(position) >= s->items.size()) return false;
+    item = s->items[static_cast<size_t>(position)].item;
+    text = s->items[static_cast<size_t>(position)].text;
+    return true;
+}
+
 QWidget* CreateMenu(Window& w, QWidget* parent, const CREATESTRUCT& cs) {
     w.state = std::make_unique<MenuState>();
     if ((cs.flStyle & MS_TITLEBUTTON) && parent) return new SysMenuButton(w.hwnd, parent);

@@ -49,11 +49,12 @@ inline constexpr ULONG WM_PRESPARAMCHANGED = 0x002F; // mp1 the PP_ id
 inline constexpr ULONG WM_CONTROL = 0x0030;          // mp1 (id, notification code), mp2 control's
 inline constexpr ULONG WM_INITMENU = 0x0031;         // mp1 (menu id), mp2 the menu window
 inline constexpr ULONG WM_MENUSELECT = 0x0032;
-inline constexpr ULONG WM_MENUEND = 0x0033;        // mp1 (menu id), mp2 the menu window
-inline constexpr ULONG WM_SETICON = 0x0044;        // mp1 HPOINTER
-inline constexpr ULONG WM_QUERYICON = 0x0045;      // answers the HPOINTER
-inline constexpr ULONG WM_MINMAXFRAME = 0x0046;    // mp1 PSWP of the coming state
-inline constexpr ULONG WM_QUERYTRACKINFO = 0x004A; // mp1 (TF_ flags), mp2 PTRACKINFO; BOOL
+inline constexpr ULONG WM_MENUEND = 0x0033;         // mp1 (menu id), mp2 the menu window
+inline constexpr ULONG WM_SAVEAPPLICATION = 0x003E; // the session ends: save what must last
+inline constexpr ULONG WM_SETICON = 0x0044;         // mp1 HPOINTER
+inline constexpr ULONG WM_QUERYICON = 0x0045;       // answers the HPOINTER
+inline constexpr ULONG WM_MINMAXFRAME = 0x0046;     // mp1 PSWP of the coming state
+inline constexpr ULONG WM_QUERYTRACKINFO = 0x004A;  // mp1 (TF_ flags), mp2 PTRACKINFO; BOOL
 // Mouse: mp1 (x, y) in the window's coordinates as signed 16-bit halves,
 // mp2 (hit-test code, KC_ flags of the shift keys). The answer is TRUE when processed.
 inline constexpr ULONG WM_MOUSEMOVE = 0x0070;

@@ -291,11 +291,13 @@ HMQ WinCreateMsgQueue(HAB hab, LONG /*cmsg*/) {
     InstallAccessibility();
     queue->clock.start();
     TheQueue = queue;
+    InstallSessionEnd();
     return reinterpret_cast<HMQ>(queue);
 }
 
 BOOL WinDestroyMsgQueue(HMQ hmq) {
     if (!TheQueue || hmq != reinterpret_cast<HMQ>(TheQueue)) return FALSE;
+    RemoveSessionEnd();
     DestroyAllWindows();
     DropPaintCaches();
     DropFontCaches();
@@ -343,6 +345,7 @@ BOOL WinGetMsg(HAB /*hab*/, PQMSG pqmsg, HWND hwndFilter, ULONG first, ULONG las
         if (pqmsg) *pqmsg = QMSG{nullptr, WM_QUIT, nullptr, nullptr, 0, {0, 0}};
         return FALSE;
     }
+    ArmSaveAtHostEnd();
     for (;;) {
         RaiseKeptException();
         QMSG m{};

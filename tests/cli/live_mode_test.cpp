@@ -22,6 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/pane_sessions.h"
+
 namespace fs = std::filesystem;
 
 extern char** environ;
@@ -104,7 +106,7 @@ class LiveModeTest : public ::testing::Test {
         fs::create_directories(dir / "home");
     }
     void TearDown() override {
-        Tmux({"kill-server"});
+        EndServer();
         fs::remove_all(dir);
     }
 
@@ -115,6 +117,15 @@ class LiveModeTest : public ::testing::Test {
         std::string socket = (dir / ("tmux" + std::to_string(server))).string();
         args.insert(args.begin(), {"tmux", "-S", socket, "-f", "/dev/null"});
         return Output(std::move(args), status, capture);
+    }
+
+    // Ends the tmux server and waits for its panes' programs, which write
+    // their histories into dir as they end.
+    void EndServer() {
+        const std::vector<pid_t> panes =
+            numora::test::PanePids(Tmux({"list-panes", "-a", "-F", "#{pane_pid}"}));
+        Tmux({"kill-server"});
+        EXPECT_TRUE(numora::test::WaitForSessionsToEnd(panes)) << "a pane's program lives on";
     }
 
     // A pane running a shell command line, with the environment of a fresh
@@ -239,7 +250,7 @@ TEST_F(LiveModeTest, ReadlineKeysAndTheUsersInputrcApply) {
     WaitForRows("1+", {"", "", "", "", "", ""});
     Type("5");
     WaitForRows("1+5", {"6", "6", "110", "6", "6.00000000000000000E+0000", "0:00:06"});
-    Tmux({"kill-server"});
+    EndServer();
 
     // vi keys from ~/.inputrc: Escape, 0 to the start, x deletes a character.
     std::ofstream(dir / "inputrc") << "set editing-mode vi\n";
@@ -525,7 +536,7 @@ TEST_F(LiveModeTest, CtrlXCopiesARowInItsClipboardFormAndSaysHow) {
         WaitForScreen([](const auto& s) { return s[1] == "Nothing copied: Hex is Out of range"; },
                       "the refusal");
         EXPECT_EQ(Tmux({"show-buffer"}), "1:30:15");
-        Tmux({"kill-server"});
+        EndServer();
     }
 }
 
@@ -593,7 +604,7 @@ TEST_F(LiveModeTest, PastedLinesAreAnsweredOneByOne) {
             return false;
         };
         WaitForScreen(recalled, "the pasted line from the history");
-        Tmux({"kill-server"});
+        EndServer();
     }
 }
 
@@ -769,7 +780,7 @@ TEST_F(LiveModeTest, LeavingRestoresTheTerminal) {
         std::vector<std::string> s = Screen();
         EXPECT_EQ(s[0], std::string(key) == "C-d" ? ">" : "> 1+");
         EXPECT_EQ(s[2], "");
-        Tmux({"kill-server"});
+        EndServer();
     }
 }
 
@@ -806,7 +817,7 @@ TEST_F(LiveModeTest, TheHintHidesOnAKeyAndWithAnOption) {
     WaitForScreen([&](const auto& s) { return s[8].empty() && s[7] == "Time"; }, "no hint");
     Keys({"C-x", "?"});
     WaitForScreen(hintShown, "the hint again");
-    Tmux({"kill-server"});
+    EndServer();
     StartLive("--no-hint");
     WaitForRows("", {"", "", "", "", "", ""});
     EXPECT_EQ(Screen()[8], "");
@@ -816,7 +827,7 @@ TEST_F(LiveModeTest, ColoursOnlyWhereTheyAreWanted) {
     StartLive();
     std::string coloured = Tmux({"capture-pane", "-e", "-p", "-t", "live"});
     EXPECT_NE(coloured.find("\x1b[36mDec"), std::string::npos) << coloured;
-    Tmux({"kill-server"});
+    EndServer();
     StartPane(std::string("NO_COLOR=1 ") + NUMORA_CLI);
     WaitForScreen([](const auto& s) { return s[2] == "Dec"; }, "the rows");
     std::string plain = Tmux({"capture-pane", "-e", "-p", "-t", "live"});
@@ -834,7 +845,7 @@ TEST_F(LiveModeTest, ADumbTerminalAndNoLiveAnswerLineByLine) {
                 return s[0] == "2+2" && s[1] == "Dec  4" && s[6] == "Time 0:00:04";
             },
             "row mode's answer");
-        Tmux({"kill-server"});
+        EndServer();
     }
 }
 

@@ -146,6 +146,69 @@ TEST(HelpHtml, LongListsAndTablesAreSplitKeepingTheirNumbers) {
     EXPECT_NE(html.find("<th>a</th>", second), std::string::npos);
 }
 
+std::size_t Count(const std::string& text, const std::string& piece) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++n;
+    return n;
+}
+
+// Quotes and lists nest eight deep at most (a guide nests three): deeper ones
+// keep their text, shown at the eighth level, so that no library makes the
+// browser lay out thousands of levels.
+TEST(HelpHtml, QuotesAndListsNestEightDeepAtMost) {
+    // The deepest that is kept, and one deeper.
+    std::string eight = std::string(8, '>') + " deep\n";
+    EXPECT_EQ(Count(numora::pm::HelpHtml(eight), "<blockquote>"), 8u);
+    std::string nine = std::string(9, '>') + " deeper\n";
+    std::string html = numora::pm::HelpHtml(nine);
+    EXPECT_EQ(Count(html, "<blockquote>"), 8u);
+    EXPECT_EQ(Count(html, "</blockquote>"), 8u);
+    EXPECT_NE(html.find("deeper"), std::string::npos);
+
+    // 64 KiB of each: the depth stays at the cap, every text is there.
+    struct Case {
+        const char* what;
+        std::string markdown;
+        std::vector<const char*> opens;
+    };
+    std::string quotes(64 * 1024, '>');
+    quotes += " end\n";
+    std::string bullets;
+    while (bullets.size() < 64 * 1024)
+        bullets += "- ";
+    bullets += "end\n";
+    std::string mixed;
+    while (mixed.size() < 64 * 1024)
+        mixed += "> 1. ";
+    mixed += "end\n";
+    const Case cases[] = {
+        {"quotes", quotes, {"<blockquote>"}},
+        {"bullets", bullets, {"<ul>"}},
+        {"quotes and numbered lists", mixed, {"<blockquote>", "<ol", "<ul"}},
+    };
+    for (const Case& c : cases) {
+        html = numora::pm::HelpHtml(c.markdown);
+        std::size_t opened = 0;
+        for (const char* open : c.opens)
+            opened += Count(html, open);
+        EXPECT_EQ(opened, 8u) << c.what;
+        EXPECT_NE(html.find("end"), std::string::npos) << c.what;
+    }
+
+    // A list past the cap shows its items as paragraphs, with their marks and
+    // numbers, and the levels below it close as they opened.
+    std::string nested;
+    for (int level = 0; level < 9; ++level)
+        nested += std::string(2 * level, ' ') + "- a\n";
+    nested += std::string(18, ' ') + "1. one\n" + std::string(18, ' ') + "2. two\n";
+    html = numora::pm::HelpHtml(nested);
+    EXPECT_EQ(Count(html, "<ul>"), 8u);
+    EXPECT_EQ(Count(html, "</ul>"), 8u);
+    EXPECT_NE(html.find("<p>\xE2\x80\xA2 a"), std::string::npos) << html;
+    EXPECT_NE(html.find("<p>1. one<p>2. two"), std::string::npos) << html;
+}
+
 TEST(HelpHtml, NothingIsLoadedAndNoMarkupPassesThrough) {
     struct Case {
         const char* markdown;

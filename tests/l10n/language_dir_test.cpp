@@ -99,9 +99,9 @@ TEST_F(LanguageDir, ListingHoldsTheFoldersInByteOrder) {
     MakeDir("lang/En");
     WriteFile("lang/en", "a file");
     const LanguageFolders folders = ListLanguageFolders(Root());
-    EXPECT_EQ(folders.ExeDir, Root());
-    EXPECT_EQ(folders.Names, (std::vector<std::string>{".hidden", "En", "de", "de_DE", "ru"}));
-    EXPECT_TRUE(ListLanguageFolders(Root() + "missing/").Names.empty());
+    EXPECT_EQ(folders.exeDir, Root());
+    EXPECT_EQ(folders.names, (std::vector<std::string>{".hidden", "En", "de", "de_DE", "ru"}));
+    EXPECT_TRUE(ListLanguageFolders(Root() + "missing/").names.empty());
 }
 
 TEST(StartupValues, ExePathSplitsAtTheLastSeparatorAndFullStop) {

@@ -122,6 +122,7 @@ TEST(ShippedLanguages, WindowTextsAreTranslated) {
             // Words that a language shares with English.
             if (row.english == "OK") continue;
             if (std::string_view(l.folder) == "es" && row.key == "BoxNo") continue;
+            if (std::string_view(l.folder) == "fr" && row.key == "NameInputLine") continue;
             EXPECT_NE(texts[static_cast<int>(row.id)], row.english) << row.key;
         }
     }
@@ -274,10 +275,10 @@ TEST(ShippedLanguages, GuideExamplesHoldUnderTheirLanguage) {
 
         const auto examples = GuideExamples(guide, l.is, l.gives);
         for (const GuideExample& example : examples) {
-            const Extended want = std::strtold(example.value.c_str(), nullptr);
+            const long double want = std::strtold(example.value.c_str(), nullptr);
             const EvaluateResult result =
                 Evaluate(Utf8ToCodePage(example.expression), language.national);
-            const Extended got = result.value;
+            const auto got = static_cast<long double>(result.value);
             EXPECT_FALSE(result.errorFlag) << example.expression;
             EXPECT_LE(std::fabs(got - want), 5e-18L * std::fabs(want))
                 << example.expression << " = " << std::setprecision(20) << want;
@@ -285,6 +286,35 @@ TEST(ShippedLanguages, GuideExamplesHoldUnderTheirLanguage) {
         EXPECT_GT(examples.size(), 60u); // the forms still match the guide's wording
     }
     SetProcessCodePage(CP850);
+}
+
+// The rows of the key tables in a guide's third section (the keys and the
+// mouse), header rows left out.
+std::size_t KeyRows(const std::string& guide) {
+    std::size_t rows = 0, section = 0, at = 0;
+    while (at < guide.size()) {
+        std::size_t end = guide.find('\n', at);
+        if (end == std::string::npos) end = guide.size();
+        const std::string_view line(guide.data() + at, end - at);
+        if (line.starts_with("## ")) ++section;
+        if (section == 3 && line.starts_with("| ")) ++rows;
+        if (section == 3 && line.starts_with("|---")) rows -= 1; // the header above it
+        at = end + 1;
+    }
+    return rows;
+}
+
+// Every translation of the guide lists every key the English one does: the
+// window's, the input line's, the frame's and the help window's.
+TEST(ShippedLanguages, EveryGuideListsEveryKey) {
+    auto guide = [](const char* folder) {
+        std::ifstream file(SourceDir(folder) + std::string(HelpFileName));
+        return std::string{std::istreambuf_iterator<char>(file), {}};
+    };
+    const std::size_t english = KeyRows(guide("en"));
+    EXPECT_GE(english, 25u);
+    for (const Shipped& l : Languages)
+        EXPECT_EQ(KeyRows(guide(l.folder)), english) << l.folder;
 }
 
 // The numbers the Russian translation promises, and the built-in suffixes beside them.

@@ -15,7 +15,7 @@ folders=0
 for dir in "$source_dir"/lang/*/; do
   code=$(basename "$dir")
   folders=$((folders + 1))
-  for file in numora.msg window.msg numora.hlp; do
+  for file in numora.msg window.msg search.msg numora.hlp; do
     for copy in "$exe_dir/lang/$code/$file" "$prefix/lib/numora/lang/$code/$file"; do
       if ! cmp -s "$dir$file" "$copy"; then
         echo "lang/$code/$file: $copy is missing or differs" >&2

@@ -36,8 +36,16 @@ prepare_numora() {
 }
 
 # Xvfb on a free display, which becomes DISPLAY; the program then uses X.
+# -displayfd: the server takes the first display whose sockets it can bind
+# and writes its number once it accepts connections, so that tests running at
+# once never share a server and no lock file in /tmp is trusted (another root
+# may have its own /tmp, while the abstract sockets are shared).
+# -noreset: by default the server resets when its last client leaves and
+# drops every connection still being set up at that moment, so a program
+# connecting while a poll such as xdotool search ends is refused; "numora:
+# cannot open the display" came from that.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   started+=($!)
   wait_for test -s "$work/display" || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=":$(cat "$work/display")"

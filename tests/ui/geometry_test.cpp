@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "ui/geometry.h"
 
 namespace {
@@ -11,10 +14,18 @@ namespace {
 constexpr FontMetrics DefaultFont{19, 39};
 constexpr ScreenSize Screen{800, 800};
 constexpr LONG Decor = 28;
+using Wide = long long;
 
 GeometryInput Input(WindowPlacementState placement, std::uint8_t hidden = 0, bool stored = false,
                     FontMetrics font = DefaultFont, int history = 0) {
-    return {font, hidden, Screen, placement, stored, Decor, placement.FrameWidth - 8, history};
+    return {font,
+            hidden,
+            Screen,
+            placement,
+            stored,
+            Decor,
+            std::max<LONG>(placement.frameWidth, 8) - 8,
+            history};
 }
 
 TEST(GeometryTest, PlacementAndHeight) {
@@ -53,28 +64,28 @@ TEST(GeometryTest, PlacementAndHeight) {
          {-70, -50, 300, 225}},
     };
     for (const Case& c : cases) {
-        const WindowPlacementState p = ComputeGeometry(c.in).Placement;
-        EXPECT_EQ(p.FrameX, c.expected.FrameX) << c.what;
-        EXPECT_EQ(p.FrameY, c.expected.FrameY) << c.what;
-        EXPECT_EQ(p.FrameWidth, c.expected.FrameWidth) << c.what;
-        EXPECT_EQ(p.FrameHeight, c.expected.FrameHeight) << c.what;
+        const WindowPlacementState p = ComputeGeometry(c.in).placement;
+        EXPECT_EQ(p.frameX, c.expected.frameX) << c.what;
+        EXPECT_EQ(p.frameY, c.expected.frameY) << c.what;
+        EXPECT_EQ(p.frameWidth, c.expected.frameWidth) << c.what;
+        EXPECT_EQ(p.frameHeight, c.expected.frameHeight) << c.what;
     }
 }
 
 TEST(GeometryTest, ButtonsStackFromTheBottomBesideTheRightEdge) {
-    const LayoutMetricsState m = ComputeGeometry(Input({100, 100, 500, 0}, 0x24)).Metrics;
-    EXPECT_EQ(m.LineHeight, 19);
-    EXPECT_EQ(m.ButtonWidth, 54);
-    EXPECT_EQ(m.ButtonLeft, 500 - 54 - 8);
-    EXPECT_EQ(m.ButtonHeight, 26);
+    const LayoutMetricsState m = ComputeGeometry(Input({100, 100, 500, 0}, 0x24)).metrics;
+    EXPECT_EQ(m.lineHeight, 19);
+    EXPECT_EQ(m.buttonWidth, 54);
+    EXPECT_EQ(m.buttonLeft, 500 - 54 - 8);
+    EXPECT_EQ(m.buttonHeight, 26);
     // Hex and Exp hidden: Time, Oct, Bin, Dec from the bottom, 27 apart.
     const LONG expectedY[] = {0, 85, 0, 58, 31, 0, 4};
     for (int mode = Dec; mode <= Time; ++mode)
-        EXPECT_EQ(m.ButtonY[mode], expectedY[mode]) << mode;
-    EXPECT_EQ(m.FirstVisibleButton, Dec);
-    EXPECT_EQ(m.InputBase, 85 + 27 + 6);
+        EXPECT_EQ(m.buttonY[mode], expectedY[mode]) << mode;
+    EXPECT_EQ(m.firstVisibleButton, Dec);
+    EXPECT_EQ(m.inputBase, 85 + 27 + 6);
 
-    EXPECT_EQ(ComputeGeometry(Input({0, 0, 500, 0}, 0x0E)).Metrics.FirstVisibleButton, Oct);
+    EXPECT_EQ(ComputeGeometry(Input({0, 0, 500, 0}, 0x0E)).metrics.firstVisibleButton, Oct);
 }
 
 TEST(GeometryTest, TheInputLineListGrowsWithTheHistoryUntilTheClientBottom) {
@@ -96,12 +107,103 @@ TEST(GeometryTest, TheInputLineListGrowsWithTheHistoryUntilTheClientBottom) {
     for (const Case& c : cases) {
         const ControlRect r =
             ComputeGeometry(Input({0, 0, 500, 0}, c.hidden, false, DefaultFont, c.history))
-                .InputLine;
+                .inputLine;
         EXPECT_EQ(r.x, c.expected.x) << c.history;
         EXPECT_EQ(r.y, c.expected.y) << c.history;
         EXPECT_EQ(r.cx, c.expected.cx) << c.history;
         EXPECT_EQ(r.cy, c.expected.cy) << c.history;
     }
+}
+
+// A damaged "WinPos" (another program wrote it, a disk error, a hand edit)
+// still gives a window on the screen with a usable size.
+TEST(GeometryTest, ADamagedStoredPlacementComesBackOntoTheScreen) {
+    constexpr LONG Min = INT_MIN, Max = INT_MAX;
+    struct Case {
+        const char* what;
+        WindowPlacementState stored;
+        WindowPlacementState expected;
+    };
+    const Case cases[] = {
+        {"no width: the default one", {100, 100, 0, 221}, {100, 100, 500, 225}},
+        {"a negative width", {100, 100, -5, 221}, {100, 100, 500, 225}},
+        {"too narrow for a result beside the buttons", {100, 100, 10, 221}, {100, 100, 216, 225}},
+        {"no height: the default one", {100, 100, 500, 0}, {100, 100, 500, 225}},
+        {"the largest values", {Max, Max, Max, Max}, {0, 0, 800, 225}},
+        {"the smallest values", {Min, Min, Min, Min}, {-436, -193, 500, 225}},
+        {"x past the right edge with room to add", {Max, 100, 500, 221}, {300, 100, 500, 225}},
+        {"a huge y", {100, 1 << 30, 500, 221}, {100, 575, 500, 225}},
+        {"far below the bottom: the title bar stays",
+         {100, -100000, 500, 221},
+         {100, -193, 500, 225}},
+        {"far off the left edge: a part stays", {-100000, 100, 500, 221}, {-436, 100, 500, 225}},
+        {"a negative height and the largest y", {100, Max, 500, Min}, {100, 575, 500, 225}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlacementState p = ComputeGeometry(Input(c.stored, 0, true)).placement;
+        EXPECT_EQ(p.frameX, c.expected.frameX) << c.what;
+        EXPECT_EQ(p.frameY, c.expected.frameY) << c.what;
+        EXPECT_EQ(p.frameWidth, c.expected.frameWidth) << c.what;
+        EXPECT_EQ(p.frameHeight, c.expected.frameHeight) << c.what;
+    }
+}
+
+// Hiding rows or changing the font keeps the top edge where it was, as windows
+// on a Linux desktop do; the bottom edge moves.
+TEST(GeometryTest, AHeightChangeKeepsTheTopEdge) {
+    struct Case {
+        const char* what;
+        GeometryInput in;
+        WindowPlacementState expected;
+    };
+    auto keepTop = [](GeometryInput in) {
+        in.keepTopEdge = true;
+        return in;
+    };
+    const Case cases[] = {
+        {"two rows hidden", keepTop(Input({100, 100, 500, 225}, 0x06)), {100, 154, 500, 171}},
+        {"one row left", keepTop(Input({100, 100, 500, 225}, 0x3E)), {100, 235, 500, 90}},
+        {"shown again", keepTop(Input({100, 235, 500, 90})), {100, 100, 500, 225}},
+        {"a larger font",
+         keepTop(Input({100, 500, 500, 225}, 0, false, {30, 60})),
+         {100, 423, 500, 302}},
+        {"a smaller font", keepTop(Input({100, 423, 500, 302})), {100, 500, 500, 225}},
+        {"at the top of the screen",
+         keepTop(Input({100, 575, 500, 225}, 0x06)),
+         {100, 629, 500, 171}},
+        // Not when the frame was moved or sized: then the layer reports where it is.
+        {"moved, not changed", Input({100, 100, 500, 300}), {100, 100, 500, 225}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlacementState p = ComputeGeometry(c.in).placement;
+        EXPECT_EQ(p.frameX, c.expected.frameX) << c.what;
+        EXPECT_EQ(p.frameY, c.expected.frameY) << c.what;
+        EXPECT_EQ(p.frameWidth, c.expected.frameWidth) << c.what;
+        EXPECT_EQ(p.frameHeight, c.expected.frameHeight) << c.what;
+    }
+}
+
+// Inputs no screen has: the sanitizer build stops at any overflow, and the
+// answer keeps its sizes sound.
+TEST(GeometryTest, ExtremeInputsGiveAnAnswer) {
+    constexpr LONG Min = INT_MIN, Max = INT_MAX;
+    const FontMetrics fonts[] = {{0, 0}, {Max, Max}, {Min, Min}, {1 << 20, 1 << 20}};
+    const WindowPlacementState places[] = {
+        {Max, Max, Max, Max}, {Min, Min, Min, Min}, {0, 0, 0, 0}};
+    const ScreenSize screens[] = {{800, 800}, {0, 0}, {Max, Max}, {Min, Min}, {1, 1}};
+    for (const FontMetrics& font : fonts)
+        for (const WindowPlacementState& place : places)
+            for (const ScreenSize& screen : screens)
+                for (bool stored : {false, true}) {
+                    GeometryInput in{font, 0, screen, place, stored, Max, Min, Max, !stored};
+                    const WindowGeometry g = ComputeGeometry(in);
+                    EXPECT_GT(g.placement.frameHeight, 0);
+                    EXPECT_GE(g.inputLine.cy, 0);
+                    if (stored && screen.width > 0) {
+                        EXPECT_LE(g.placement.frameWidth, screen.width);
+                        EXPECT_LE(Wide(g.placement.frameX) + g.placement.frameWidth, screen.width);
+                    }
+                }
 }
 
 } // namespace

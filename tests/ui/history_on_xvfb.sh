@@ -80,7 +80,11 @@ if wait_for first_line_is '> 2+2'; then echo "ok: live mode's Up brings the wind
   echo "FAIL: live mode shows '$(tmux_ capture-pane -p -t live | head -1)' after Up"; fail=1; fi
 tmux_ send-keys -t live C-u 5+5 Enter
 expect_history $'6*7\n2+2\n5+5'
+# Live mode, hung up, ends after kill-server returns: the window comes after it.
+pane=$(tmux_ list-panes -a -F '#{pane_pid}')
 tmux_ kill-server
+session_over() { ! ps -o stat= --sid "$pane" | grep -qv '^Z'; }
+wait_for session_over || { echo "FAIL: live mode lives on"; fail=1; }
 
 open_window
 xdotool key Up

@@ -3,8 +3,10 @@
 
 Types an expression key by key with xdotool and checks the six result rows'
 names and texts, the change events they send, the error message that Enter
-puts in the top row, the names of the frame's buttons and of the drop-down
-arrow, the system menu and its submenu, and the help window.
+puts in the top row, the names of the frame's buttons, of the input line and
+its text field and of the drop-down arrow, the event of the list opening, the
+system menu (its help item an item, not a separator) and its submenu, and the
+help window.
 Usage: screen_reader_probe.py  (DISPLAY and the session bus set; numora running)
 """
 import subprocess
@@ -89,6 +91,16 @@ def rows(app):
 # Rows by label -> event counts.
 name_events = {label: 0 for label in LABELS}
 text_events = {label: 0 for label in LABELS}
+# The input line's list opening and closing: detail1 of each "showing" change.
+list_events = []
+
+
+def on_showing(event):
+    try:
+        if event.source.getRoleName() == "list" and event.source.name == "Earlier entries":
+            list_events.append(event.detail1)
+    except Exception:
+        pass
 
 
 def on_event(event):
@@ -116,6 +128,7 @@ def main():
         return 1
     pyatspi.Registry.registerEventListener(
         on_event, "object:property-change:accessible-name", "object:text-changed")
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 
     # Typing waits for the input line to have the keyboard.
     wait_for(lambda: any(n.getRoleName() == "text" and n.getState().contains(pyatspi.STATE_FOCUSED)
@@ -156,8 +169,20 @@ def main():
     names = {(n.getRoleName(), n.name) for n in walk(app)}
     for role, name in [("push button", "System menu"), ("push button", "Minimize"),
                        ("push button", "Show earlier entries"), ("list", "Earlier entries"),
-                       ("frame", "Numora")]:
+                       ("frame", "Numora"), ("combo box", "Expression"), ("text", "Expression")]:
         check((role, name) in names, f"a {role} named {name!r}")
+
+    # Opening the input line's list (Alt+Down) and closing it (Esc) are told,
+    # and the input line reads as expanded while its list is open.
+    combo = next((n for n in walk(app) if n.getRoleName() == "combo box"), None)
+    check(combo is not None and combo.getState().contains(pyatspi.STATE_EXPANDABLE) and
+          combo.getState().contains(pyatspi.STATE_COLLAPSED), "the closed input line is collapsed")
+    key("alt+Down")
+    wait_for(lambda: 1 in list_events, "opening the list is announced")
+    check(combo is not None and combo.getState().contains(pyatspi.STATE_EXPANDED),
+          "the open input line reads as expanded")
+    key("Escape")
+    wait_for(lambda: list_events and list_events[-1] == 0, "closing the list is announced")
 
     # The system menu, and its submenu, read as menus below its button.
     button = next((n for n in walk(app)
@@ -167,7 +192,7 @@ def main():
     if menu is not None:
         items = [c.name for c in menu if c.getRoleName() == "menu item"]
         check(items == ["Restore", "Move", "Size", "Minimize", "Font...", "Close",
-                        "About Numora", "Result rows"], f"system menu items {items}")
+                        "About Numora", "Help", "Result rows"], f"system menu items {items}")
         rows_item = next((c for c in menu if c.name == "Result rows"), None)
         submenu = rows_item[0] if rows_item is not None and rows_item.childCount else None
         check(submenu is not None and submenu.getRoleName() == "popup menu",

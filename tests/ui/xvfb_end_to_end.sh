@@ -108,6 +108,26 @@ if [ -n "$wm" ]; then
 fi
 type_after "minimise and restore"
 
+# A click on the title bar or on the sizing border with no time between press
+# and release (a touchpad's tap) hands no move or size to the window manager:
+# the window stays where it is when the pointer goes on, and the keys typed
+# next reach the input line.
+for spot in "title bar" "sizing border"; do
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  before="$X $Y $WIDTH $HEIGHT"
+  if [ "$spot" = "title bar" ]; then px=$((X + WIDTH / 2)) py=$((Y + 12)); else px=$((X + WIDTH - 2)) py=$((Y + HEIGHT / 2)); fi
+  start_line 4
+  xdotool mousemove $px $py mousedown 1 mouseup 1
+  xdotool mousemove $((px - 150)) $((py + 200))
+  type_after "a click of no length on the $spot"
+  xdotool mousemove $((px - 100)) $((py + 100))
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  if [ "$X $Y $WIDTH $HEIGHT" != "$before" ]; then
+    echo "FAIL: after a click of no length on the $spot the window followed the pointer ($before, then $X $Y $WIDTH $HEIGHT)"
+    fail=1
+  fi
+done
+
 xmessage -name other -geometry 200x100+10+10 "another program" &
 started+=($!)
 other_window=

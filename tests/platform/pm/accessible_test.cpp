@@ -4,6 +4,8 @@
 
 #include "tests/platform/pm/controls_fixture.h"
 
+#include "platform/pm/menu_item.h"
+
 #include <QAccessible>
 
 #include <map>
@@ -164,6 +166,38 @@ TEST_F(Accessible, FrameButtonsAndTheSystemMenuHaveNames) {
     EXPECT_EQ(items, (QStringList{"Restore", "Move", "Size", "Minimize", "Font...", "Close"}));
     EXPECT_EQ(menu->child(0)->text(QAccessible::Accelerator), QStringLiteral("Alt+F5"));
     EXPECT_EQ(menu->indexOfChild(menu->child(2)), 2);
+    WinDestroyWindow(main);
+}
+
+// Items that share an id are told apart: separators and the help item all have
+// id 0, and the help item reads as the item it is, and does what it does.
+TEST_F(Accessible, ItemsOfOneIdReadAsWhatTheyAre) {
+    ULONG flags = FCF_TITLEBAR | FCF_SYSMENU;
+    HWND main = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "RecordingClient", "Numora", 0, nullptr,
+                                   0, nullptr);
+    ASSERT_NE(main, nullptr);
+    HWND sysmenu = WinWindowFromID(main, FID_SYSMENU);
+    MENUITEM top{};
+    WinSendMsg(sysmenu, MM_QUERYITEM,
+               MPFROM2SHORT(SHORT1FROMMR(WinSendMsg(sysmenu, MM_ITEMIDFROMPOSITION, 0, 0)), FALSE),
+               &top);
+    AppendMenuItem(top.hwndSubMenu, MIS_SEPARATOR, 0, 0, nullptr, nullptr);
+    AppendMenuItem(top.hwndSubMenu, MIS_HELP, 0, 0, nullptr, "~Help");
+    AppendMenuItem(top.hwndSubMenu, MIS_SEPARATOR, 0, 0, nullptr, nullptr);
+
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(Widget(sysmenu))->child(0);
+    const int count = menu->childCount();
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(menu->child(count - 3)->role(), QAccessible::Separator);
+    QAccessibleInterface* help = menu->child(count - 2);
+    EXPECT_EQ(help->role(), QAccessible::MenuItem);
+    EXPECT_EQ(help->text(QAccessible::Name), QStringLiteral("Help"));
+    EXPECT_EQ(menu->child(count - 1)->role(), QAccessible::Separator);
+
+    help->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QMSG posted{};
+    EXPECT_TRUE(WinPeekMsg(LayerEnvironment::hab, &posted, main, WM_HELP, WM_HELP, PM_REMOVE))
+        << "the press asks for help";
     WinDestroyWindow(main);
 }
 

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/platform/pm/controls_fixture.h"
 
+#include "platform/pm/layer.h"
+
 #include <QPushButton>
 #include <QStyleOptionButton>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -133,6 +136,44 @@ TEST_F(Button, FocusedButtonShowsTheFocusMark) {
     EXPECT_EQ(image(), without);
     WinSetFocus(HWND_DESKTOP, hex);
     EXPECT_NE(image(), without);
+}
+
+// The focus frame stands out from the button's face on a light and on a dark
+// palette, including one whose highlight colour is close to the face: the
+// ring two pixels inside the edge has a contrast of 3:1 at least.
+TEST_F(Button, TheFocusFrameShowsOnLightAndDarkPalettes) {
+    HWND dec = Create(111, "~Dec");
+    QWidget* button = Widget(dec);
+    button->resize(60, 26);
+    struct Case {
+        const char* what;
+        QColor face, text, highlight;
+    };
+    const Case cases[] = {
+        {"light", QColor(0xEF, 0xEF, 0xEF), Qt::black, QColor(0x30, 0x8C, 0xC6)},
+        {"dark", QColor(0x35, 0x35, 0x35), Qt::white, QColor(0x2A, 0x82, 0xDA)},
+        {"light, a pale highlight", QColor(0xEF, 0xEF, 0xEF), Qt::black, QColor(0xC8, 0xDC, 0xF0)},
+        {"dark, a dark highlight", QColor(0x35, 0x35, 0x35), Qt::white, QColor(0x30, 0x40, 0x58)},
+    };
+    WinSetFocus(HWND_DESKTOP, dec);
+    ASSERT_TRUE(button->hasFocus());
+    for (const Case& c : cases) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, c.face);
+        palette.setColor(QPalette::ButtonText, c.text);
+        palette.setColor(QPalette::Highlight, c.highlight);
+        palette.setColor(QPalette::Window, c.face);
+        button->setPalette(palette);
+        const QImage image = button->grab().toImage();
+        // Along the ring three pixels in, across the top and down the left side.
+        double weakest = 21;
+        for (int x = 8; x < button->width() - 8; ++x)
+            weakest = std::min(weakest, Contrast(image.pixelColor(x, 3), c.face));
+        for (int y = 8; y < button->height() - 8; ++y)
+            weakest = std::min(weakest, Contrast(image.pixelColor(3, y), c.face));
+        EXPECT_GE(weakest, 3.0) << c.what;
+    }
+    button->setPalette(QPalette());
 }
 
 // At the size the window gives its buttons (text box of "~Tim" plus 15, one

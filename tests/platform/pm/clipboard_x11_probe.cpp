@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs on a real X display (the test starts it under xvfb-run): puts a text on
+// Runs on a real X display (the test starts it on Xvfb): puts a text on
 // the clipboard through the layer and lets xclip, another X client, read it.
 // Exit status 0 when xclip reads exactly the text in UTF-8; 10 when it reads
 // something else, 11 when the layer refuses the text, 12 without a display.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The clipboard on a real X server: only where xvfb-run and xclip are installed.
+// The clipboard on a real X server (Xvfb), read by xclip.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,16 +14,11 @@ bool Installed(const char* program) {
 }
 
 TEST(ClipboardOnX11, AnotherProgramReadsTheText) {
-    for (const char* tool : {"xvfb-run", "xclip", "xauth"})
+    for (const char* tool : {"Xvfb", "xclip"})
         ASSERT_TRUE(Installed(tool)) << tool << " is not installed (scripts/deps test)";
-    // xvfb-run -a can pick a display that a server started at the same moment
-    // takes first (xvfb-run answers 1, or the probe finds no display: 12); the
-    // server's start is retried, the check itself is not.
-    numora::test::Outcome o;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        o = numora::test::RunShell(std::string("xvfb-run -a '") + NUMORA_X11_PROBE + "'", 60);
-        if (o.status != 1 && o.status != 12) break;
-    }
+    // On a server of its own: -displayfd picks a display no other test holds.
+    const numora::test::Outcome o =
+        numora::test::RunShell(std::string("'" NUMORA_ON_XVFB "' '") + NUMORA_X11_PROBE + "'", 60);
     EXPECT_EQ(o.status, 0) << o.out << o.err;
 }
 

@@ -27,7 +27,8 @@ add_executable(pm_clipboard_x11_probe ${CMAKE_CURRENT_LIST_DIR}/clipboard_x11_pr
 target_link_libraries(pm_clipboard_x11_probe PRIVATE numora::pm Qt6::Core)
 add_executable(pm_clipboard_x11_tests ${CMAKE_CURRENT_LIST_DIR}/clipboard_x11_test.cpp)
 target_compile_definitions(pm_clipboard_x11_tests
-                           PRIVATE NUMORA_X11_PROBE="$<TARGET_FILE:pm_clipboard_x11_probe>")
+                           PRIVATE NUMORA_X11_PROBE="$<TARGET_FILE:pm_clipboard_x11_probe>"
+                                   NUMORA_ON_XVFB="${CMAKE_SOURCE_DIR}/tests/support/on_xvfb.sh")
 add_dependencies(pm_clipboard_x11_tests pm_clipboard_x11_probe)
 target_link_libraries(pm_clipboard_x11_tests PRIVATE numora::test_support GTest::gtest_main)
-gtest_discover_tests(pm_clipboard_x11_tests PROPERTIES RUN_SERIAL TRUE)
+gtest_discover_tests(pm_clipboard_x11_tests)

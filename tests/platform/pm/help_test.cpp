@@ -4,6 +4,7 @@
 
 #include "platform/pm/help_library.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -133,6 +134,72 @@ TEST_F(Help, ALibraryAtTheCapOpensWhole) {
     ULONG code = 0;
     EXPECT_EQ(Create(library, &code), nullptr);
     EXPECT_EQ(code, HMERR_LOAD_LIBRARY);
+}
+
+// The keys of the help window: Ctrl+F finds (Enter and F3 the next, with
+// Shift the previous, round the end), Alt+Left and Alt+Right go back and
+// forward along the links followed, Ctrl+Home and Ctrl+End to the ends.
+TEST_F(Help, FindBackForwardAndTheEnds) {
+    instance = Create(library);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(LONGFROMMR(WinSendMsg(instance, HM_HELP_CONTENTS, MPFROMSHORT(5000), 0)), 0u);
+    QTextBrowser* browser = BrowserOf(instance);
+    QScrollBar* bar = browser->verticalScrollBar();
+    auto* field = Widget(instance)->findChild<QLineEdit*>();
+    ASSERT_TRUE(browser && field);
+    EXPECT_FALSE(field->isVisible());
+    auto selected = [&] { return browser->textCursor().block().text(); };
+
+    QTest::keyClick(browser, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(field->isVisible());
+    // Each key finds again from the start of the match: the match grows.
+    QTest::keyClicks(field, "Filler line 1");
+    EXPECT_EQ(selected(), QStringLiteral("Filler line 1."));
+    EXPECT_EQ(browser->textCursor().selectedText(), QStringLiteral("Filler line 1"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(selected(), QStringLiteral("Filler line 10."));
+    QTest::keyClick(browser, Qt::Key_F3);
+    EXPECT_EQ(selected(), QStringLiteral("Filler line 11."));
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), QStringLiteral("Filler line 10."));
+    QTest::keyClick(browser, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), QStringLiteral("Filler line 1."));
+    // Before the first match, the previous one is the last in the text.
+    QTest::keyClick(browser, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), QStringLiteral("Filler line 199."));
+    EXPECT_TRUE(field->property("numoraFound").toBool());
+    field->clear();
+    QTest::keyClicks(field, "no such words");
+    EXPECT_FALSE(field->property("numoraFound").toBool());
+    EXPECT_EQ(selected(), QStringLiteral("Filler line 199.")) << "a miss moves nothing";
+    // Esc in the field closes the find bar, not the help.
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(field->isVisible());
+    EXPECT_TRUE(Widget(instance)->isVisible());
+
+    QTest::keyClick(browser, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(browser, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(browser->textCursor().position(), 0);
+
+    QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier); // nothing to go back to
+    EXPECT_EQ(bar->value(), 0);
+    emit browser->anchorClicked(QUrl(QStringLiteral("#functions")));
+    const int functions = bar->value();
+    ASSERT_GT(functions, 0);
+    QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(browser->textCursor().position(), 0);
+    QTest::keyClick(browser, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(bar->value(), functions);
+    EXPECT_EQ(selected(), QStringLiteral("Functions"));
+    QTest::keyClick(browser, Qt::Key_Right, Qt::AltModifier); // nothing ahead
+    EXPECT_EQ(bar->value(), functions);
+    // A new contents request starts afresh.
+    WinSendMsg(instance, HM_HELP_CONTENTS, MPFROMSHORT(5000), 0);
+    QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(Help, UnreadableLibrariesGiveNoInstance) {

@@ -18,6 +18,9 @@
 #ifndef NUMORA_XVFB_PROBE
 #error "NUMORA_XVFB_PROBE names the probe program"
 #endif
+#ifndef NUMORA_ON_XVFB
+#error "NUMORA_ON_XVFB names the script that runs a command on an Xvfb of its own"
+#endif
 
 namespace {
 
@@ -30,7 +33,7 @@ std::uint32_t Be32(const std::vector<unsigned char>& d, size_t at) {
 }
 
 TEST(Xvfb, ProbeWindowIsMappedDrawnAndGetsKeys) {
-    for (const char* tool : {"xvfb-run", "xdotool", "xwd", "xwininfo"})
+    for (const char* tool : {"Xvfb", "xdotool", "xwd", "xwininfo"})
         ASSERT_TRUE(Have(tool)) << tool << " is not installed (scripts/deps test)";
     ScratchTree scratch;
     const std::string dir = scratch.Root().string();
@@ -53,8 +56,7 @@ TEST(Xvfb, ProbeWindowIsMappedDrawnAndGetsKeys) {
         << "timeout 10 tail --pid=$pid -f /dev/null\n"
         << "echo exit $?\n";
     const std::string result =
-        numora::test::RunShell("xvfb-run -a -s '-screen 0 800x600x24' sh '" + script + "' 2>&1", 60)
-            .out;
+        numora::test::RunShell("'" NUMORA_ON_XVFB "' sh '" + script + "' 2>&1", 60).out;
     EXPECT_NE(result.find("IsViewable"), std::string::npos) << result;
     EXPECT_NE(result.find("exit 0"), std::string::npos) << result;
 
