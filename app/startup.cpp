@@ -62,20 +62,20 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
     StartupValues startup{exeDir,         exeName,       {}, {}, {}, ScreenWidth(),
                           ScreenHeight(), HistoryPath(), {}};
     // Unknown, both stay empty: the language lookup below then fails and says so.
-    if (startup.ExeDir.empty()) (void)QueryExeDirAndName(startup.ExeDir, startup.ExeName);
+    if (startup.exeDir.empty()) (void)QueryExeDirAndName(startup.exeDir, startup.exeName);
     // The language decides the code page before any text is read or shown;
     // its folder is read once for every file looked up in it.
-    startup.Folders = ListLanguageFolders(startup.ExeDir);
-    LanguageChoice choice = ChooseLanguage(startup.Folders, ReadLocaleVariables());
+    startup.folders = ListLanguageFolders(startup.exeDir);
+    LanguageChoice choice = ChooseLanguage(startup.folders, ReadLocaleVariables());
     (void)SetProcessCodePage(choice.codePage);
     if (!choice.found) throw std::runtime_error(std::string(LanguageDirNotFound));
-    startup.LanguageCode = std::move(choice.code);
-    startup.LanguageDir = std::move(choice.dir);
-    startup.Language = LoadMessageFile(startup.LanguageDir, firstArgument, ReportBadMessageLine);
+    startup.languageCode = std::move(choice.code);
+    startup.languageDir = std::move(choice.dir);
+    startup.language = LoadMessageFile(startup.languageDir, firstArgument, ReportBadMessageLine);
     // The window's own texts, found the same way; English when no folder has them.
     std::string windowTextDir;
-    if (FindLanguageDir(startup.Folders, startup.LanguageCode, WindowTextFileName, windowTextDir))
-        SetLayerTexts(LoadWindowTexts(windowTextDir, startup.Language.reportFileErrors
+    if (FindLanguageDir(startup.folders, startup.languageCode, WindowTextFileName, windowTextDir))
+        SetLayerTexts(LoadWindowTexts(windowTextDir, startup.language.reportFileErrors
                                                          ? ReportBadMessageLine
                                                          : MessageReport()),
                       LanguageCodeOf(windowTextDir));
@@ -83,7 +83,7 @@ void NumoraApplication::OpenMainWindow(const std::string& exeDir, const std::str
         SetLayerTexts(EnglishWindowTexts(), {});
 
     // Class name and title are both the catalogue's title (a copy: startup moves).
-    const ShortString title = startup.Language.Text(MessageKey::Title);
+    const ShortString title = startup.language.Text(MessageKey::Title);
     auto window = NewWindowObject<::MainWindow>(title.c_str(), title.c_str(), MainFrameFlags,
                                                 std::move(startup));
     window->CreateControls();

@@ -7,9 +7,10 @@
 # in turn, each reported on its own. Before timing anything, every answer of
 # numora-cli is checked against bc's (relative difference under 1e-15): a fast
 # wrong answer would make the figures meaningless.
+# Then the same for lines of functions (one in twenty as many).
 # Usage: bench/cli_vs_bc.sh [NUMORA_CLI [LINES [PAIRS]]]
-# Exit status 1 when the median ratio of any output is below 6, 2 when the
-# answers differ or a program is missing.
+# Exit status 1 when the median ratio of any output is below 6 (20 on the
+# functions), 2 when the answers differ or a program is missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cli=${1:-$here/../build/bin/numora-cli}
@@ -98,4 +99,42 @@ for to in pipe file null; do
             exit r[m] < t
         }' "$work/pairs.txt" || status=1
 done
+
+# Functions: square roots, sines, cosines, arctangents, logarithms and
+# exponentials, two on each line, in each program's own syntax (numora-cli
+# rounds each one correctly to 64 bits, bc -l works to 20 decimals); one line
+# in twenty as many, in pairs to a file.
+flines=$((lines / 20))
+ftarget=20
+awk -v n="$flines" -v cli="$work/functions.numora" -v bc="$work/functions.bc" 'BEGIN {
+    srand(20270101)
+    split("SQRT SIN COS ATAN LN EXP", ours, " "); split("sqrt s c a l e", theirs, " ")
+    for (i = 0; i < n; i++) {
+        f = 1 + int(rand() * 6); g = 1 + int(rand() * 6)
+        x = int(rand() * 100000) / 1000 + 0.001; y = int(rand() * 10000) / 1000 + 0.001
+        printf "%s(%s) + %s(%s)\n", ours[f], x, ours[g], y > cli
+        printf "%s(%s) + %s(%s)\n", theirs[f], x, theirs[g], y > bc
+    }
+}'
+timed_ns() { # input, program... -> wall time of one run
+    local in=$1 start end; shift
+    start=$(date +%s%N)
+    "$@" < "$in" > "$work/out"
+    end=$(date +%s%N)
+    echo $((end - start))
+}
+for _ in $(seq "$pairs"); do
+    c=$(timed_ns "$work/functions.numora" "$cli" --tsv)
+    b=$(timed_ns "$work/functions.bc" bc -l)
+    echo "$c $b" >> "$work/function-pairs.txt"
+done
+awk -v n="$flines" -v t="$ftarget" '
+    { k++; c[k] = $1 / 1e6; b[k] = $2 / 1e6; r[k] = $2 / $1 }
+    END {
+        for (i = 2; i <= k; i++) for (j = i; j > 1 && r[j - 1] > r[j]; j--) { x = r[j]; r[j] = r[j - 1]; r[j - 1] = x }
+        m = int((k + 1) / 2)
+        printf "%d lines of functions to a file: bc / numora-cli, paired: %.1f %.1f %.1f (target median >= %d: %s)\n",
+               n, r[1], r[m], r[k], t, (r[m] >= t ? "met" : "MISSED")
+        exit r[m] < t
+    }' "$work/function-pairs.txt" || status=1
 exit $status

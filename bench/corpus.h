@@ -58,6 +58,9 @@ inline constexpr std::string_view LongLiteral =
 struct CorpusClass {
     std::string_view name;
     std::initializer_list<CorpusEntry> entries;
+    // How many times faster than muparser the engine must be. Correctly
+    // rounded functions cost time that the comparison rounds less carefully.
+    double minRatio = 20;
 };
 
 inline const CorpusClass CorpusClasses[] = {
@@ -68,7 +71,8 @@ inline const CorpusClass CorpusClasses[] = {
       {"LN(10) / LG(10)"},
       {"ATAN(1) * 4"},
       {"COSH(1)^2 - SINH(1)^2"},
-      {"ROOT(3, 27) + ABS(-2)"}}},
+      {"ROOT(3, 27) + ABS(-2)"}},
+     5},
     {"nesting",
      {{"((((((((1+2)*3)-4)/5)+6)*7)-8)/9)"},
       {"((((((((((((1))))))))))))"},

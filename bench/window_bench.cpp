@@ -35,12 +35,12 @@ std::array<int, DisplayModeCount + 1> RowPaints{};
 
 // The visible rows that a paint's region meets: the rows it draws.
 void CountRows(const std::vector<RECTL>& region) {
-    const LayoutMetricsState& m = Win->LayoutMetrics;
+    const LayoutMetricsState& m = Win->geometry.metrics;
     for (int mode = 1; mode <= DisplayModeCount; ++mode) {
-        if (!RowVisible(Win->HiddenButtons, mode) || Win->ResultTexts[mode].empty()) continue;
-        const LONG bottom = m.ButtonY[mode], top = bottom + m.ButtonHeight;
+        if (!RowVisible(Win->geometry.hiddenRows, mode) || Win->rows.texts[mode].empty()) continue;
+        const LONG bottom = m.buttonY[mode], top = bottom + m.buttonHeight;
         for (const RECTL& r : region) {
-            if (r.yBottom < top && r.yTop > bottom && r.xLeft < m.ButtonLeft && r.xRight > 0) {
+            if (r.yBottom < top && r.yTop > bottom && r.xLeft < m.buttonLeft && r.xRight > 0) {
                 ++RowPaints[mode];
                 break;
             }
@@ -90,15 +90,15 @@ int main(int argc, char** argv) {
     app->OpenMainWindow(dir.string() + "/", "numora", nullptr);
     uitest::Settle();
     Win = app->Window();
-    ClientProc = WinSubclassWindow(Win->ClientWindow, CountingProc);
-    uitest::WatchPaints(Win->ClientWindow, CountRows);
+    ClientProc = WinSubclassWindow(Win->clientWindow, CountingProc);
+    uitest::WatchPaints(Win->clientWindow, CountRows);
 
     std::vector<double> micros;
     int missed = 0, keystrokes = 0, runs = 0, rows = 0, unchanged = 0, mostRuns = 0;
     auto measure = [&](auto&& key) {
         const int before = Paints;
         std::array<ShortString, DisplayModeCount + 1> texts;
-        std::copy(std::begin(Win->ResultTexts), std::end(Win->ResultTexts), texts.begin());
+        std::copy(std::begin(Win->rows.texts), std::end(Win->rows.texts), texts.begin());
         RowPaints.fill(0);
         const Clock::time_point start = Clock::now();
         key();
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         mostRuns = std::max(mostRuns, Paints - before);
         for (int mode = 1; mode <= DisplayModeCount; ++mode) {
             rows += RowPaints[mode];
-            if (Win->ResultTexts[mode] == texts[mode]) unchanged += RowPaints[mode];
+            if (Win->rows.texts[mode] == texts[mode]) unchanged += RowPaints[mode];
         }
         if (Paints == before) {
             ++missed;

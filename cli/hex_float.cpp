@@ -2,25 +2,31 @@
 #include "cli/hex_float.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 
 #include "engine/x87_layout.h"
 
 // printf is a general formatter and costs as much as evaluating a line, so a
-// stream of answers writes the common case here: every value with a non-zero
-// exponent field. Zero and denormals, whose exponent printf writes by a rule of
-// its own, still go to printf.
-std::size_t FormatHexFloat(long double v, char* out) {
+// stream of answers writes the text here, from the bits, as the C library
+// writes an x87 long double: the same text from either number type.
+std::size_t FormatHexFloat(const Extended& v, char* out) {
     const Engine::ExtendedBits bits = Engine::BitsOf(v);
     const std::uint64_t significand = bits.significand;
-    const int biased = bits.BiasedExponent();
-    if (biased == 0 || biased == Engine::MaxBiasedExponent) {
-        int n = std::snprintf(out, HexFloatSize, "%La", v);
-        return n > 0 ? static_cast<std::size_t>(n) : 0;
-    }
-    static constexpr char Digits[] = "0123456789abcdef";
+    int biased = bits.BiasedExponent();
     char* p = out;
     if (bits.Negative()) *p++ = '-';
+    if (biased == Engine::MaxBiasedExponent) {
+        std::memcpy(p, significand == std::uint64_t{1} << 63 ? "inf" : "nan", 4);
+        return static_cast<std::size_t>(p + 3 - out);
+    }
+    if (significand == 0) {
+        std::memcpy(p, "0x0p+0", 7);
+        return static_cast<std::size_t>(p + 6 - out);
+    }
+    // A denormal has the exponent of field 1, its leading digit what its top
+    // four bits are.
+    if (biased == 0) biased = 1;
+    static constexpr char Digits[] = "0123456789abcdef";
     *p++ = '0';
     *p++ = 'x';
     *p++ = Digits[significand >> 60];

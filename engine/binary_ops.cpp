@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/primitives.h"
 #include "engine/tokens.h"
 
 #ifdef __clang__
@@ -36,7 +37,7 @@ void CheckDivision(std::int32_t a, std::int32_t b) {
 } // namespace
 
 Extended Power(Extended a, Extended b) {
-    if (std::fabs(b) < 2147483647.0L && Trunc(b) == b) {
+    if (AbsoluteValue(b) < Extended(2147483647) && Trunc(b) == b) {
         std::int32_t n = Trunc(b);
         Extended r = 1;
         Extended x = a;
@@ -53,7 +54,7 @@ Extended Power(Extended a, Extended b) {
         }
         return r;
     }
-    return std::exp(b * std::log(a));
+    return Primitive::Exp(b * Primitive::Ln(a));
 }
 
 Extended ApplyBinary(int code, const Extended& a, const Extended& b) {

@@ -35,6 +35,7 @@
 
 #include "engine/binary_ops.h"
 #include "engine/eval_state.h"
+#include "engine/float_status.h"
 #include "engine/functions.h"
 #include "engine/number_reader.h"
 #include "engine/scanner.h"
@@ -47,25 +48,6 @@
 namespace Engine {
 
 namespace {
-
-// Underflow, denormals and inexact results are never failures.
-constexpr int FailureFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-
-// What fetestexcept(FailureFlags) tells, without the call: the flags of the x87
-// status word and of the SSE unit (which library functions use inside), whose
-// bits for the three are the same as the FE_ constants.
-bool FailureFlagsRaised() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    static_assert(FE_INVALID == 1 && FE_DIVBYZERO == 4 && FE_OVERFLOW == 8);
-    unsigned short status;
-    unsigned int mxcsr;
-    asm volatile("fnstsw %0" : "=am"(status));
-    asm volatile("stmxcsr %0" : "=m"(mxcsr));
-    return ((status | mxcsr) & FailureFlags) != 0;
-#else
-    return std::fetestexcept(FailureFlags) != 0;
-#endif
-}
 
 // The evaluation keeps its place in the text, and the counts of its two stacks,
 // in locals; they go back into the state where a failure needs them.
@@ -284,7 +266,7 @@ EvaluateResult Evaluate(std::string_view text, const Engine::Locale& locale) {
     EvalState s(locale);
     // Flags an earlier caller left raised must not fail this evaluation. The
     // flags belong to the thread, so evaluations on other threads do not meet.
-    if (FailureFlagsRaised()) std::feclearexcept(FailureFlags); // testing is cheaper
+    if (FailureFlagsRaised()) ClearFailureFlags(); // testing is cheaper
     try {
         Extended value = Run<false>(s, text);
         if (!FailureFlagsRaised()) {
@@ -297,7 +279,7 @@ EvaluateResult Evaluate(std::string_view text, const Engine::Locale& locale) {
         // point could fail: it would stop here too, with the same error fields.
         if (!FailureFlagsRaised()) return Failed(s);
     }
-    std::feclearexcept(FailureFlags);
+    ClearFailureFlags();
     try {
         EvaluateResult r;
         r.value = Run<true>(s, text);

@@ -32,7 +32,7 @@ std::int32_t TruncateBits(Extended x) {
 std::int32_t Round(Extended x) {
     // The half is added in extended precision, rounded to nearest: 0.49999999999999999997
     // (the largest extended below 0.5) plus 0.5 rounds up to 1, as it always has.
-    Extended shifted = x > 0 ? x + 0.5L : x - 0.5L;
+    Extended shifted = x > 0 ? x + Engine::Half : x - Engine::Half;
     return TruncateBits(shifted);
 }
 

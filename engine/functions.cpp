@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in functions. Where a function is defined by a formula, that
-// formula is computed as written: its roundings are part of the result, so a
-// closer library function would change the last digits the window shows. The
-// rest call the C library's long double functions. No function tests
-// the floating-point flags itself: the evaluator does, after the call.
+// formula is computed as written (its rounding is part of the result users
+// know), from the correctly rounded primitives; the rest are those primitives.
+// No function tests the floating-point flags itself: the evaluator does, after
+// the call.
 
 #include "engine/functions.h"
 
 #include <cmath>
+
+#include "engine/primitives.h"
 
 #ifdef __clang__
 #pragma STDC FENV_ACCESS ON
@@ -17,45 +19,47 @@ namespace Engine::Op {
 
 namespace {
 
+namespace P = Engine::Primitive;
+
 Extended ArcSinOf(Extended x) {
-    return std::atan2(x, std::sqrt(1 - x * x));
+    return P::ArcTan2(x, P::Sqrt(1 - x * x));
 }
 Extended ArcCosOf(Extended x) {
-    return std::atan2(std::sqrt(1 - x * x), x);
+    return P::ArcTan2(P::Sqrt(1 - x * x), x);
 }
 
 Extended TanhOf(Extended x) {
-    if (std::fabs(x) >= 23) return x > 0 ? 1 : -1;
-    return std::tanh(x);
+    if (AbsoluteValue(x) >= 23) return x > 0 ? 1 : -1;
+    return P::Tanh(x);
 }
 
 Extended ArcSinhOf(Extended x) {
-    return std::log(x + std::sqrt(x * x + 1));
+    return P::Ln(x + P::Sqrt(x * x + 1));
 }
 
 } // namespace
 
 Extended Sin(const Extended* x) {
-    return std::sin(x[0]);
+    return P::Sin(x[0]);
 }
 Extended Cos(const Extended* x) {
-    return std::cos(x[0]);
+    return P::Cos(x[0]);
 }
 Extended Tan(const Extended* x) {
-    return std::tan(x[0]);
+    return P::Tan(x[0]);
 }
 
 // The cotangent of exactly zero is positive infinity, not a division by zero.
 Extended Cotan(const Extended* x) {
-    if (x[0] == 0) return HUGE_VALL;
-    return 1 / std::tan(x[0]);
+    if (x[0] == 0) return Infinity;
+    return 1 / P::Tan(x[0]);
 }
 
 Extended Sec(const Extended* x) {
-    return 1 / std::cos(x[0]);
+    return 1 / P::Cos(x[0]);
 }
 Extended Cosec(const Extended* x) {
-    return 1 / std::sin(x[0]);
+    return 1 / P::Sin(x[0]);
 }
 Extended ArcSin(const Extended* x) {
     return ArcSinOf(x[0]);
@@ -70,36 +74,36 @@ Extended ArcCosec(const Extended* x) {
     return ArcSinOf(1 / x[0]);
 }
 Extended ArcTan(const Extended* x) {
-    return std::atan(x[0]);
+    return P::ArcTan(x[0]);
 }
 Extended ArcCotan(const Extended* x) {
-    return HalfPi - std::atan(x[0]);
+    return HalfPi - P::ArcTan(x[0]);
 }
 Extended Ln(const Extended* x) {
-    return std::log(x[0]);
+    return P::Ln(x[0]);
 }
-// ln 10 from the same library call, made once instead of on every LG: the
-// same value, and one logarithm less per call.
+// ln 10, correctly rounded like every logarithm, made once instead of on
+// every LG.
 Extended Lg(const Extended* x) {
-    static const Extended ln10 = std::log(10.0L);
-    return std::log(x[0]) / ln10;
+    static const Extended ln10 = P::Ln(10);
+    return P::Ln(x[0]) / ln10;
 }
 Extended Exp(const Extended* x) {
-    return std::exp(x[0]);
+    return P::Exp(x[0]);
 }
 Extended Sqr(const Extended* x) {
     return x[0] * x[0];
 }
 Extended Sqrt(const Extended* x) {
-    return std::sqrt(x[0]);
+    return P::Sqrt(x[0]);
 }
 Extended Sinh(const Extended* x) {
-    return std::sinh(x[0]);
+    return P::Sinh(x[0]);
 }
 
 Extended Cosh(const Extended* x) {
-    Extended e = std::exp(x[0]);
-    return (e + 1 / e) * 0.5L;
+    Extended e = P::Exp(x[0]);
+    return (e + 1 / e) * Half;
 }
 
 Extended Tanh(const Extended* x) {
@@ -117,11 +121,11 @@ Extended ArcSinh(const Extended* x) {
 }
 
 Extended ArcCosh(const Extended* x) {
-    return std::log(x[0] + std::sqrt((x[0] - 1) * (x[0] + 1)));
+    return P::Ln(x[0] + P::Sqrt((x[0] - 1) * (x[0] + 1)));
 }
 
 Extended ArcTanh(const Extended* x) {
-    return std::log((x[0] + 1) / (1 - x[0])) / 2;
+    return P::Ln((x[0] + 1) / (1 - x[0])) / 2;
 }
 
 // Stops at the first overflow (from 1755!), whose flag then fails the call,
@@ -129,7 +133,7 @@ Extended ArcTanh(const Extended* x) {
 Extended Fact(const Extended* x) {
     std::int32_t n = Trunc(x[0]);
     Extended r = 1;
-    for (std::int32_t i = 2; i <= n && !std::isinf(r); ++i)
+    for (std::int32_t i = 2; i <= n && !IsInfiniteValue(r); ++i)
         r *= i;
     return r;
 }
@@ -144,7 +148,7 @@ Extended Not(const Extended* x) {
     return ~Round(x[0]);
 }
 Extended Abs(const Extended* x) {
-    return std::fabs(x[0]);
+    return AbsoluteValue(x[0]);
 }
 Extended Rad(const Extended* x) {
     return (x[0] * Pi) / 180;
@@ -165,10 +169,10 @@ Extended PiOp(const Extended*) {
     return Pi;
 }
 Extended Log(const Extended* ab) {
-    return std::log2(ab[1]) / std::log2(ab[0]);
+    return P::Log2(ab[1]) / P::Log2(ab[0]);
 }
 Extended Root(const Extended* ab) {
-    return std::exp(std::log(ab[1]) / ab[0]);
+    return P::Exp(P::Ln(ab[1]) / ab[0]);
 }
 
 // All three arguments are already evaluated: a failing branch fails either way.

@@ -13,8 +13,8 @@
 namespace Engine {
 
 // Nearest extended value to pi: significand C90FDAA22168C235 times 2^-62.
-inline constexpr Extended Pi = 0xC90FDAA22168C235p-62L;
-inline constexpr Extended HalfPi = Pi / 2;
+inline constexpr Extended Pi = ExtendedConstant(0xC90FDAA22168C235u, -62);
+inline constexpr Extended HalfPi = ExtendedConstant(0xC90FDAA22168C235u, -63);
 
 // Takes argCount values, first argument first, and gives one. Failures show as
 // floating-point status flags (or EMathError from Round/Trunc); the evaluator

@@ -15,17 +15,34 @@ using Engine::AsciiUpCase;
 using Engine::UpperCaseMap;
 
 // The built-in multiplier suffixes, one row per entry. Each factor is the
-// extended value nearest to its power of ten (the compiler rounds the literal).
+// extended value nearest to its power of ten, written by its bits.
 struct MultiplierRow {
     char suffix[3]; // one or two characters, zero-padded (no pointer to relocate)
     Extended factor;
 };
 
 constexpr MultiplierRow MultiplierTable[] = {
-    {"d", 1e-1L},  {"\xE1", 1e-2L}, {"m", 1e-3L}, {"u", 1e-6L}, {"n", 1e-9L},
-    {"p", 1e-12L}, {"f", 1e-15L},   {"da", 1e1L}, {"k", 1e3L},  {"M", 1e6L},
-    {"G", 1e9L},   {"T", 1e12L},    {"P", 1e15L},
+    {"d", Engine::ExtendedConstant(0xCCCCCCCCCCCCCCCDu, -67)},
+    {"\xE1", Engine::ExtendedConstant(0xA3D70A3D70A3D70Au, -70)},
+    {"m", Engine::ExtendedConstant(0x83126E978D4FDF3Bu, -73)},
+    {"u", Engine::ExtendedConstant(0x8637BD05AF6C69B6u, -83)},
+    {"n", Engine::ExtendedConstant(0x89705F4136B4A597u, -93)},
+    {"p", Engine::ExtendedConstant(0x8CBCCC096F5088CCu, -103)},
+    {"f", Engine::ExtendedConstant(0x901D7CF73AB0ACD9u, -113)},
+    {"da", Engine::ExtendedConstant(10, 0)},
+    {"k", Engine::ExtendedConstant(1000, 0)},
+    {"M", Engine::ExtendedConstant(1000000, 0)},
+    {"G", Engine::ExtendedConstant(1000000000, 0)},
+    {"T", Engine::ExtendedConstant(1000000000000, 0)},
+    {"P", Engine::ExtendedConstant(1000000000000000, 0)},
 };
+#if !NUMORA_EXTENDED_IS_SOFT
+// The bits above are those the compiler rounds the decimal literals to.
+static_assert(MultiplierTable[0].factor == 1e-1L && MultiplierTable[1].factor == 1e-2L &&
+              MultiplierTable[2].factor == 1e-3L && MultiplierTable[3].factor == 1e-6L &&
+              MultiplierTable[4].factor == 1e-9L && MultiplierTable[5].factor == 1e-12L &&
+              MultiplierTable[6].factor == 1e-15L);
+#endif
 constexpr std::size_t MultiplierCount = std::size(MultiplierTable);
 static_assert(MultiplierCount == 13);
 
@@ -191,7 +208,7 @@ bool ReadDecimal(std::string_view text, std::string_view localLetters, Extended&
     if (!DecimalValue(number, v)) return false;
     // Scaling is arithmetic of the evaluation: its overflow is an arithmetic failure.
     v *= MultiplierTable[k].factor;
-    if (!std::isfinite(v)) throw EMathError{};
+    if (!Engine::IsFiniteValue(v)) throw EMathError{};
     value = v;
     return true;
 }

@@ -28,9 +28,9 @@ inline constexpr int PlainDigitsMax = 19;
 inline constexpr int ExactPowerMax = 27;
 constexpr std::array<Extended, ExactPowerMax + 1> BuildExactPowers() {
     std::array<Extended, ExactPowerMax + 1> p{};
-    p[0] = 1;
-    for (int i = 1; i <= ExactPowerMax; ++i)
-        p[i] = p[i - 1] * 10;
+    std::uint64_t five = 1; // 10^i = 5^i * 2^i
+    for (int i = 0; i <= ExactPowerMax; ++i, five *= 5)
+        p[i] = Engine::ExtendedConstant(five, i);
     return p;
 }
 inline constexpr auto ExactPowers = BuildExactPowers();
@@ -46,13 +46,16 @@ constexpr std::array<double, ExactDoublePowerMax + 1> BuildExactDoublePowers() {
     return p;
 }
 inline constexpr auto ExactDoublePowers = BuildExactDoublePowers();
+#if !NUMORA_EXTENDED_IS_SOFT
 static_assert(ExactDoublePowers[ExactDoublePowerMax] == ExactPowers[ExactDoublePowerMax]);
+#endif
 
 // m * 10^scale, correctly rounded, for a mantissa of at most PlainDigitsMax
 // digits: the scanner reads the common literals with it while it scans them.
 // With an exactly representable power one multiplication rounds once; every
 // other scale goes through the exact conversion. Raises no failure flag.
 [[nodiscard]] inline bool PlainDecimalValue(std::uint64_t m, int scale, Extended& value) {
+#if !NUMORA_EXTENDED_IS_SOFT // the software type has no faster operand
     if (scale >= 0 && scale <= ExactDoublePowerMax) {
         value = static_cast<Extended>(m) * ExactDoublePowers[scale];
         return true;
@@ -61,6 +64,7 @@ static_assert(ExactDoublePowers[ExactDoublePowerMax] == ExactPowers[ExactDoubleP
         value = static_cast<Extended>(m) / ExactDoublePowers[-scale];
         return true;
     }
+#endif
     if (scale >= 0 && scale <= ExactPowerMax) {
         value = static_cast<Extended>(m) * ExactPowers[scale];
         return true;

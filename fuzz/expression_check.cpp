@@ -14,14 +14,20 @@ namespace numora::fuzz {
 
 namespace {
 
-constexpr Extended IntegerLimit = 2147483647.0L;
+const Extended IntegerLimit = 2147483647;
+
+// The checks reason in long double: the number type itself on x86-64, a wider
+// type that holds every extended value elsewhere.
+long double Ld(Extended v) {
+    return static_cast<long double>(v);
+}
 // The longest texts FormatResults writes for a value inside IntegerLimit
 // (binary); anything longer was cut or is garbage.
 constexpr std::size_t LongestRowText = 32;
 
 std::string Show(Extended v) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%La (%.21Lg)", v, v);
+    std::snprintf(buffer, sizeof buffer, "%La (%.21Lg)", Ld(v), Ld(v));
     return buffer;
 }
 
@@ -49,8 +55,8 @@ bool Read(std::string_view text, Extended& value) {
     }
 }
 
-bool Near(Extended got, Extended want, Extended absolute, Extended relative) {
-    return std::fabs(got - want) <= absolute + relative * std::fabs(want);
+bool Near(Extended got, Extended want, long double absolute, long double relative) {
+    return std::fabs(Ld(got) - Ld(want)) <= absolute + relative * std::fabs(Ld(want));
 }
 
 // Hex, Bin and Oct: the 32-bit two's-complement pattern of Round(v).
@@ -71,31 +77,31 @@ std::string CheckIntegerRow(std::string_view name, std::string_view text, char s
 
 // Dec and Exp: the sign, then a decimal number near |v|.
 std::string CheckDecimalRow(std::string_view name, std::string_view text, Extended v,
-                            Extended absolute, Extended relative) {
+                            long double absolute, long double relative) {
     if (text.empty() || text.size() > LongestRowText)
         return std::string(name) + " text " + Quote(text) + " has a bad length";
     bool minus = text.front() == '-';
-    if (minus != std::signbit(v))
+    if (minus != std::signbit(Ld(v)))
         return std::string(name) + " text " + Quote(text) + " has the wrong sign for " + Show(v);
     Extended read = 0;
     if (!Read(text.substr(minus ? 1 : 0), read))
         return std::string(name) + " text " + Quote(text) + " does not read back";
-    if (!Near(read, std::fabs(v), absolute, relative))
+    if (!Near(read, Engine::AbsoluteValue(v), absolute, relative))
         return std::string(name) + " text " + Quote(text) + " reads back as " + Show(read) +
                ", too far from " + Show(v);
     return {};
 }
 
 std::string CheckSuccess(Extended v, const Engine::Locale& locale) {
-    if (std::isnan(v)) return "succeeded with the value " + Show(v);
-    if (v == 0 && std::signbit(v)) return "succeeded with negative zero";
+    if (std::isnan(Ld(v))) return "succeeded with the value " + Show(v);
+    if (v == 0 && std::signbit(Ld(v))) return "succeeded with negative zero";
 
     ResultTextArray texts;
     FormatResults(v, texts, DefaultOverflowText);
 
     // "CTG 0" and "COTAN 0" are positive infinity, not a failure, so an
     // infinite result does reach the rows: every row must show the overflow text.
-    if (std::isinf(v)) {
+    if (std::isinf(Ld(v))) {
         for (const ResultRow& row : ResultRows)
             if (!(texts[row.mode] == DefaultOverflowText))
                 return std::string(row.name) + " of " + Show(v) + " is " + Quote(texts[row.mode]) +
@@ -105,17 +111,16 @@ std::string CheckSuccess(Extended v, const Engine::Locale& locale) {
 
     // 18 significant digits: half a unit of the 18th digit, once more for the
     // second rounding to 18 decimals, and half an ulp for reading back.
-    constexpr Extended digits18 = 1.01e-17L;
-    constexpr Extended halfUlp = std::numeric_limits<Extended>::epsilon();
+    constexpr long double digits18 = 1.01e-17L;
+    constexpr long double halfUlp = 0x1p-63L; // the unit of the 64-bit significand
+    constexpr long double leastNormal = 0x1p-16382L;
     // The exponential form shows denormals as zero.
-    Extended expAbsolute = std::fabs(v) < std::numeric_limits<Extended>::min()
-                               ? std::numeric_limits<Extended>::min()
-                               : 0;
+    const long double expAbsolute = std::fabs(Ld(v)) < leastNormal ? leastNormal : 0;
     if (std::string p = CheckDecimalRow("Exp", texts[Exp], v, expAbsolute, digits18 / 2 + halfUlp);
         !p.empty())
         return p;
 
-    if (std::fabs(v) > IntegerLimit) {
+    if (Engine::AbsoluteValue(v) > IntegerLimit) {
         for (const ResultRow& row : ResultRows)
             if (row.overflowText && !(texts[row.mode] == DefaultOverflowText))
                 return std::string(row.name) + " of " + Show(v) + " is " + Quote(texts[row.mode]) +
@@ -142,12 +147,12 @@ std::string CheckSuccess(Extended v, const Engine::Locale& locale) {
     if (time.empty() || time.size() > LongestRowText)
         return "Time text " + Quote(time) + " has a bad length";
     bool minus = time.front() == '-';
-    if (minus != std::signbit(v))
+    if (minus != std::signbit(Ld(v)))
         return "Time text " + Quote(time) + " has the wrong sign for " + Show(v);
     const EvaluateResult again = Evaluate(time.substr(minus ? 1 : 0), locale);
     if (again.errorFlag) return "Time text " + Quote(time) + " does not evaluate";
     const Extended back = again.value;
-    if (!Near(back, std::fabs(v), 1.01e-8L, 4 * halfUlp))
+    if (!Near(back, Engine::AbsoluteValue(v), 1.01e-8L, 4 * halfUlp))
         return "Time text " + Quote(time) + " evaluates to " + Show(back) + ", too far from " +
                Show(v);
     return {};
@@ -155,7 +160,7 @@ std::string CheckSuccess(Extended v, const Engine::Locale& locale) {
 
 std::string CheckFailure(std::string_view text, const EvaluateResult& r) {
     const Extended v = r.value;
-    if (!(v == 0) || std::signbit(v)) return "failed but returned " + Show(v);
+    if (!(v == 0) || std::signbit(Ld(v))) return "failed but returned " + Show(v);
     if (r.errorIndex > MsgError) return "failed with the index " + std::to_string(r.errorIndex);
     // The end of the text is one past its last character, and a missing right
     // bracket one more: the position of the end mark.

@@ -48,55 +48,55 @@ class Reader {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Reader r(data, size);
     GeometryInput in;
-    in.Placement.FrameHeight = r.Long();
-    in.Placement.FrameWidth = r.Long();
-    in.Placement.FrameY = r.Long();
-    in.Placement.FrameX = r.Long();
-    in.Font.LineHeight = r.Long();
-    in.Font.CaptionWidth = r.Long();
-    in.Screen.Width = r.Long();
-    in.Screen.Height = r.Long();
-    in.DecorHeight = r.Long();
-    in.ClientWidth = r.Long();
-    in.HistoryCount = r.Long();
-    in.HiddenButtons = r.Byte();
+    in.placement.frameHeight = r.Long();
+    in.placement.frameWidth = r.Long();
+    in.placement.frameY = r.Long();
+    in.placement.frameX = r.Long();
+    in.font.lineHeight = r.Long();
+    in.font.captionWidth = r.Long();
+    in.screen.width = r.Long();
+    in.screen.height = r.Long();
+    in.decorHeight = r.Long();
+    in.clientWidth = r.Long();
+    in.historyCount = r.Long();
+    in.hiddenButtons = r.Byte();
     const std::uint8_t flags = r.Byte();
-    in.StoredPlacement = flags & 1;
-    in.KeepTopEdge = (flags & 2) != 0;
+    in.storedPlacement = flags & 1;
+    in.keepTopEdge = (flags & 2) != 0;
 
     const WindowGeometry g = ComputeGeometry(in);
-    const WindowPlacementState& p = g.Placement;
-    if (p.FrameHeight <= 0) Require("the frame has no height");
-    if (g.InputLine.cy < 0 || g.Metrics.ButtonHeight <= 0) Require("a control has no height");
-    const Wide top = Wide{p.FrameY} + p.FrameHeight;
+    const WindowPlacementState& p = g.placement;
+    if (p.frameHeight <= 0) Require("the frame has no height");
+    if (g.inputLine.cy < 0 || g.metrics.buttonHeight <= 0) Require("a control has no height");
+    const Wide top = Wide{p.frameY} + p.frameHeight;
 
     // A screen that a host reports: its sizes are those of an X screen.
-    const bool realScreen = in.Screen.Width > 0 && in.Screen.Width <= SHRT_MAX &&
-                            in.Screen.Height > 0 && in.Screen.Height <= SHRT_MAX;
-    if (in.StoredPlacement && realScreen) {
-        const Wide right = Wide{p.FrameX} + p.FrameWidth;
-        if (p.FrameWidth <= 0 || p.FrameWidth > in.Screen.Width)
+    const bool realScreen = in.screen.width > 0 && in.screen.width <= SHRT_MAX &&
+                            in.screen.height > 0 && in.screen.height <= SHRT_MAX;
+    if (in.storedPlacement && realScreen) {
+        const Wide right = Wide{p.frameX} + p.frameWidth;
+        if (p.frameWidth <= 0 || p.frameWidth > in.screen.width)
             Require("a stored frame is wider than the screen or has no width");
-        if (right > in.Screen.Width) Require("a stored frame passes the right edge");
-        if (right < std::min<Wide>(p.FrameWidth, MinVisibleWidth))
+        if (right > in.screen.width) Require("a stored frame passes the right edge");
+        if (right < std::min<Wide>(p.frameWidth, MinVisibleWidth))
             Require("a stored frame is off the left edge");
         const LONG titleVisible =
-            std::max(MinVisibleTop, std::clamp<LONG>(in.DecorHeight, 0, 1 << 20));
-        if (in.Screen.Height >= titleVisible && (top > in.Screen.Height || top < titleVisible))
+            std::max(MinVisibleTop, std::clamp<LONG>(in.decorHeight, 0, 1 << 20));
+        if (in.screen.height >= titleVisible && (top > in.screen.height || top < titleVisible))
             Require("a stored frame's title bar is off the screen");
     }
-    if (in.KeepTopEdge && !in.StoredPlacement) {
+    if (in.keepTopEdge && !in.storedPlacement) {
         // Where the sums stay inside 32 bits, the top edge is where it was, or
         // at the top of the screen.
-        const Wide oldTop = Wide{in.Placement.FrameY} + in.Placement.FrameHeight;
+        const Wide oldTop = Wide{in.placement.frameY} + in.placement.frameHeight;
         const bool inRange =
-            oldTop >= INT_MIN / 2 && oldTop <= INT_MAX / 2 && in.Screen.Height >= INT_MIN / 2;
-        if (inRange && top != std::min<Wide>(oldTop, in.Screen.Height))
+            oldTop >= INT_MIN / 2 && oldTop <= INT_MAX / 2 && in.screen.height >= INT_MIN / 2;
+        if (inRange && top != std::min<Wide>(oldTop, in.screen.height))
             Require("a height change moved the top edge");
     }
     // The same input, the same answer.
     const WindowGeometry again = ComputeGeometry(in);
-    if (std::memcmp(&again.Placement, &g.Placement, sizeof g.Placement) != 0)
+    if (std::memcmp(&again.placement, &g.placement, sizeof g.placement) != 0)
         Require("the geometry is not a function of its input");
     return 0;
 }

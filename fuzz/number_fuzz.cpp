@@ -53,7 +53,7 @@ bool PlainDecimal(std::string_view s, bool& anyMantissaDigit) {
 
 std::string Describe(std::string_view token, const char* what, Extended value) {
     char shown[64];
-    std::snprintf(shown, sizeof shown, "%La", value);
+    std::snprintf(shown, sizeof shown, "%La", static_cast<long double>(value));
     std::string out = "ReadNumber(\"";
     for (unsigned char c : token) {
         char hex[8];
@@ -74,7 +74,7 @@ void CheckToken(std::string_view token, const Engine::Locale& locale) {
         return;
     }
     if (accepted) {
-        if (!std::isfinite(value) || std::signbit(value))
+        if (!Engine::IsFiniteValue(value) || std::signbit(static_cast<long double>(value)))
             Require(Describe(token, "accepted with the value", value));
         Extended again = 0;
         if (!ReadNumber(text, locale, again) || again != value)
@@ -85,8 +85,9 @@ void CheckToken(std::string_view token, const Engine::Locale& locale) {
     if (PlainDecimal(token, anyDigit)) {
         std::string copy(token);
         errno = 0;
-        Extended want = anyDigit ? std::strtold(copy.c_str(), nullptr) : 0;
-        bool overflow = errno == ERANGE && std::isinf(want);
+        const long double read = anyDigit ? std::strtold(copy.c_str(), nullptr) : 0;
+        bool overflow = errno == ERANGE && std::isinf(read);
+        const Extended want = read;
         // A plain decimal ends in a digit or "."; it cannot meet rules 1 to 5
         // unless it ends in a hexadecimal-looking letter, which it does not.
         if (overflow && accepted) Require(Describe(token, "accepted an overflow as", value));

@@ -181,7 +181,7 @@ void Significand(const Extended& x, bool alwaysExact, u64& g, int& exponent) {
 
 DecimalDigitsResult Convert(const Extended& x, bool alwaysExact) {
     DecimalDigitsResult res;
-    if (x == 0 || !std::isfinite(x)) return res;
+    if (x == 0 || !Engine::IsFiniteValue(x)) return res;
     res.negative = x < 0;
     u64 g;
     Significand(x, alwaysExact, g, res.exponent);
@@ -210,7 +210,7 @@ DecimalDigitsResult DecimalDigitsAlwaysExact(const Extended& x) {
 
 std::uint64_t DecimalSignificand(const Extended& x, int& exponent) {
     exponent = 0;
-    if (x == 0 || !std::isfinite(x)) return 0;
+    if (x == 0 || !Engine::IsFiniteValue(x)) return 0;
     u64 g;
     Significand(x, false, g, exponent);
     return g;

@@ -49,7 +49,7 @@ IntegerPart IntegerPartOf(const Extended& x) {
 // toward zero. That sum truncates to floor(|x|) or one more; a comparison tells.
 std::int32_t RoundInRange(const Extended& x) {
     const IntegerPart p = IntegerPartOf(x);
-    const Extended shifted = std::fabs(x) + 0.5L;
+    const Extended shifted = Engine::AbsoluteValue(x) + Engine::Half;
     const std::int64_t n = p.magnitude + (shifted >= static_cast<Extended>(p.magnitude + 1));
     return static_cast<std::int32_t>(p.negative ? -n : n);
 }
@@ -197,7 +197,7 @@ constexpr auto& PowersOfTen = Engine::SmallPowersOfTen;
 
 void TimeText(const Extended& x, Text& out) {
     const bool negative = x < 0;
-    const Extended a = std::fabs(x);
+    const Extended a = Engine::AbsoluteValue(x);
     // Trunc(a / 3600) and Trunc of the remainder over 60 are the exact floors of
     // those quotients (the rounded division never reaches the next integer), so
     // they follow from the integer part of a; the remainders are exact.
@@ -325,15 +325,18 @@ char* WriteTimeRow(const RowSource& source, char* out) {
     return t.end;
 }
 
-void FormatResults(const Extended& v, ResultTextArray& texts, std::string_view overflowText) {
-    if (!std::isfinite(v)) {
+// Flattened: every row's writer (and what it calls) is inlined here, as the
+// hand-written texts were, rather than called through the table.
+[[gnu::flatten]] void FormatResults(const Extended& v, ResultTextArray& texts,
+                                    std::string_view overflowText) {
+    if (!Engine::IsFiniteValue(v)) {
         // The engine never delivers one; no text could show it.
         for (const ResultRow& row : ResultRows)
             texts[row.mode].assign(overflowText);
         return;
     }
     RowSource source{v, DecimalDigits(v)};
-    const bool inRange = std::fabs(v) <= IntegerLimit;
+    const bool inRange = Engine::AbsoluteValue(v) <= IntegerLimit;
     if (inRange) source.pattern = static_cast<std::uint32_t>(RoundInRange(v));
     // The table unrolled at compile time, so that each writer is called
     // directly (and inlined) rather than through its pointer.

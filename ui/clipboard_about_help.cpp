@@ -38,12 +38,12 @@ void ShowAbout(const LanguageSettings& language) {
 }
 
 void MainWindow::ShowHelp() {
-    if (!HelpInstance) CreateHelp(); // again after a failure: the file may be there now
-    if (HelpInstance &&
-        LONGFROMMR(WinSendMsg(HelpInstance, HM_HELP_CONTENTS, MPFROMLONG(HelpContentsPanel),
+    if (!helpInstance) CreateHelp(); // again after a failure: the file may be there now
+    if (helpInstance &&
+        LONGFROMMR(WinSendMsg(helpInstance, HM_HELP_CONTENTS, MPFROMLONG(HelpContentsPanel),
                               MPVOID)) == HMERR_NO_ERROR)
         return;
     WinMessageBox(HWND_DESKTOP, HWND_DESKTOP,
-                  Startup.Language.Text(MessageKey::HelpNotFound).c_str(), BoxTitle, 0,
+                  startup.language.Text(MessageKey::HelpNotFound).c_str(), BoxTitle, 0,
                   MB_OK | MB_ERROR | MB_MOVEABLE);
 }

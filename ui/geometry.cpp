@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <ranges>
+#include <iterator>
 
 namespace {
 
@@ -40,19 +40,19 @@ LONG Measure(LONG v) {
 // on the screen to take it by.
 WindowPlacementState OnScreen(WindowPlacementState p, ScreenSize screen, LONG minWidth) {
     const WindowPlacementState defaults;
-    if (p.FrameWidth <= 0) p.FrameWidth = defaults.FrameWidth;
-    if (p.FrameHeight <= 0) p.FrameHeight = defaults.FrameHeight;
-    p.FrameWidth = std::max(p.FrameWidth, minWidth);
-    if (screen.Width > 0) {
-        if (p.FrameWidth > screen.Width) p.FrameWidth = screen.Width;
-        if (Wide{p.FrameX} + p.FrameWidth > screen.Width) p.FrameX = screen.Width - p.FrameWidth;
-        const LONG visible = std::min(p.FrameWidth, MinVisibleWidth);
-        if (Wide{p.FrameX} + p.FrameWidth < visible) p.FrameX = visible - p.FrameWidth;
+    if (p.frameWidth <= 0) p.frameWidth = defaults.frameWidth;
+    if (p.frameHeight <= 0) p.frameHeight = defaults.frameHeight;
+    p.frameWidth = std::max(p.frameWidth, minWidth);
+    if (screen.width > 0) {
+        if (p.frameWidth > screen.width) p.frameWidth = screen.width;
+        if (Wide{p.frameX} + p.frameWidth > screen.width) p.frameX = screen.width - p.frameWidth;
+        const LONG visible = std::min(p.frameWidth, MinVisibleWidth);
+        if (Wide{p.frameX} + p.frameWidth < visible) p.frameX = visible - p.frameWidth;
     }
-    if (screen.Height > 0) {
-        if (p.FrameHeight > screen.Height) p.FrameHeight = screen.Height;
-        if (Wide{p.FrameY} + p.FrameHeight > screen.Height)
-            p.FrameY = screen.Height - p.FrameHeight;
+    if (screen.height > 0) {
+        if (p.frameHeight > screen.height) p.frameHeight = screen.height;
+        if (Wide{p.frameY} + p.frameHeight > screen.height)
+            p.frameY = screen.height - p.frameHeight;
     }
     return p;
 }
@@ -61,48 +61,50 @@ WindowPlacementState OnScreen(WindowPlacementState p, ScreenSize screen, LONG mi
 
 WindowGeometry ComputeGeometry(const GeometryInput& in) {
     WindowGeometry g;
-    WindowPlacementState& p = g.Placement;
-    LayoutMetricsState& m = g.Metrics;
+    WindowPlacementState& p = g.placement;
+    LayoutMetricsState& m = g.metrics;
 
-    m.LineHeight = Measure(in.Font.LineHeight);
-    m.ButtonWidth = Measure(in.Font.CaptionWidth) + ButtonExtraWidth;
-    const LONG minWidth = std::min(Saturate(Wide{MinWidthInButtons} * m.ButtonWidth),
-                                   in.Screen.Width > 0 ? in.Screen.Width : LONG{INT_MAX});
-    p = in.StoredPlacement ? OnScreen(in.Placement, in.Screen, minWidth) : in.Placement;
-    const LONG oldTop = Saturate(Wide{p.FrameY} + p.FrameHeight);
+    m.lineHeight = Measure(in.font.lineHeight);
+    m.buttonWidth = Measure(in.font.captionWidth) + ButtonExtraWidth;
+    const LONG minWidth = std::min(Saturate(Wide{MinWidthInButtons} * m.buttonWidth),
+                                   in.screen.width > 0 ? in.screen.width : LONG{INT_MAX});
+    p = in.storedPlacement ? OnScreen(in.placement, in.screen, minWidth) : in.placement;
+    const LONG oldTop = Saturate(Wide{p.frameY} + p.frameHeight);
 
-    m.ButtonLeft = Saturate(Wide{p.FrameWidth} - m.ButtonWidth - RightMargin);
-    m.ButtonHeight = m.LineHeight + ButtonExtraHeight;
+    m.buttonLeft = Saturate(Wide{p.frameWidth} - m.buttonWidth - RightMargin);
+    m.buttonHeight = m.lineHeight + ButtonExtraHeight;
 
     // Stack the visible buttons from the bottom: the table's last row lowest.
     LONG pos = StackBottom;
-    for (const ResultRow& row : ResultRows | std::views::reverse) {
-        if (!RowVisible(in.HiddenButtons, row.mode)) continue;
-        m.FirstVisibleButton = row.mode;
-        m.ButtonY[row.mode] = pos;
-        pos += m.LineHeight + RowPitchExtra;
+    // (Reverse iterators: clang's ranges do not take libstdc++'s views of an array.)
+    for (auto it = std::rbegin(ResultRows); it != std::rend(ResultRows); ++it) {
+        const ResultRow& row = *it;
+        if (!RowVisible(in.hiddenButtons, row.mode)) continue;
+        m.firstVisibleButton = row.mode;
+        m.buttonY[row.mode] = pos;
+        pos += m.lineHeight + RowPitchExtra;
     }
-    m.InputBase = pos + InputGap;
+    m.inputBase = pos + InputGap;
 
     // The height is the rows'; the top edge stays on the screen (and where it
     // was, when the height changes under the user's eyes).
-    p.FrameHeight = m.InputBase + m.LineHeight + Measure(in.DecorHeight) + TopMargin;
-    if (in.KeepTopEdge) p.FrameY = Saturate(Wide{oldTop} - p.FrameHeight);
-    if (Wide{p.FrameY} + p.FrameHeight > in.Screen.Height)
-        p.FrameY = Saturate(Wide{in.Screen.Height} - p.FrameHeight);
+    p.frameHeight = m.inputBase + m.lineHeight + Measure(in.decorHeight) + TopMargin;
+    if (in.keepTopEdge) p.frameY = Saturate(Wide{oldTop} - p.frameHeight);
+    if (Wide{p.frameY} + p.frameHeight > in.screen.height)
+        p.frameY = Saturate(Wide{in.screen.height} - p.frameHeight);
     // A stored frame off the bottom edge keeps its title bar on the screen.
-    const LONG titleVisible = std::max(MinVisibleTop, Measure(in.DecorHeight));
-    if (in.StoredPlacement && in.Screen.Height > 0 && Wide{p.FrameY} + p.FrameHeight < titleVisible)
-        p.FrameY = titleVisible - p.FrameHeight;
+    const LONG titleVisible = std::max(MinVisibleTop, Measure(in.decorHeight));
+    if (in.storedPlacement && in.screen.height > 0 && Wide{p.frameY} + p.frameHeight < titleVisible)
+        p.frameY = titleVisible - p.frameHeight;
 
     // The list grows down by a line per history entry until it would pass the
     // bottom of the client.
-    const LONG n = std::clamp(in.HistoryCount, 0, MeasureLimit);
+    const LONG n = std::clamp(in.historyCount, 0, MeasureLimit);
     LONG shown = n;
-    if (m.LineHeight > 0 && Wide{m.InputBase} - (Wide{n} + 1) * m.LineHeight < 0)
-        shown = m.InputBase / m.LineHeight;
-    g.InputLine = {InputLeft, Saturate(Wide{m.InputBase} - (Wide{shown} + 1) * m.LineHeight),
-                   Saturate(Wide{in.ClientWidth} - InputLeft),
-                   Saturate((Wide{shown} + 2) * m.LineHeight)};
+    if (m.lineHeight > 0 && Wide{m.inputBase} - (Wide{n} + 1) * m.lineHeight < 0)
+        shown = m.inputBase / m.lineHeight;
+    g.inputLine = {InputLeft, Saturate(Wide{m.inputBase} - (Wide{shown} + 1) * m.lineHeight),
+                   Saturate(Wide{in.clientWidth} - InputLeft),
+                   Saturate((Wide{shown} + 2) * m.lineHeight)};
     return g;
 }

@@ -10,7 +10,7 @@
 #include "numfmt/result_format.h"
 #include "platform/pm/pmdef.h"
 
-// Bit n of HiddenButtons hides the row of mode n (numfmt/result_rows.h);
+// Bit n of the hidden-row byte hides the row of mode n (numfmt/result_rows.h);
 // bit 0 and the bits past the last row mean nothing.
 inline constexpr std::uint8_t AllRowsHidden = [] {
     std::uint8_t mask = 0;
@@ -24,32 +24,32 @@ constexpr bool RowVisible(std::uint8_t hidden, int mode) {
 
 // Where the frame stands and how big it is.
 struct WindowPlacementState {
-    LONG FrameX = 99999;
-    LONG FrameY = 99999;
-    LONG FrameWidth = 500;
-    LONG FrameHeight = 221;
+    LONG frameX = 99999;
+    LONG frameY = 99999;
+    LONG frameWidth = 500;
+    LONG frameHeight = 221;
 };
 
 // The rows and buttons inside the client.
 struct LayoutMetricsState {
-    LONG LineHeight = 0;
-    LONG ButtonWidth = 0;
-    LONG ButtonLeft = 0;
-    LONG ButtonHeight = 0;
-    std::array<LONG, DisplayModeCount + 1> ButtonY{}; // 0 for a hidden button
-    LONG InputBase = 0;
-    int FirstVisibleButton = 0; // the top visible row; 0: none is visible
+    LONG lineHeight = 0;
+    LONG buttonWidth = 0;
+    LONG buttonLeft = 0;
+    LONG buttonHeight = 0;
+    std::array<LONG, DisplayModeCount + 1> buttonY{}; // 0 for a hidden button
+    LONG inputBase = 0;
+    int firstVisibleButton = 0; // the top visible row; 0: none is visible
 };
 
 // What the client's font measures.
 struct FontMetrics {
-    LONG LineHeight = 0;   // from the bottom to the top of a line of text
-    LONG CaptionWidth = 0; // the widest caption, as many characters as its name has
+    LONG lineHeight = 0;   // from the bottom to the top of a line of text
+    LONG captionWidth = 0; // the widest caption, as many characters as its name has
 };
 
 struct ScreenSize {
-    LONG Width = 0;
-    LONG Height = 0;
+    LONG width = 0;
+    LONG height = 0;
 };
 
 // A control's rectangle in its parent.
@@ -61,29 +61,29 @@ struct ControlRect {
 };
 
 struct GeometryInput {
-    FontMetrics Font;
-    std::uint8_t HiddenButtons = 0; // as RowVisible reads it
-    ScreenSize Screen;
-    WindowPlacementState Placement; // where the frame stands, or stood when it was saved
+    FontMetrics font;
+    std::uint8_t hiddenButtons = 0; // as RowVisible reads it
+    ScreenSize screen;
+    WindowPlacementState placement; // where the frame stands, or stood when it was saved
     // Placement comes from the profile: it is first brought onto the screen
     // with a usable size (positions off its left or bottom edge stay, as long
     // as enough of the frame is left on the screen to take it back). A
     // placement the user gave by moving the frame is kept as it is, but for
     // the top edge.
-    bool StoredPlacement = false;
-    LONG DecorHeight = 0; // frame height minus client height
-    LONG ClientWidth = 0;
-    int HistoryCount = 0; // entries in the input line's list
+    bool storedPlacement = false;
+    LONG decorHeight = 0; // frame height minus client height
+    LONG clientWidth = 0;
+    int historyCount = 0; // entries in the input line's list
     // The height changes under the user's eyes (rows hidden or shown, another
-    // font): the top edge stays where it is, as Placement.FrameHeight had it.
-    bool KeepTopEdge = false;
+    // font): the top edge stays where it is, as Placement.frameHeight had it.
+    bool keepTopEdge = false;
 };
 
 struct WindowGeometry {
-    WindowPlacementState Placement; // its height is what the rows need
-    LayoutMetricsState Metrics;
+    WindowPlacementState placement; // its height is what the rows need
+    LayoutMetricsState metrics;
     // The combination box's rectangle, which includes its list.
-    ControlRect InputLine;
+    ControlRect inputLine;
 };
 
 // Defined for every input: sizes and positions that no screen has saturate

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The input line's history (ui/history.h) and how the window shows and walks
-// it: the list of the newest entries, Up and Down, and what a use adds.
+// The input line's history (ui/history.h).
 
 #include "ui/history.h"
 
@@ -9,7 +8,6 @@
 
 #include "platform/os/codepage.h"
 #include "platform/os/textfile.h"
-#include "ui/main_window.h"
 
 namespace {
 
@@ -62,54 +60,4 @@ std::optional<std::string> InputHistory::Newer() {
 
 void InputHistory::TextChanged(std::string_view text) {
     if (step_ > 0 && text != ShownEntry()) step_ = 0;
-}
-
-namespace {
-
-constexpr ULONG HistoryReadSize = 256; // the history keeps all 255 characters
-
-void Report(const std::string& problem) {
-    // The window has no place for it that would be seen in time: the terminal
-    // that started it is where the user can learn of it.
-    if (!problem.empty()) std::fprintf(stderr, "numora: %s\n", problem.c_str());
-}
-
-} // namespace
-
-std::string MainWindow::InputLineText() const {
-    char buffer[HistoryReadSize];
-    LONG length = WinQueryWindowText(InputLine, HistoryReadSize, buffer);
-    return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
-}
-
-void MainWindow::LoadHistory() {
-    Report(History.Load());
-    ShowHistoryInList(false);
-}
-
-void MainWindow::ShowHistoryInList(bool relayout) {
-    const std::vector<std::string>& entries = History.Entries();
-    const int count = static_cast<int>(std::min<std::size_t>(entries.size(), HistoryListLimit));
-    WinSendMsg(InputLine, LM_DELETEALL, MPVOID, MPVOID);
-    for (int i = 0; i < count; ++i)
-        WinSendMsg(InputLine, LM_INSERTITEM, MPFROMSHORT(LIT_END),
-                   MPFROMP(entries[entries.size() - 1 - static_cast<std::size_t>(i)].c_str()));
-    const bool grown = count != HistoryCount;
-    HistoryCount = count;
-    if (grown && relayout) PositionInputLine(); // the list is one line taller
-}
-
-void MainWindow::AddToHistory() {
-    const std::string text = InputLineText();
-    if (text.empty()) return;
-    const bool known = !History.Entries().empty() && History.Entries().back() == text;
-    Report(History.Use(text));
-    if (!known) ShowHistoryInList(true);
-}
-
-void MainWindow::StepHistory(bool older) {
-    std::optional<std::string> next = older ? History.Older(InputLineText()) : History.Newer();
-    if (!next) return;
-    // One edit that Ctrl+Z takes back to the line being typed.
-    WinSendMsg(InputLine, EM_REPLACETEXT, MPFROMP(next->c_str()), MPVOID);
 }

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The calculator's one window: its object, its controls and the state that the
-// construction, the layout, the settings, the painting and the message handling
-// share. The state belongs to the MainWindow object; the client's window
-// procedure reaches the object through the client's window word (see
+// The calculator's one window: its object, its controls, and its fixed
+// vocabulary (ids, the buttons derived from the result rows). The client's
+// window procedure reaches the object through the client's window word (see
 // shell/window_object.h), the frame's subclass procedure through the client.
 
 #include <array>
@@ -20,8 +19,10 @@
 #include "shell/application.h"
 #include "shell/window_object.h"
 #include "ui/geometry.h"
-#include "ui/history.h"
+#include "ui/input_line.h"
+#include "ui/result_rows_view.h"
 #include "ui/stored_settings.h"
+#include "ui/window_layout.h"
 
 // ---- Fixed vocabulary of the window.
 
@@ -76,147 +77,98 @@ inline const ModeButtonRow& ModeRow(int mode) {
 // ---- What the program's entry found out before the window is built.
 
 struct StartupValues {
-    std::string ExeDir;       // ends in "/"
-    std::string ExeName;      // without extension
-    std::string LanguageCode; // what the language files are looked up with
-    std::string LanguageDir;
-    LanguageSettings Language; // the message file of LanguageDir
-    LONG ScreenWidth = 0;      // when the application connected
-    LONG ScreenHeight = 0;
-    std::string HistoryFile; // the history shared with numora-cli; empty: none
-    // ExeDir + "lang/" as it was read once at start-up, for the help file's lookup.
-    LanguageFolders Folders;
+    std::string exeDir;       // ends in "/"
+    std::string exeName;      // without extension
+    std::string languageCode; // what the language files are looked up with
+    std::string languageDir;
+    LanguageSettings language; // the message file of languageDir
+    LONG screenWidth = 0;      // when the application connected
+    LONG screenHeight = 0;
+    std::string historyFile; // the history shared with numora-cli; empty: none
+    // exeDir + "lang/" as it was read once at start-up, for the help file's lookup.
+    LanguageFolders folders;
 };
-
-// ---- The mouse selection in the result rows.
-
-struct SelectionState {
-    bool Selecting = false;
-    int SelectionRow = 0;
-    int SelectionAnchor = 0;
-    LONG AnchorX = 0;
-    int SelectionFirst = 0;
-    int SelectionLast = 0; // SelectionFirst - 1: switched off, nothing highlighted
-    int PaintedFirst = 0;
-    int PaintedLast = 0;
-};
-
-inline constexpr int BoundaryCount = 256; // boundaries 1..n + 1 of a text of up to 255 characters
-// Per row 1..6, the boundaries 1..256; boundary j is the x offset of the left
-// edge of character j from the start of the text, boundary n + 1 its width.
-using CharPositionTable = std::array<std::array<POINTL, BoundaryCount + 1>, DisplayModeCount + 1>;
 
 // ---- The window object.
+//
+// Its state is in its parts, each with its own file: the result rows with
+// their painting and selection (ResultRowsView, ui/result_rows_view.h), the
+// input line with its expression and history (InputLine, ui/input_line.h),
+// where the window stands with its metrics, hidden rows and settings
+// (WindowLayout, ui/window_layout.h). The object keeps the window handles and
+// the mode that Enter presses; the window procedure (window_procedure.cpp)
+// hands each message to the part it is for, the commands and keys are in
+// commands.cpp, the controls' creation in main_window.cpp, their placing in
+// layout.cpp.
 
 class MainWindow : public WindowObject {
   public:
-    MainWindow(PCSZ title, PCSZ className, ULONG frameFlags, StartupValues startup);
+    MainWindow(PCSZ title, PCSZ className, ULONG frameFlags, StartupValues values);
     ~MainWindow() override; // saves the settings, then the frame goes
     MRESULT HandleMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) override;
     void SetupWindow() override;
     // After Create: subclasses the frame, creates the controls and lays them out.
     void CreateControls();
 
-    // ---- Construction and layout (main_window.cpp, layout.cpp).
+    // The expression shown is used: it enters the history (window_procedure.cpp).
+    void AddToHistory();
+
+    const StartupValues startup;
+
+    // ---- The parts.
+    WindowLayout geometry;
+    ResultRowsView rows;
+    InputLine input{startup.historyFile};
+
+    // ---- Window handles kept for the whole run.
+    HWND mainFrame = nullptr;
+    HWND clientWindow = nullptr;
+    // Indexed by DisplayMode (element 0 unused).
+    std::array<HWND, DisplayModeCount + 1> modeButtons{};
+    HWND systemMenu = nullptr;
+    HWND buttonsMenu = nullptr;
+    HWND helpInstance = nullptr; // null until help is first asked for, or when there is none
+    HPOINTER frameIcon = nullptr;
+    PFNWP previousFrameProc = nullptr;
+
+    // The mode that Enter presses: the button pressed last, at first the top row's.
+    int currentMode = 0;
+
+  private:
+    // main_window.cpp: creation and the end.
+    ScreenSize Screen() const; // when the application connected
     void CreateModeButtons();
     void CreateInputLine();
-    // Measures the client's font and computes the geometry (geometry.h);
-    // storedPlacement: WindowPlacement was just read from the profile;
-    // keepTopEdge: the rows or the font changed, the frame's top edge stays.
+    void ExtendSystemMenu();
+    void CreateHelp();
+    // The settings saved (WindowLayout::SaveSettings) and the icon let go.
+    void SaveSettings();
+
+    // layout.cpp: measuring (WindowLayout::Measure) and placing.
     void ComputeMetrics(bool storedPlacement = false, bool keepTopEdge = false);
-    GeometryInput GeometryNow(bool storedPlacement, bool keepTopEdge = false) const;
-    // A stored font too large for the window to fit the screen is made
-    // smaller; stored is the placement as read from the profile.
-    void FitFontToScreen(const WindowPlacementState& stored);
     void PositionInputLine();
-    // Places the frame at WindowPlacement.
+    // Places the frame at geometry.placement.
     void PlaceFrame(ULONG flags);
     // Places the input line, the buttons and the frame as computed.
     void Layout();
     static MRESULT FrameSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-    // ---- Settings (settings.cpp).
-    void ReadSettings();
-    void SaveSettings();
-
-    // ---- Painting and the mouse selection (results_paint.cpp).
-    void PaintResults(HWND hwnd);
-    void BeginSelection(LONG x, LONG y);
-    void ExtendSelection(LONG x);
-    void EndSelection();
-    int NearestBoundary(int row, LONG offset) const;
-
-    // ---- The history (history.cpp): a used expression enters it; Up and Down walk it.
-    void AddToHistory();
-    void LoadHistory();
-    void ShowHistoryInList(bool relayout);
-    void StepHistory(bool older);
-    std::string InputLineText() const; // all 255 characters
-
-    // ---- Clipboard, About and help (clipboard_about_help.cpp).
-    void CopyToClipboard(const ShortString& text);
-    void ShowHelp();
-
-    // ---- Window handles kept for the whole run.
-    HWND MainFrame = nullptr;
-    HWND ClientWindow = nullptr;
-    // Element 0 is the input line, 1..6 the mode buttons.
-    std::array<HWND, DisplayModeCount + 1> ModeButtons{};
-    HWND& InputLine = ModeButtons[0];
-    HWND SystemMenu = nullptr;
-    HWND ButtonsMenu = nullptr;
-    HWND HelpInstance = nullptr; // null until help is first asked for, or when there is none
-    HPOINTER FrameIcon = nullptr;
-    PFNWP PreviousFrameProc = nullptr;
-
-    // ---- Geometry.
-    WindowPlacementState WindowPlacement;
-    LayoutMetricsState LayoutMetrics;
-    FontMetrics Font;
-    LONG ClientWidth = 0;
-    LONG DecorHeight = 0; // frame height minus client height
-    std::uint8_t HiddenButtons = 0;
-    int HistoryCount = 0;
-
-    // ---- What the rows show, and the input that produced it.
-    ShortString InputText;
-    EvaluateResult InputResult; // of InputText
-    ResultTextArray ResultTexts;
-    int CurrentMode = 0;
-
-    // ---- The selection, and the character positions it hits against.
-    SelectionState Sel;
-    CharPositionTable CharPositions{};
-
-    // ---- The profile, open from ReadSettings to SaveSettings.
-    std::string ProfileFile;
-    HINI ProfileHandle = nullptr;
-    // Serves the read at start and the query at the end: when the query finds no
-    // font, the text read at start is written back.
-    char FontBuffer[FontBufferSize]{};
-
-    const StartupValues Startup;
-    InputHistory History{Startup.HistoryFile};
-    HPS PaintPS = nullptr; // the presentation space of the paint in progress
-
-  private:
-    // window_procedure.cpp
-    void InvalidateRow(int mode);
+    // window_procedure.cpp: what the messages do.
     void EvaluateInputLine();
-    void ModeButtonPressed(int mode);
     void RelayoutFrame();
+    void SizeChanged(MPARAM mp2);
+    void PresParamChanged(MPARAM mp1);
+
+    // commands.cpp
+    void ModeButtonPressed(int mode);
     void ToggleRow(int mode);
     bool HandleKey(MPARAM mp1, MPARAM mp2);
     void DefaultFontSize();
-    void SizeChanged(MPARAM mp2);
-    void PresParamChanged(MPARAM mp1);
     void Command(USHORT id);
-    // main_window.cpp
-    void ExtendSystemMenu();
-    void CreateHelp();
-    // results_paint.cpp
-    LONG BoundaryX(int row, int j) const;
-    LONG TextLeft(int row) const;
+
+    // clipboard_about_help.cpp
+    void CopyToClipboard(const ShortString& text);
+    void ShowHelp();
 };
 
 // ---- Pure helpers.

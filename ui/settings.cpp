@@ -39,38 +39,36 @@ std::string ProfilePath(const std::string& exeDir, const std::string& exeName) {
     return (dir / "numora.ini").string();
 }
 
-void MainWindow::ReadSettings() {
-    ProfileFile = ProfilePath(Startup.ExeDir, Startup.ExeName);
-    ProfileHandle = PrfOpenProfile(AnchorBlock(), ProfileFile.c_str());
+void WindowLayout::ReadSettings(HWND client, const std::string& exeDir,
+                                const std::string& exeName) {
+    profileFile_ = ProfilePath(exeDir, exeName);
+    profileHandle_ = PrfOpenProfile(AnchorBlock(), profileFile_.c_str());
 
-    const StoredSettings stored = ReadStoredSettings(ProfileHandle);
-    std::memcpy(FontBuffer, stored.font.c_str(), stored.font.size() + 1);
-    WinSetPresParam(ClientWindow, PP_FONTNAMESIZE, static_cast<ULONG>(stored.font.size() + 1),
-                    FontBuffer);
-    HiddenButtons = stored.hiddenRows;
+    const StoredSettings stored = ReadStoredSettings(profileHandle_);
+    std::memcpy(fontBuffer_, stored.font.c_str(), stored.font.size() + 1);
+    WinSetPresParam(client, PP_FONTNAMESIZE, static_cast<ULONG>(stored.font.size() + 1),
+                    fontBuffer_);
+    hiddenRows = stored.hiddenRows;
     // The geometry brings a stored placement onto the screen (geometry.cpp).
-    if (stored.placement) WindowPlacement = *stored.placement;
+    if (stored.placement) placement = *stored.placement;
 }
 
-void MainWindow::SaveSettings() {
+void WindowLayout::SaveSettings(HWND client) {
     // When the client has no font, the text read at the start is written back.
-    WinQueryPresParam(ClientWindow, PP_FONTNAMESIZE, 0, nullptr, FontBufferSize, FontBuffer, 0);
-    FontBuffer[FontBufferSize - 1] = '\0';
-    const bool saved =
-        SaveStoredSettings(ProfileHandle, {FontBuffer, HiddenButtons, WindowPlacement});
+    WinQueryPresParam(client, PP_FONTNAMESIZE, 0, nullptr, FontBufferSize, fontBuffer_, 0);
+    fontBuffer_[FontBufferSize - 1] = '\0';
+    const bool saved = SaveStoredSettings(profileHandle_, {fontBuffer_, hiddenRows, placement});
     // The run is ending and a box would not be seen: the terminal is where the
     // user can learn of it.
-    if (ProfileHandle && !saved) {
-        if (const char* why = PrfQueryProfileRefusal(ProfileHandle))
-            std::fprintf(stderr, "numora: the settings are not saved: %s %s\n", ProfileFile.c_str(),
-                         why);
+    if (profileHandle_ && !saved) {
+        if (const char* why = PrfQueryProfileRefusal(profileHandle_))
+            std::fprintf(stderr, "numora: the settings are not saved: %s %s\n",
+                         profileFile_.c_str(), why);
         else
             std::fprintf(stderr, "numora: the settings could not be saved to %s\n",
-                         ProfileFile.c_str());
+                         profileFile_.c_str());
     }
 
-    PrfCloseProfile(ProfileHandle);
-    ProfileHandle = nullptr;
-    WinFreeFileIcon(FrameIcon);
-    FrameIcon = nullptr;
+    PrfCloseProfile(profileHandle_);
+    profileHandle_ = nullptr;
 }

@@ -55,10 +55,10 @@ StoredSettings ReadStoredSettings(HINI profile) {
     size = WinPosSize;
     if (PrfQueryProfileData(profile, ProfileApp, KeyWinPos, pos, &size) && size == WinPosSize) {
         WindowPlacementState& p = s.placement.emplace();
-        p.FrameHeight = ReadInt32LE(pos);
-        p.FrameWidth = ReadInt32LE(pos + 4);
-        p.FrameY = ReadInt32LE(pos + 8);
-        p.FrameX = ReadInt32LE(pos + 12);
+        p.frameHeight = ReadInt32LE(pos);
+        p.frameWidth = ReadInt32LE(pos + 4);
+        p.frameY = ReadInt32LE(pos + 8);
+        p.frameX = ReadInt32LE(pos + 12);
     }
     return s;
 }
@@ -66,10 +66,10 @@ StoredSettings ReadStoredSettings(HINI profile) {
 bool SaveStoredSettings(HINI profile, const StoredSettings& settings) {
     const WindowPlacementState p = settings.placement.value_or(WindowPlacementState{});
     unsigned char pos[WinPosSize];
-    WriteInt32LE(pos, p.FrameHeight);
-    WriteInt32LE(pos + 4, p.FrameWidth);
-    WriteInt32LE(pos + 8, p.FrameY);
-    WriteInt32LE(pos + 12, p.FrameX);
+    WriteInt32LE(pos, p.frameHeight);
+    WriteInt32LE(pos + 4, p.frameWidth);
+    WriteInt32LE(pos + 8, p.frameY);
+    WriteInt32LE(pos + 12, p.frameX);
     bool saved = PrfWriteProfileData(profile, ProfileApp, KeyWinPos, pos, WinPosSize);
     std::string font = settings.font.substr(0, FontBufferSize - 1);
     saved = PrfWriteProfileString(profile, ProfileApp, KeyWinFont, font.c_str()) && saved;

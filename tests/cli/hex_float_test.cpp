@@ -49,6 +49,10 @@ TEST(HexFloat, MatchesPrintfOnChosenValues) {
         std::nextafter(1.0L, 0.0L),
         1e-4000L,
         1e4000L,
+        HUGE_VALL,
+        -HUGE_VALL,
+        std::numeric_limits<long double>::quiet_NaN(),
+        -std::numeric_limits<long double>::quiet_NaN(),
     };
     for (long double v : cases)
         EXPECT_EQ(Ours(v), Printf(v)) << Printf(v);

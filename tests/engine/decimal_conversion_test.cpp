@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/x87_layout.h"
+#include "tests/support/extended_cast.h"
 
 namespace {
 
@@ -63,11 +64,11 @@ std::string CheckNearest(const std::string& digits, long scale, bool ok, Extende
     mpq_inits(exact, a, d0, d1, nullptr);
     SetDecimal(exact, digits, scale);
     std::string problem;
-    const Extended max = std::numeric_limits<Extended>::max();
+    const Extended max = MaxExtended();
     if (!ok) {
         // Refused: at least max + half its unit, which rounds (to even) beyond.
         SetExtended(a, max);
-        SetExtended(d0, max - std::nextafter(max, Extended{0}));
+        SetExtended(d0, max - NextAfter(max, Extended{0}));
         mpq_div_2exp(d0, d0, 1);
         mpq_add(a, a, d0);
         if (mpq_cmp(exact, a) < 0) problem = "refused a value in range";
@@ -75,8 +76,8 @@ std::string CheckNearest(const std::string& digits, long scale, bool ok, Extende
         SetExtended(a, v);
         mpq_sub(d0, exact, a);
         mpq_abs(d0, d0);
-        for (Extended n : {std::nextafter(v, Extended{0}), std::nextafter(v, max)}) {
-            if (n == v || std::isinf(n)) continue;
+        for (Extended n : {NextAfter(v, Extended{0}), NextAfter(v, max)}) {
+            if (n == v || Engine::IsInfiniteValue(n)) continue;
             SetExtended(a, n);
             mpq_sub(d1, exact, a);
             mpq_abs(d1, d1);
@@ -89,22 +90,28 @@ std::string CheckNearest(const std::string& digits, long scale, bool ok, Extende
     return problem;
 }
 
-// The same through the C library: digits "e" scale.
-bool ReadWithStrtold(const std::string& digits, long scale, Extended& v) {
+// The same through the C library: digits "e" scale. Only where long double
+// is the extended type; elsewhere the exact check alone holds the result.
+#if !NUMORA_EXTENDED_IS_SOFT
+bool ReadWithStrtold(const std::string& digits, long scale, long double& v) {
     const std::string text = digits + "e" + std::to_string(scale);
     errno = 0;
     v = std::strtold(text.c_str(), nullptr);
     return !std::isinf(v);
 }
+#endif
 
 void ExpectCorrect(const std::string& digits, long scale) {
-    Extended got = -1, want = -1;
+    Extended got = -1;
     const bool ok = Engine::DecimalToExtended(digits, static_cast<int>(scale), got);
+#if !NUMORA_EXTENDED_IS_SOFT
+    long double want = -1;
     const bool wantOk = ReadWithStrtold(digits, scale, want);
     ASSERT_EQ(ok, wantOk) << digits << "e" << scale;
     if (ok) {
         ASSERT_EQ(std::memcmp(&got, &want, 10), 0) << digits << "e" << scale;
     }
+#endif
     ASSERT_EQ(CheckNearest(digits, scale, ok, got), "") << digits << "e" << scale;
 }
 
@@ -141,7 +148,9 @@ TEST(DecimalToExtended, TheNumberFormAgrees) {
         const bool okB = Engine::DecimalToExtended(std::to_string(d), scale, b);
         ASSERT_EQ(okA, okB) << d << "e" << scale;
         if (okA) {
-            ASSERT_EQ(std::memcmp(&a, &b, 10), 0) << d << "e" << scale;
+            ASSERT_TRUE(Engine::BitsOf(a).significand == Engine::BitsOf(b).significand &&
+                        Engine::BitsOf(a).signExponent == Engine::BitsOf(b).signExponent)
+                << d << "e" << scale;
         }
     }
 }
@@ -157,7 +166,7 @@ HalfWay HalfWayAbove(Extended x, int fractionDigits) {
     mpq_t lo, hi;
     mpq_inits(lo, hi, nullptr);
     SetExtended(lo, x);
-    SetExtended(hi, std::nextafter(x, std::numeric_limits<Extended>::max()));
+    SetExtended(hi, NextAfter(x, MaxExtended()));
     mpq_add(lo, lo, hi);
     mpq_div_2exp(lo, lo, 1);
     mpz_t t, p;
@@ -199,7 +208,7 @@ TEST(DecimalToExtended, HalfWayPointsAndTheirNeighbours) {
         // integers up to 2^190, fractions down to 2^-150.
         const int e = static_cast<int>(rng() % 340) - 150;
         const std::uint64_t m = rng() | (std::uint64_t{1} << 63);
-        const Extended x = std::ldexp(static_cast<Extended>(m), e - 63);
+        const Extended x = Ldexp((m), e - 63);
         // The half-way point is a multiple of 2^(e - 64): that many decimals.
         const int decimals = e - 64 < 0 ? 64 - e : 0;
         const HalfWay h = HalfWayAbove(x, decimals);

@@ -11,12 +11,13 @@
 #include <string_view>
 
 #include "engine/evaluator.h"
+#include "tests/support/extended_cast.h"
 
 namespace EngineTest {
 
 inline std::string Show(Extended v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.21Lg (%La)", v, v);
+    std::snprintf(buf, sizeof buf, "%.21Lg (%La)", Ld(v), Ld(v));
     return buf;
 }
 
@@ -38,8 +39,9 @@ inline testing::AssertionResult Evaluates(std::string_view text, Extended* value
 inline testing::AssertionResult ValueIs(std::string_view text, Extended want, Extended ulps = 0) {
     Extended got;
     if (auto ok = Evaluates(text, &got); !ok) return ok;
-    Extended tolerance = ulps * std::numeric_limits<Extended>::epsilon() * std::fabs(want);
-    if (got == want || (ulps > 0 && std::fabs(got - want) <= tolerance))
+    // The unit of the 64-bit significand is 2^-63 of its integer bit.
+    const long double tolerance = Ld(ulps) * 0x1p-63L * std::fabs(Ld(want));
+    if (got == want || (ulps > 0 && std::fabs(Ld(got) - Ld(want)) <= tolerance))
         return testing::AssertionSuccess();
     return testing::AssertionFailure()
            << "'" << text << "' is " << Show(got) << ", want " << Show(want);

@@ -105,7 +105,7 @@ TEST(Evaluator, ZeroIsPositive) {
         Extended v;
         ASSERT_TRUE(Evaluates(text, &v));
         EXPECT_EQ(v, 0) << text;
-        EXPECT_FALSE(std::signbit(v)) << text;
+        EXPECT_FALSE(std::signbit(Ld(v))) << text;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/extended.h"
+#include "tests/support/extended_cast.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ std::optional<std::int32_t> Try(std::int32_t (*convert)(Extended), Extended x) {
 }
 
 TEST(Integer, RoundAndTruncAtTheEdges) {
-    const Extended belowHalf = std::nextafter(0.5L, 0.0L);
-    const Extended inf = std::numeric_limits<Extended>::infinity();
+    const Extended belowHalf = NextAfter(Engine::Half, 0);
+    const Extended inf = Engine::Infinity;
     const IntegerCase cases[] = {
         {0, 0, 0},
         {0.5L, 1, 0},
@@ -51,11 +52,11 @@ TEST(Integer, RoundAndTruncAtTheEdges) {
         {1e30L, std::nullopt, std::nullopt},
         {inf, std::nullopt, std::nullopt},
         {-inf, std::nullopt, std::nullopt},
-        {std::numeric_limits<Extended>::quiet_NaN(), std::nullopt, std::nullopt},
+        {Ex(NAN), std::nullopt, std::nullopt},
     };
     for (const IntegerCase& c : cases) {
-        EXPECT_EQ(Try(Round, c.x), c.round) << std::hexfloat << c.x;
-        EXPECT_EQ(Try(Trunc, c.x), c.trunc) << std::hexfloat << c.x;
+        EXPECT_EQ(Try(Round, c.x), c.round) << std::hexfloat << Ld(c.x);
+        EXPECT_EQ(Try(Trunc, c.x), c.trunc) << std::hexfloat << Ld(c.x);
     }
 }
 

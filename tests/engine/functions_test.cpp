@@ -90,7 +90,7 @@ TEST(Functions, EveryRow) {
 TEST(Functions, PiIsTheNearestExtendedValue) {
     std::uint64_t significand = 0;
     int exponent = 0;
-    Extended m = std::frexp(Pi, &exponent); // Pi = m * 2^exponent, m in [0.5, 1)
+    long double m = std::frexp(Ld(Pi), &exponent); // Pi = m * 2^exponent, m in [0.5, 1)
     significand = static_cast<std::uint64_t>(std::ldexp(m, 64));
     EXPECT_EQ(significand, 0xC90FDAA22168C235u);
     EXPECT_EQ(exponent, 2);

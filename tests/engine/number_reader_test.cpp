@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "tests/support/extended_cast.h"
+
 namespace {
 
 // The scanner hands over tokens that begin with a digit or "$" as typed and
@@ -24,26 +26,56 @@ bool Read(std::string_view text, Extended& value,
 
 struct LiteralCase {
     const char* typed;
-    Extended value;
+    Extended value; // a multiplier is one more extended multiplication
 };
 
 TEST(ReadNumber, ReadsLiteralsInEveryBase) {
     const LiteralCase cases[] = {
-        {"255", 255},       {"0xFF", 255},        {"0XFF", 255},
-        {"0xff", 255},      {"$ff", 255},         {"0FFh", 255},
-        {"ffh", 255},       {"377o", 255},        {"377Q", 255},
-        {"11111111b", 255}, {"1.8h", 1.5L},       {"1.1b", 1.5L},
-        {"0x.8", 0.5L},     {".8H", 0.5L},        {"1.H", 1},
-        {"$.", 0},          {"0x1B", 27},         {"1BH", 27},
-        {"$1B", 27},        {"101B", 5},          {"1e3", 1000},
-        {"1E+3", 1000},     {"1E$3", 1000},       {"1e-$a", 1e-10L},
-        {"2.5k", 2500},     {"3m", 3 * 1e-3L},    {"3M", 3000000},
-        {"5da", 50},        {"1E3k", 1000000},    {"4u", 4 * 1e-6L},
-        {"7n", 7 * 1e-9L},  {"7p", 7 * 1e-12L},   {"2f", 2 * 1e-15L},
-        {"9d", 9 * 1e-1L},  {"5\xE1", 5 * 1e-2L}, {"3G", 3e9L},
-        {"3T", 3e12L},      {"3P", 3e15L},        {".", 0},
-        {"5.", 5},          {".5", 0.5L},         {".5m", 500000},
-        {"1E-4998", 0},     {"0.1", 0.1L},        {"1E4932", 1e4932L},
+        {"255", 255},
+        {"0xFF", 255},
+        {"0XFF", 255},
+        {"0xff", 255},
+        {"$ff", 255},
+        {"0FFh", 255},
+        {"ffh", 255},
+        {"377o", 255},
+        {"377Q", 255},
+        {"11111111b", 255},
+        {"1.8h", 1.5L},
+        {"1.1b", 1.5L},
+        {"0x.8", 0.5L},
+        {".8H", 0.5L},
+        {"1.H", 1},
+        {"$.", 0},
+        {"0x1B", 27},
+        {"1BH", 27},
+        {"$1B", 27},
+        {"101B", 5},
+        {"1e3", 1000},
+        {"1E+3", 1000},
+        {"1E$3", 1000},
+        {"1e-$a", 1e-10L},
+        {"2.5k", 2500},
+        {"3m", 3 * Ex(1e-3L)},
+        {"3M", 3000000},
+        {"5da", 50},
+        {"1E3k", 1000000},
+        {"4u", 4 * Ex(1e-6L)},
+        {"7n", 7 * Ex(1e-9L)},
+        {"7p", 7 * Ex(1e-12L)},
+        {"2f", 2 * Ex(1e-15L)},
+        {"9d", 9 * Ex(1e-1L)},
+        {"5\xE1", 5 * Ex(1e-2L)},
+        {"3G", 3e9L},
+        {"3T", 3e12L},
+        {"3P", 3e15L},
+        {".", 0},
+        {"5.", 5},
+        {".5", 0.5L},
+        {".5m", 500000},
+        {"1E-4998", 0},
+        {"0.1", 0.1L},
+        {"1E4932", 1e4932L},
     };
     for (const auto& c : cases) {
         Extended v = -1;

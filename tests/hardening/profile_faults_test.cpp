@@ -36,8 +36,8 @@ constexpr WindowPlacementState GoodPlacement{60, 100, 400, 200};
 constexpr WindowPlacementState SavedPlacement{1, 2, 3, 4};
 
 bool Same(const std::optional<WindowPlacementState>& a, const WindowPlacementState& b) {
-    return a && a->FrameX == b.FrameX && a->FrameY == b.FrameY && a->FrameWidth == b.FrameWidth &&
-           a->FrameHeight == b.FrameHeight;
+    return a && a->frameX == b.frameX && a->frameY == b.frameY && a->frameWidth == b.frameWidth &&
+           a->frameHeight == b.frameHeight;
 }
 
 // What the window writes when it closes (its own save, ui/stored_settings.h).

@@ -255,10 +255,10 @@ TEST(ShippedLanguages, GuideExamplesHoldUnderTheirLanguage) {
 
         const auto examples = GuideExamples(guide, l.is, l.gives);
         for (const GuideExample& example : examples) {
-            const Extended want = std::strtold(example.value.c_str(), nullptr);
+            const long double want = std::strtold(example.value.c_str(), nullptr);
             const EvaluateResult result =
                 Evaluate(Utf8ToCodePage(example.expression), language.national);
-            const Extended got = result.value;
+            const auto got = static_cast<long double>(result.value);
             EXPECT_FALSE(result.errorFlag) << example.expression;
             EXPECT_LE(std::fabs(got - want), 5e-18L * std::fabs(want))
                 << example.expression << " = " << std::setprecision(20) << want;

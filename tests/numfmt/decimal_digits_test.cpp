@@ -12,15 +12,21 @@
 #include <string>
 
 #include "engine/number_reader.h"
+#include "engine/x87_layout.h"
+#include "tests/support/extended_cast.h"
 
 namespace {
 
-// |x| = m * 2^e exactly.
+// |x| = m * 2^e exactly, m normalised, from the bits.
 void Decompose(Extended x, std::uint64_t& m, int& e) {
-    int ex = 0;
-    Extended f = std::frexp(std::fabs(x), &ex);
-    m = static_cast<std::uint64_t>(std::ldexp(f, 64));
-    e = ex - 64;
+    const Engine::ExtendedBits b = Engine::BitsOf(x);
+    const int biased = b.BiasedExponent();
+    m = b.significand;
+    e = (biased == 0 ? 1 : biased) - Engine::ExponentBias - 63;
+    while (m != 0 && (m >> 63) == 0) {
+        m <<= 1;
+        --e;
+    }
 }
 
 void SetU64(mpz_t z, std::uint64_t v) {
@@ -68,7 +74,7 @@ int ComparePow10(const Exact& x, long p) {
 // The expected digits "ggg...g" (18) and exponent, by exact arithmetic.
 std::string Oracle(Extended x, int& exponent) {
     Exact v(x);
-    long E = static_cast<long>(std::floor(std::log10(std::fabs(x))));
+    long E = static_cast<long>(std::floor(std::log10(std::fabs(Ld(x)))));
     while (ComparePow10(v, E) < 0)
         --E;
     while (ComparePow10(v, E + 1) >= 0)
@@ -102,9 +108,9 @@ std::string Oracle(Extended x, int& exponent) {
 void ExpectDigits(Extended x, const DecimalDigitsResult& r) {
     int exponent = 0;
     std::string expected = Oracle(x, exponent);
-    ASSERT_EQ(r.count, 18) << static_cast<double>(x);
-    EXPECT_EQ(std::string(r.digits, 18), expected) << std::hexfloat << x;
-    EXPECT_EQ(r.exponent, exponent) << std::hexfloat << x;
+    ASSERT_EQ(r.count, 18) << static_cast<double>(Ld(x));
+    EXPECT_EQ(std::string(r.digits, 18), expected) << std::hexfloat << Ld(x);
+    EXPECT_EQ(r.exponent, exponent) << std::hexfloat << Ld(x);
     EXPECT_EQ(r.negative, x < 0);
 }
 
@@ -113,8 +119,8 @@ void ExpectDigits(Extended x, const DecimalDigitsResult& r) {
 Extended RandomValue(std::mt19937_64& rng) {
     std::uint64_t m = rng() | (std::uint64_t{1} << 63);
     int e = static_cast<int>(rng() % (16384 + 16445 + 1)) - 16445 - 64;
-    Extended x = std::ldexp(static_cast<Extended>(m), e);
-    if (x == 0) x = std::numeric_limits<Extended>::denorm_min();
+    Extended x = Ldexp(Extended(m), e);
+    if (x == 0) x = Engine::ExtendedFromBits({1, 0});
     return rng() % 2 ? -x : x;
 }
 
@@ -167,10 +173,10 @@ TEST(DecimalDigits, ExactPathMatchesAcrossTheRange) {
 
 TEST(DecimalDigits, BoundaryValues) {
     const Extended cases[] = {
-        std::numeric_limits<Extended>::denorm_min(),
-        std::numeric_limits<Extended>::min(),
-        std::nextafter(std::numeric_limits<Extended>::min(), Extended{0}),
-        std::numeric_limits<Extended>::max(),
+        Engine::ExtendedFromBits({1, 0}),
+        Engine::ExtendedFromBits({std::uint64_t{1} << 63, 1}),
+        NextAfter(Engine::ExtendedFromBits({std::uint64_t{1} << 63, 1}), Extended{0}),
+        MaxExtended(),
         1,
         10,
         1e18L,
@@ -182,9 +188,9 @@ TEST(DecimalDigits, BoundaryValues) {
         9999999999999999995.0L,
         0.1L,
         1e-4931L,
-        std::nextafter(Extended{1}, Extended{2}),
-        std::nextafter(Extended{1}, Extended{0}),
-        std::nextafter(Extended{1e18L}, Extended{0}),
+        NextAfter(Extended{1}, Extended{2}),
+        NextAfter(Extended{1}, Extended{0}),
+        NextAfter(Extended{1e18L}, Extended{0}),
     };
     for (Extended x : cases) {
         ExpectDigits(x, DecimalDigits(x));
@@ -192,10 +198,10 @@ TEST(DecimalDigits, BoundaryValues) {
     }
     for (int k = -4950; k <= 4932; ++k) {
         // Values next to each power of ten: where E changes.
-        Extended p = std::pow(Extended{10}, static_cast<Extended>(k));
-        if (p == 0 || !std::isfinite(p)) continue;
-        for (Extended x : {p, std::nextafter(p, Extended{0}), std::nextafter(p, Extended{1e4932L})})
-            if (x != 0 && std::isfinite(x)) ExpectDigits(x, DecimalDigits(x));
+        Extended p = Ex(std::pow(10.0L, static_cast<long double>(k)));
+        if (p == 0 || !Engine::IsFiniteValue(p)) continue;
+        for (Extended x : {p, NextAfter(p, Extended{0}), NextAfter(p, Extended{1e4932L})})
+            if (x != 0 && Engine::IsFiniteValue(x)) ExpectDigits(x, DecimalDigits(x));
         if (::testing::Test::HasFailure()) return;
     }
 }
@@ -215,7 +221,7 @@ TEST(DecimalDigits, TiesRoundToEven) {
         for (int i = 0; i < 500; ++i) {
             std::uint64_t t = static_cast<std::uint64_t>(lo + rng() % (hi - lo)) | 1;
             if (t >= hi) continue;
-            Extended x = std::ldexp(static_cast<Extended>(t), -(k + 1));
+            Extended x = Ldexp(Extended(t), -(k + 1));
             ExpectDigits(x, DecimalDigits(x));
             ++ties;
         }
@@ -225,7 +231,7 @@ TEST(DecimalDigits, TiesRoundToEven) {
         for (int i = 0; i < 500; ++i) {
             std::uint64_t g = 100000000000000000ULL + rng() % 900000000000000000ULL;
             if ((2 * g + 1) > UINT64_MAX / p5) continue;
-            Extended x = std::ldexp(static_cast<Extended>((2 * g + 1) * p5), j - 1);
+            Extended x = Ldexp(Extended((2 * g + 1) * p5), j - 1);
             ExpectDigits(x, DecimalDigits(x));
             ++ties;
         }
@@ -276,7 +282,7 @@ TEST(ReadNumber, DecimalsAreNearestExtended) {
         };
         if (!ok) {
             // Only beyond the largest finite value may the text be refused.
-            toQ(std::numeric_limits<Extended>::max(), got);
+            toQ(MaxExtended(), got);
             EXPECT_GT(mpq_cmp(exact, got), 0) << text;
             continue;
         }
@@ -284,8 +290,8 @@ TEST(ReadNumber, DecimalsAreNearestExtended) {
         toQ(v, got);
         mpq_sub(d0, exact, got);
         mpq_abs(d0, d0);
-        for (Extended n : {std::nextafter(v, Extended{0}), std::nextafter(v, Extended{INFINITY})}) {
-            if (!std::isfinite(n) || (v == 0 && n <= 0)) continue;
+        for (Extended n : {NextAfter(v, Extended{0}), NextAfter(v, Extended{INFINITY})}) {
+            if (!Engine::IsFiniteValue(n) || (v == 0 && n <= 0)) continue;
             toQ(n, got);
             mpq_sub(d1, exact, got);
             mpq_abs(d1, d1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/number_reader.h"
+#include "tests/support/extended_cast.h"
 
 namespace {
 
@@ -117,8 +118,9 @@ TEST(FormatResults, TextsReadBackInTheirBases) {
         Extended back = 0;
         const char* exp = texts[Exp].c_str();
         ASSERT_TRUE(ReadNumber(exp[0] == '-' ? exp + 1 : exp, Engine::AsciiLocale, back));
-        EXPECT_LE(std::fabs(back - std::fabs(v)), std::fabs(v) * 1e-17L);
-        if (std::fabs(v) > 2147483647) continue;
+        EXPECT_LE(Engine::AbsoluteValue(back - Engine::AbsoluteValue(v)),
+                  Engine::AbsoluteValue(v) * 1e-17L);
+        if (Engine::AbsoluteValue(v) > 2147483647) continue;
         const auto n = static_cast<Extended>(Round(v));
         const auto pattern = static_cast<Extended>(static_cast<std::uint32_t>(Round(v)));
         ShortString hex = texts[Hex];
@@ -133,7 +135,8 @@ TEST(FormatResults, TextsReadBackInTheirBases) {
         }
         const char* dec = texts[Dec].c_str();
         ASSERT_TRUE(ReadNumber(dec[0] == '-' ? dec + 1 : dec, Engine::AsciiLocale, back));
-        EXPECT_LE(std::fabs(std::fabs(v) - back), 5e-19L + std::fabs(v) * 1e-17L);
+        EXPECT_LE(Engine::AbsoluteValue(Engine::AbsoluteValue(v) - back),
+                  5e-19L + Engine::AbsoluteValue(v) * 1e-17L);
     }
 }
 
@@ -154,11 +157,11 @@ TEST(FormatResults, IntegerTextsAndTimeFieldsFollowRoundAndTrunc) {
                                     59.999999999999999999L};
     for (int i = 0; i < 20000; ++i) {
         const int scale = static_cast<int>(rng() % 40) - 8;
-        Extended v = std::ldexp(static_cast<Extended>(rng() >> 1), scale - 63);
-        if (i % 4 == 0) v = std::floor(v) + 0.5L;
-        if (i % 5 == 0) v = std::nextafter(std::floor(v) + 0.5L, Extended{0});
-        if (i % 7 == 0) v = std::floor(v / 3600) * 3600 - std::ldexp(Extended{1}, scale - 70);
-        if (std::fabs(v) > 2147483647) continue;
+        Extended v = Ldexp(Extended(rng() >> 1), scale - 63);
+        if (i % 4 == 0) v = Floor(v) + 0.5L;
+        if (i % 5 == 0) v = NextAfter(Floor(v) + 0.5L, Extended{0});
+        if (i % 7 == 0) v = Floor(v / 3600) * 3600 - Ldexp(Extended{1}, scale - 70);
+        if (Engine::AbsoluteValue(v) > 2147483647) continue;
         values.push_back(rng() % 2 ? -v : v);
     }
     ResultTextArray texts;
@@ -166,8 +169,8 @@ TEST(FormatResults, IntegerTextsAndTimeFieldsFollowRoundAndTrunc) {
         FormatResults(v, texts);
         char hex[16];
         std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(Round(v)));
-        EXPECT_EQ(texts[Hex].view(), hex) << std::hexfloat << v;
-        const Extended a = std::fabs(v);
+        EXPECT_EQ(texts[Hex].view(), hex) << std::hexfloat << Ld(v);
+        const Extended a = Engine::AbsoluteValue(v);
         int h = Trunc(a / 3600);
         int m = Trunc((a - static_cast<Extended>(h) * 3600) / 60);
         // Seconds that round to 60 at the 8th decimal carry into the minutes.
@@ -179,7 +182,7 @@ TEST(FormatResults, IntegerTextsAndTimeFieldsFollowRoundAndTrunc) {
         char fields[32];
         std::snprintf(fields, sizeof fields, "%s%d:%02d:", v < 0 ? "-" : "", h, m);
         EXPECT_EQ(texts[Time].view().substr(0, std::string_view(fields).size()), fields)
-            << std::hexfloat << v;
+            << std::hexfloat << Ld(v);
     }
 }
 

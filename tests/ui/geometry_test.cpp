@@ -24,7 +24,7 @@ GeometryInput Input(WindowPlacementState placement, std::uint8_t hidden = 0, boo
             placement,
             stored,
             Decor,
-            std::max<LONG>(placement.FrameWidth, 8) - 8,
+            std::max<LONG>(placement.frameWidth, 8) - 8,
             history};
 }
 
@@ -64,28 +64,28 @@ TEST(GeometryTest, PlacementAndHeight) {
          {-70, -50, 300, 225}},
     };
     for (const Case& c : cases) {
-        const WindowPlacementState p = ComputeGeometry(c.in).Placement;
-        EXPECT_EQ(p.FrameX, c.expected.FrameX) << c.what;
-        EXPECT_EQ(p.FrameY, c.expected.FrameY) << c.what;
-        EXPECT_EQ(p.FrameWidth, c.expected.FrameWidth) << c.what;
-        EXPECT_EQ(p.FrameHeight, c.expected.FrameHeight) << c.what;
+        const WindowPlacementState p = ComputeGeometry(c.in).placement;
+        EXPECT_EQ(p.frameX, c.expected.frameX) << c.what;
+        EXPECT_EQ(p.frameY, c.expected.frameY) << c.what;
+        EXPECT_EQ(p.frameWidth, c.expected.frameWidth) << c.what;
+        EXPECT_EQ(p.frameHeight, c.expected.frameHeight) << c.what;
     }
 }
 
 TEST(GeometryTest, ButtonsStackFromTheBottomBesideTheRightEdge) {
-    const LayoutMetricsState m = ComputeGeometry(Input({100, 100, 500, 0}, 0x24)).Metrics;
-    EXPECT_EQ(m.LineHeight, 19);
-    EXPECT_EQ(m.ButtonWidth, 54);
-    EXPECT_EQ(m.ButtonLeft, 500 - 54 - 8);
-    EXPECT_EQ(m.ButtonHeight, 26);
+    const LayoutMetricsState m = ComputeGeometry(Input({100, 100, 500, 0}, 0x24)).metrics;
+    EXPECT_EQ(m.lineHeight, 19);
+    EXPECT_EQ(m.buttonWidth, 54);
+    EXPECT_EQ(m.buttonLeft, 500 - 54 - 8);
+    EXPECT_EQ(m.buttonHeight, 26);
     // Hex and Exp hidden: Time, Oct, Bin, Dec from the bottom, 27 apart.
     const LONG expectedY[] = {0, 85, 0, 58, 31, 0, 4};
     for (int mode = Dec; mode <= Time; ++mode)
-        EXPECT_EQ(m.ButtonY[mode], expectedY[mode]) << mode;
-    EXPECT_EQ(m.FirstVisibleButton, Dec);
-    EXPECT_EQ(m.InputBase, 85 + 27 + 6);
+        EXPECT_EQ(m.buttonY[mode], expectedY[mode]) << mode;
+    EXPECT_EQ(m.firstVisibleButton, Dec);
+    EXPECT_EQ(m.inputBase, 85 + 27 + 6);
 
-    EXPECT_EQ(ComputeGeometry(Input({0, 0, 500, 0}, 0x0E)).Metrics.FirstVisibleButton, Oct);
+    EXPECT_EQ(ComputeGeometry(Input({0, 0, 500, 0}, 0x0E)).metrics.firstVisibleButton, Oct);
 }
 
 TEST(GeometryTest, TheInputLineListGrowsWithTheHistoryUntilTheClientBottom) {
@@ -107,7 +107,7 @@ TEST(GeometryTest, TheInputLineListGrowsWithTheHistoryUntilTheClientBottom) {
     for (const Case& c : cases) {
         const ControlRect r =
             ComputeGeometry(Input({0, 0, 500, 0}, c.hidden, false, DefaultFont, c.history))
-                .InputLine;
+                .inputLine;
         EXPECT_EQ(r.x, c.expected.x) << c.history;
         EXPECT_EQ(r.y, c.expected.y) << c.history;
         EXPECT_EQ(r.cx, c.expected.cx) << c.history;
@@ -140,11 +140,11 @@ TEST(GeometryTest, ADamagedStoredPlacementComesBackOntoTheScreen) {
         {"a negative height and the largest y", {100, Max, 500, Min}, {100, 575, 500, 225}},
     };
     for (const Case& c : cases) {
-        const WindowPlacementState p = ComputeGeometry(Input(c.stored, 0, true)).Placement;
-        EXPECT_EQ(p.FrameX, c.expected.FrameX) << c.what;
-        EXPECT_EQ(p.FrameY, c.expected.FrameY) << c.what;
-        EXPECT_EQ(p.FrameWidth, c.expected.FrameWidth) << c.what;
-        EXPECT_EQ(p.FrameHeight, c.expected.FrameHeight) << c.what;
+        const WindowPlacementState p = ComputeGeometry(Input(c.stored, 0, true)).placement;
+        EXPECT_EQ(p.frameX, c.expected.frameX) << c.what;
+        EXPECT_EQ(p.frameY, c.expected.frameY) << c.what;
+        EXPECT_EQ(p.frameWidth, c.expected.frameWidth) << c.what;
+        EXPECT_EQ(p.frameHeight, c.expected.frameHeight) << c.what;
     }
 }
 
@@ -157,7 +157,7 @@ TEST(GeometryTest, AHeightChangeKeepsTheTopEdge) {
         WindowPlacementState expected;
     };
     auto keepTop = [](GeometryInput in) {
-        in.KeepTopEdge = true;
+        in.keepTopEdge = true;
         return in;
     };
     const Case cases[] = {
@@ -175,11 +175,11 @@ TEST(GeometryTest, AHeightChangeKeepsTheTopEdge) {
         {"moved, not changed", Input({100, 100, 500, 300}), {100, 100, 500, 225}},
     };
     for (const Case& c : cases) {
-        const WindowPlacementState p = ComputeGeometry(c.in).Placement;
-        EXPECT_EQ(p.FrameX, c.expected.FrameX) << c.what;
-        EXPECT_EQ(p.FrameY, c.expected.FrameY) << c.what;
-        EXPECT_EQ(p.FrameWidth, c.expected.FrameWidth) << c.what;
-        EXPECT_EQ(p.FrameHeight, c.expected.FrameHeight) << c.what;
+        const WindowPlacementState p = ComputeGeometry(c.in).placement;
+        EXPECT_EQ(p.frameX, c.expected.frameX) << c.what;
+        EXPECT_EQ(p.frameY, c.expected.frameY) << c.what;
+        EXPECT_EQ(p.frameWidth, c.expected.frameWidth) << c.what;
+        EXPECT_EQ(p.frameHeight, c.expected.frameHeight) << c.what;
     }
 }
 
@@ -197,11 +197,11 @@ TEST(GeometryTest, ExtremeInputsGiveAnAnswer) {
                 for (bool stored : {false, true}) {
                     GeometryInput in{font, 0, screen, place, stored, Max, Min, Max, !stored};
                     const WindowGeometry g = ComputeGeometry(in);
-                    EXPECT_GT(g.Placement.FrameHeight, 0);
-                    EXPECT_GE(g.InputLine.cy, 0);
-                    if (stored && screen.Width > 0) {
-                        EXPECT_LE(g.Placement.FrameWidth, screen.Width);
-                        EXPECT_LE(Wide(g.Placement.FrameX) + g.Placement.FrameWidth, screen.Width);
+                    EXPECT_GT(g.placement.frameHeight, 0);
+                    EXPECT_GE(g.inputLine.cy, 0);
+                    if (stored && screen.width > 0) {
+                        EXPECT_LE(g.placement.frameWidth, screen.width);
+                        EXPECT_LE(Wide(g.placement.frameX) + g.placement.frameWidth, screen.width);
                     }
                 }
 }

@@ -103,7 +103,7 @@ class WindowTest : public ::testing::Test {
     }
 
     static void Command(USHORT id) {
-        WinSendMsg(W().ClientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        WinSendMsg(W().clientWindow, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE));
         uitest::Settle();
     }
     // The buttons submenu's item of a row: hides or shows it.
@@ -111,13 +111,14 @@ class WindowTest : public ::testing::Test {
 
     static LONG FrameHeight() {
         SWP swp{};
-        WinQueryWindowPos(W().MainFrame, &swp);
+        WinQueryWindowPos(W().mainFrame, &swp);
         return swp.cy;
     }
 
     // The middle of a row's text, in client coordinates.
     static POINTL RowPoint(int mode, LONG fromRight) {
-        return {W().LayoutMetrics.ButtonLeft - 5 - fromRight, W().LayoutMetrics.ButtonY[mode] + 6};
+        return {W().geometry.metrics.buttonLeft - 5 - fromRight,
+                W().geometry.metrics.buttonY[mode] + 6};
     }
 
     ExeFolder exe_;
@@ -125,10 +126,10 @@ class WindowTest : public ::testing::Test {
 };
 
 std::string Row(int mode) {
-    return std::string(W().ResultTexts[mode].view());
+    return std::string(W().rows.texts[mode].view());
 }
 std::string Text(MessageKey key) {
-    return std::string(W().Startup.Language.Text(key).view());
+    return std::string(W().startup.language.Text(key).view());
 }
 
 // A row's bit in HiddenButtons; the lowest row, the one that stays.
@@ -139,7 +140,7 @@ constexpr int LowestRow = ResultRows[DisplayModeCount - 1].mode;
 
 bool AllRowsBlank() {
     for (int m = 1; m <= DisplayModeCount; ++m)
-        if (!W().ResultTexts[m].empty()) return false;
+        if (!W().rows.texts[m].empty()) return false;
     return true;
 }
 
@@ -253,39 +254,39 @@ TEST_F(WindowTest, DraggingAcrossPartOfARowCopiesJustThoseCharacters) {
     POINTL start = RowPoint(Hex, 0);
     // Measure the characters as the row was painted: four equal-width digits
     // in the monospace default font.
-    HPS hps = WinGetPS(W().ClientWindow);
+    HPS hps = WinGetPS(W().clientWindow);
     POINTL pos[5]{};
     POINTL origin{0, 0};
     GpiQueryCharStringPosAt(hps, &origin, 0, 4, "BEEF", nullptr, pos);
     WinReleasePS(hps);
-    const LONG textLeft = W().LayoutMetrics.ButtonLeft - 5 - pos[4].x;
+    const LONG textLeft = W().geometry.metrics.buttonLeft - 5 - pos[4].x;
     start.x = textLeft + pos[2].x + 1;
-    POINTL end{W().LayoutMetrics.ButtonLeft - 1, start.y};
-    uitest::Drag(W().ClientWindow, start, end);
+    POINTL end{W().geometry.metrics.buttonLeft - 1, start.y};
+    uitest::Drag(W().clientWindow, start, end);
     EXPECT_EQ(uitest::ClipboardText(), "EF");
 
     // A drag that stays within a few pixels of its anchor copies nothing.
     uitest::SetClipboardText("before");
-    uitest::Drag(W().ClientWindow, start, POINTL{start.x + 2, start.y});
+    uitest::Drag(W().clientWindow, start, POINTL{start.x + 2, start.y});
     EXPECT_EQ(uitest::ClipboardText(), "before");
 }
 
 TEST_F(WindowTest, HidingRowsShrinksTheWindowAndMovesTheErrorRow) {
     const LONG fullHeight = FrameHeight();
-    const LONG pitch = W().LayoutMetrics.LineHeight + 8;
+    const LONG pitch = W().geometry.metrics.lineHeight + 8;
     // The frame's top edge stays where it is; its bottom edge comes up.
     auto top = [] {
         SWP swp{};
-        WinQueryWindowPos(W().MainFrame, &swp);
+        WinQueryWindowPos(W().mainFrame, &swp);
         return swp.y + swp.cy;
     };
     const LONG topEdge = top();
     ToggleRow(Dec); // hide
     ToggleRow(Hex);
-    EXPECT_EQ(W().HiddenButtons, Bit(Dec) | Bit(Hex));
+    EXPECT_EQ(W().geometry.hiddenRows, Bit(Dec) | Bit(Hex));
     EXPECT_EQ(FrameHeight(), fullHeight - 2 * pitch);
     EXPECT_EQ(top(), topEdge);
-    EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Bin);
+    EXPECT_EQ(W().geometry.metrics.firstVisibleButton, Bin);
 
     uitest::TypeText("(1");
     uitest::PressEnter();
@@ -294,15 +295,15 @@ TEST_F(WindowTest, HidingRowsShrinksTheWindowAndMovesTheErrorRow) {
     // Hiding every row is refused: the last one stays.
     for (const ResultRow& row : ResultRows)
         if (row.mode != Dec && row.mode != Hex) ToggleRow(row.mode);
-    EXPECT_EQ(W().HiddenButtons, AllRowsHidden & ~Bit(LowestRow));
-    EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, LowestRow);
+    EXPECT_EQ(W().geometry.hiddenRows, AllRowsHidden & ~Bit(LowestRow));
+    EXPECT_EQ(W().geometry.metrics.firstVisibleButton, LowestRow);
     EXPECT_EQ(FrameHeight(), fullHeight - (DisplayModeCount - 1) * pitch);
 
     EXPECT_EQ(top(), topEdge);
     ToggleRow(Dec); // shown again: the top row once more
     EXPECT_EQ(top(), topEdge);
-    EXPECT_EQ(W().LayoutMetrics.FirstVisibleButton, Dec);
-    EXPECT_GT(W().LayoutMetrics.ButtonY[Dec], W().LayoutMetrics.ButtonY[LowestRow]);
+    EXPECT_EQ(W().geometry.metrics.firstVisibleButton, Dec);
+    EXPECT_GT(W().geometry.metrics.buttonY[Dec], W().geometry.metrics.buttonY[LowestRow]);
 }
 
 TEST_F(WindowTest, HistoryKeepsTwelveDistinctEntriesNewestFirst) {
@@ -312,23 +313,23 @@ TEST_F(WindowTest, HistoryKeepsTwelveDistinctEntriesNewestFirst) {
         W().AddToHistory(); // what opening the list does
         W().AddToHistory(); // opening it twice adds the text once
     }
-    EXPECT_EQ(W().HistoryCount, 12);
+    EXPECT_EQ(W().input.ListEntries(), 12);
     char item[16];
     for (int index = 0; index < 12; ++index) {
-        WinSendMsg(W().InputLine, LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof item),
+        WinSendMsg(W().input.Handle(), LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof item),
                    MPFROMP(item));
         EXPECT_EQ(std::string(item), std::to_string(14 - index)) << index;
     }
-    EXPECT_EQ(LONGFROMMR(WinSendMsg(W().InputLine, LM_QUERYITEMCOUNT, MPVOID, MPVOID)), 12u);
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(W().input.Handle(), LM_QUERYITEMCOUNT, MPVOID, MPVOID)), 12u);
 
     // Used again, an older entry moves to the top instead of coming twice.
     uitest::PressCtrl('a');
     uitest::TypeText("5");
     W().AddToHistory();
-    EXPECT_EQ(W().HistoryCount, 12);
+    EXPECT_EQ(W().input.ListEntries(), 12);
     const char* expected[] = {"5", "14", "13", "12", "11", "10", "9", "8", "7", "6", "4", "3"};
     for (int index = 0; index < 12; ++index) {
-        WinSendMsg(W().InputLine, LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof item),
+        WinSendMsg(W().input.Handle(), LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof item),
                    MPFROMP(item));
         EXPECT_STREQ(item, expected[index]) << index;
     }
@@ -338,8 +339,9 @@ TEST_F(WindowTest, HistoryKeepsTwelveDistinctEntriesNewestFirst) {
 // value), a copy by a button or Alt+letter, opening the list. Typing, and a
 // press that copies nothing, add nothing. Each use is in the shared file at once.
 TEST_F(WindowTest, UsedExpressionsEnterTheHistoryAtOnce) {
-    const POINTL hexButton = {W().LayoutMetrics.ButtonLeft + 4,
-                              W().LayoutMetrics.ButtonY[Hex] + W().LayoutMetrics.ButtonHeight / 2};
+    const POINTL hexButton = {W().geometry.metrics.buttonLeft + 4,
+                              W().geometry.metrics.buttonY[Hex] +
+                                  W().geometry.metrics.buttonHeight / 2};
     struct Case {
         const char* text;
         std::function<void()> use;
@@ -349,7 +351,7 @@ TEST_F(WindowTest, UsedExpressionsEnterTheHistoryAtOnce) {
         {"1+1", [] {}, ""},
         {"1+1", [] { uitest::PressEnter(); }, "1+1\n"},
         {"2+2", [] { uitest::PressAlt('h'); }, "1+1\n2+2\n"},
-        {"3+3", [&] { uitest::Click(W().ClientWindow, hexButton); }, "1+1\n2+2\n3+3\n"},
+        {"3+3", [&] { uitest::Click(W().clientWindow, hexButton); }, "1+1\n2+2\n3+3\n"},
         {"4+", [] { uitest::PressEnter(); }, "1+1\n2+2\n3+3\n4+\n"},
         {"5+", [] { uitest::PressAlt('d'); }, "1+1\n2+2\n3+3\n4+\n"}, // shows the error only
         {"", [] { uitest::PressEnter(); }, "1+1\n2+2\n3+3\n4+\n"},
@@ -364,7 +366,7 @@ TEST_F(WindowTest, UsedExpressionsEnterTheHistoryAtOnce) {
         c.use();
         EXPECT_EQ(ReadBytes(exe_.History()), c.file);
     }
-    EXPECT_EQ(W().HistoryCount, 5);
+    EXPECT_EQ(W().input.ListEntries(), 5);
 }
 
 // Up steps to older entries and Down to newer ones; the line being typed is
@@ -400,7 +402,7 @@ TEST_F(WindowTest, UpAndDownWalkTheHistoryAndKeepTheTypedLine) {
             uitest::PressCtrl('z');
         else
             uitest::TypeText("9");
-        EXPECT_EQ(W().InputLineText(), step.shows);
+        EXPECT_EQ(W().input.Text(), step.shows);
         EXPECT_EQ(Row(Dec), step.dec);
         EXPECT_EQ(uitest::CursorPosition(), static_cast<int>(step.shows.size()));
     }
@@ -409,26 +411,27 @@ TEST_F(WindowTest, UpAndDownWalkTheHistoryAndKeepTheTypedLine) {
 }
 
 TEST_F(WindowTest, SettingsSurviveARestart) {
-    WinSetPresParam(W().ClientWindow, PP_FONTNAMESIZE, 8, const_cast<char*>("14.Helv"));
+    WinSetPresParam(W().clientWindow, PP_FONTNAMESIZE, 8, const_cast<char*>("14.Helv"));
     uitest::Settle();
     ToggleRow(Bin); // hide
-    WinSetWindowPos(W().MainFrame, nullptr, 40, 30, 420, 0, SWP_MOVE | SWP_SIZE);
+    WinSetWindowPos(W().mainFrame, nullptr, 40, 30, 420, 0, SWP_MOVE | SWP_SIZE);
     uitest::Settle();
-    const LONG x = W().WindowPlacement.FrameX, y = W().WindowPlacement.FrameY;
-    const LONG width = W().WindowPlacement.FrameWidth, height = W().WindowPlacement.FrameHeight;
+    const LONG x = W().geometry.placement.frameX, y = W().geometry.placement.frameY;
+    const LONG width = W().geometry.placement.frameWidth,
+               height = W().geometry.placement.frameHeight;
     EXPECT_EQ(width, 420);
     Close();
     ASSERT_TRUE(fs::exists(exe_.Profile()));
 
     Open();
     char font[64]{};
-    WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
+    WinQueryPresParam(W().clientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
     EXPECT_STREQ(font, "14.Helv");
-    EXPECT_EQ(W().HiddenButtons, 1 << Bin);
-    EXPECT_EQ(W().WindowPlacement.FrameX, x);
-    EXPECT_EQ(W().WindowPlacement.FrameY, y);
-    EXPECT_EQ(W().WindowPlacement.FrameWidth, width);
-    EXPECT_EQ(W().WindowPlacement.FrameHeight, height); // the rows decide it again
+    EXPECT_EQ(W().geometry.hiddenRows, 1 << Bin);
+    EXPECT_EQ(W().geometry.placement.frameX, x);
+    EXPECT_EQ(W().geometry.placement.frameY, y);
+    EXPECT_EQ(W().geometry.placement.frameWidth, width);
+    EXPECT_EQ(W().geometry.placement.frameHeight, height); // the rows decide it again
 }
 
 // A section another program adds to the profile while the window runs, and a
@@ -438,7 +441,7 @@ TEST_F(WindowTest, WhatAnotherProgramWroteToTheProfileSurvivesTheSave) {
     HINI other = PrfOpenProfile(nullptr, exe_.Profile().c_str());
     ASSERT_TRUE(PrfWriteProfileString(other, "Abax", "Extra", "kept"));
     PrfCloseProfile(other);
-    WinSetPresParam(W().ClientWindow, PP_FONTNAMESIZE, 8, const_cast<char*>("14.Helv"));
+    WinSetPresParam(W().clientWindow, PP_FONTNAMESIZE, 8, const_cast<char*>("14.Helv"));
     uitest::Settle();
     Close();
     HINI after = PrfOpenProfile(nullptr, exe_.Profile().c_str());
@@ -477,12 +480,12 @@ TEST_F(WindowTest, DamagedProfileGivesTheDefaults) {
     std::ofstream(exe_.Profile(), std::ios::binary) << "\x01\x02garbage[[[\n=\xff\xfe";
     Open();
     char font[64]{};
-    WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
+    WinQueryPresParam(W().clientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
     EXPECT_STREQ(font, "12.System VIO");
-    EXPECT_EQ(W().HiddenButtons, 0);
-    EXPECT_EQ(W().WindowPlacement.FrameWidth,
+    EXPECT_EQ(W().geometry.hiddenRows, 0);
+    EXPECT_EQ(W().geometry.placement.frameWidth,
               std::min<LONG>(500, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN)));
-    EXPECT_EQ(W().WindowPlacement.FrameX + W().WindowPlacement.FrameWidth,
+    EXPECT_EQ(W().geometry.placement.frameX + W().geometry.placement.frameWidth,
               WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
 }
 
@@ -497,13 +500,13 @@ TEST_F(WindowTest, AFontAndPlacementTooLargeForTheScreenAreMended) {
     const LONG screenWidth = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     const LONG screenHeight = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
     char font[64]{};
-    WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
+    WinQueryPresParam(W().clientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
     const int points = std::atoi(font);
     EXPECT_GE(points, 4) << font;
     EXPECT_LT(points, 999) << font;
     EXPECT_TRUE(std::string_view(font).ends_with(".System VIO")) << font;
     SWP swp{};
-    WinQueryWindowPos(W().MainFrame, &swp);
+    WinQueryWindowPos(W().mainFrame, &swp);
     EXPECT_LE(swp.cy, screenHeight);
     EXPECT_LE(swp.y + swp.cy, screenHeight) << "the title bar stays on the screen";
     EXPECT_GE(swp.y + swp.cy, MinVisibleTop);
@@ -532,9 +535,9 @@ TEST_F(WindowTest, StoredButtonsThatHideEveryRowAreMended) {
         ASSERT_TRUE(PrfWriteProfileData(ini, "Abax", "Buttons", &byte, 1));
         PrfCloseProfile(ini);
         Open();
-        EXPECT_EQ(W().HiddenButtons, c.hidden) << int(c.stored);
-        EXPECT_NE(W().LayoutMetrics.FirstVisibleButton, 0);
-        EXPECT_TRUE(RowVisible(W().HiddenButtons, W().LayoutMetrics.FirstVisibleButton));
+        EXPECT_EQ(W().geometry.hiddenRows, c.hidden) << int(c.stored);
+        EXPECT_NE(W().geometry.metrics.firstVisibleButton, 0);
+        EXPECT_TRUE(RowVisible(W().geometry.hiddenRows, W().geometry.metrics.firstVisibleButton));
         Close();
     }
     Open();
@@ -542,15 +545,15 @@ TEST_F(WindowTest, StoredButtonsThatHideEveryRowAreMended) {
 
 TEST_F(WindowTest, TheWidthIsTheUsersButTheHeightFollowsTheRows) {
     const LONG height = FrameHeight();
-    WinSetWindowPos(W().MainFrame, nullptr, W().WindowPlacement.FrameX, W().WindowPlacement.FrameY,
-                    600, height + 80, SWP_SIZE);
+    WinSetWindowPos(W().mainFrame, nullptr, W().geometry.placement.frameX,
+                    W().geometry.placement.frameY, 600, height + 80, SWP_SIZE);
     uitest::Settle();
     SWP swp{};
-    WinQueryWindowPos(W().MainFrame, &swp);
+    WinQueryWindowPos(W().mainFrame, &swp);
     EXPECT_EQ(swp.cx, 600);
     EXPECT_EQ(swp.cy, height);
     // The buttons moved with the right edge.
-    EXPECT_EQ(W().LayoutMetrics.ButtonLeft, 600 - W().LayoutMetrics.ButtonWidth - 8);
+    EXPECT_EQ(W().geometry.metrics.buttonLeft, 600 - W().geometry.metrics.buttonWidth - 8);
 }
 
 TEST_F(WindowTest, AltLettersPressTheirButtonsInEitherCase) {
@@ -559,7 +562,7 @@ TEST_F(WindowTest, AltLettersPressTheirButtonsInEitherCase) {
     EXPECT_EQ(uitest::ClipboardText(), "0xA");
     uitest::PressAlt('o');
     EXPECT_EQ(uitest::ClipboardText(), "012o");
-    EXPECT_EQ(W().CurrentMode, Oct);
+    EXPECT_EQ(W().currentMode, Oct);
 }
 
 TEST_F(WindowTest, PaintsEveryVisibleRowRightAlignedBesideItsButton) {
@@ -568,29 +571,30 @@ TEST_F(WindowTest, PaintsEveryVisibleRowRightAlignedBesideItsButton) {
     // Text stands in the 40 pixels left of each visible button, and nowhere in
     // the left half of a short row.
     for (int m = 1; m <= DisplayModeCount; ++m) {
-        if (!RowVisible(W().HiddenButtons, m)) continue;
-        const LONG y = W().LayoutMetrics.ButtonY[m], top = y + W().LayoutMetrics.ButtonHeight;
-        const LONG right = W().LayoutMetrics.ButtonLeft - 5;
-        EXPECT_GT(uitest::DarkPixels(W().ClientWindow, {right - 40, y, right, top}), 10) << m;
+        if (!RowVisible(W().geometry.hiddenRows, m)) continue;
+        const LONG y = W().geometry.metrics.buttonY[m], top = y + W().geometry.metrics.buttonHeight;
+        const LONG right = W().geometry.metrics.buttonLeft - 5;
+        EXPECT_GT(uitest::DarkPixels(W().clientWindow, {right - 40, y, right, top}), 10) << m;
         if (m != Bin && m != Exp) {
-            EXPECT_EQ(uitest::DarkPixels(W().ClientWindow, {5, y, right / 2, top}), 0) << m;
+            EXPECT_EQ(uitest::DarkPixels(W().clientWindow, {5, y, right / 2, top}), 0) << m;
         }
     }
     // A narrow window shows the long rows as a single asterisk at the left.
-    WinSetWindowPos(W().MainFrame, nullptr, 0, 0, 260, 0, SWP_SIZE);
+    WinSetWindowPos(W().mainFrame, nullptr, 0, 0, 260, 0, SWP_SIZE);
     uitest::Settle();
-    const LONG y = W().LayoutMetrics.ButtonY[Exp];
-    EXPECT_GT(uitest::DarkPixels(W().ClientWindow, {10, y, 20, y + W().LayoutMetrics.ButtonHeight}),
+    const LONG y = W().geometry.metrics.buttonY[Exp];
+    EXPECT_GT(
+        uitest::DarkPixels(W().clientWindow, {10, y, 20, y + W().geometry.metrics.buttonHeight}),
+        0);
+    EXPECT_EQ(uitest::DarkPixels(W().clientWindow, {30, y, W().geometry.metrics.buttonLeft - 5,
+                                                    y + W().geometry.metrics.buttonHeight}),
               0);
-    EXPECT_EQ(uitest::DarkPixels(W().ClientWindow, {30, y, W().LayoutMetrics.ButtonLeft - 5,
-                                                    y + W().LayoutMetrics.ButtonHeight}),
-              0);
-    WinSetWindowPos(W().MainFrame, nullptr, 0, 0, 500, 0, SWP_SIZE);
+    WinSetWindowPos(W().mainFrame, nullptr, 0, 0, 500, 0, SWP_SIZE);
     uitest::Settle();
     // The README's picture, on request.
     if (const char* path = std::getenv("NUMORA_SCREENSHOT")) {
         ToggleRow(Oct);
-        EXPECT_TRUE(uitest::SaveFrameImage(W().MainFrame, path));
+        EXPECT_TRUE(uitest::SaveFrameImage(W().mainFrame, path));
     }
 }
 
@@ -599,7 +603,7 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
     ToggleRow(Exp); // hide
     for (const ModeButtonRow& row : ModeButtonTable) {
         auto attr =
-            SHORT1FROMMR(WinSendMsg(W().ButtonsMenu, MM_QUERYITEMATTR,
+            SHORT1FROMMR(WinSendMsg(W().buttonsMenu, MM_QUERYITEMATTR,
                                     MPFROM2SHORT(row.menuItemId, TRUE), MPFROMSHORT(MIA_CHECKED)));
         EXPECT_EQ(attr == MIA_CHECKED, row.mode != Exp) << row.caption;
     }
@@ -615,20 +619,20 @@ TEST_F(WindowTest, SystemMenuAboutAndHelp) {
                          Text(MessageKey::AboutText2) + "\n\nMade by the Numora developers");
 
     // The help library is read at the first request, not at start.
-    EXPECT_EQ(W().HelpInstance, nullptr);
-    WinSendMsg(W().ClientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    EXPECT_EQ(W().helpInstance, nullptr);
+    WinSendMsg(W().clientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
     uitest::Settle();
-    ASSERT_NE(W().HelpInstance, nullptr);
+    ASSERT_NE(W().helpInstance, nullptr);
 
     // Without a help file every help request says so.
     Close();
     fs::remove(fs::path(exe_.Dir()) / "lang" / "en" / "numora.hlp");
     Open();
-    EXPECT_EQ(W().HelpInstance, nullptr);
+    EXPECT_EQ(W().helpInstance, nullptr);
     boxes.clear();
     uitest::AnswerBoxes(
         [] {
-            WinSendMsg(W().ClientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
+            WinSendMsg(W().clientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
             uitest::Settle();
         },
         [&](std::string text) { boxes.push_back(std::move(text)); });
@@ -652,11 +656,11 @@ TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
                                                "en");
     // The help window is made when help is first asked for.
     auto helpTitle = [] {
-        WinSendMsg(W().ClientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        WinSendMsg(W().clientWindow, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_MENU, FALSE));
         uitest::Settle();
         char title[64]{};
-        WinQueryWindowText(W().HelpInstance, sizeof title, title);
-        WinSendMsg(W().HelpInstance, HM_DISMISS_WINDOW, MPVOID, MPVOID);
+        WinQueryWindowText(W().helpInstance, sizeof title, title);
+        WinSendMsg(W().helpInstance, HM_DISMISS_WINDOW, MPVOID, MPVOID);
         uitest::Settle();
         return std::string(title);
     };
@@ -675,9 +679,9 @@ TEST_F(WindowTest, WindowTextsFollowTheLanguageFolder) {
 }
 
 TEST_F(WindowTest, DoubleClickOnTheEmptyAreaMinimises) {
-    uitest::DoubleClick(W().ClientWindow, POINTL{20, W().LayoutMetrics.ButtonY[Time] + 5});
+    uitest::DoubleClick(W().clientWindow, POINTL{20, W().geometry.metrics.buttonY[Time] + 5});
     SWP swp{};
-    WinQueryWindowPos(W().MainFrame, &swp);
+    WinQueryWindowPos(W().mainFrame, &swp);
     EXPECT_TRUE(swp.fl & SWP_MINIMIZE);
 }
 
@@ -685,27 +689,27 @@ TEST_F(WindowTest, DoubleClickOnTheEmptyAreaMinimises) {
 // client, after minimising and restoring, after switching to another program
 // and back, and after the About box.
 TEST_F(WindowTest, TypingKeepsReachingTheInputLine) {
-    const LayoutMetricsState& m = W().LayoutMetrics;
-    const POINTL empty{20, m.ButtonY[Time] + 5};
+    const LayoutMetricsState& m = W().geometry.metrics;
+    const POINTL empty{20, m.buttonY[Time] + 5};
     struct Step {
         const char* name;
         std::function<void()> act;
     };
     const Step steps[] = {
-        {"click on the rows", [&] { uitest::Click(W().ClientWindow, empty); }},
+        {"click on the rows", [&] { uitest::Click(W().clientWindow, empty); }},
         {"drag in a row",
          [&] {
-             uitest::Drag(W().ClientWindow, RowPoint(Dec, 0), POINTL{20, RowPoint(Dec, 0).y});
+             uitest::Drag(W().clientWindow, RowPoint(Dec, 0), POINTL{20, RowPoint(Dec, 0).y});
          }},
         {"double click, restore",
          [&] {
-             uitest::DoubleClick(W().ClientWindow, empty);
+             uitest::DoubleClick(W().clientWindow, empty);
              SWP swp{};
-             WinQueryWindowPos(W().MainFrame, &swp);
+             WinQueryWindowPos(W().mainFrame, &swp);
              EXPECT_TRUE(swp.fl & SWP_MINIMIZE);
-             uitest::RestoreFromTaskbar(W().MainFrame);
+             uitest::RestoreFromTaskbar(W().mainFrame);
          }},
-        {"another window", [&] { uitest::SwitchAwayAndBack(W().MainFrame); }},
+        {"another window", [&] { uitest::SwitchAwayAndBack(W().mainFrame); }},
         {"About box", [&] { uitest::AnswerBoxes([] { Command(IdAbout); }, [](std::string) {}); }},
     };
     uitest::TypeText("5");
@@ -722,22 +726,22 @@ TEST_F(WindowTest, TypingKeepsReachingTheInputLine) {
 TEST_F(WindowTest, CtrlWithKeypadPlusMinusAndCtrlZeroSizeTheFont) {
     auto font = [] {
         char value[64]{};
-        WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof value, value, 0);
+        WinQueryPresParam(W().clientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof value, value, 0);
         return std::string(value);
     };
     uitest::TypeText("7");
-    const LONG lineHeight = W().LayoutMetrics.LineHeight;
+    const LONG lineHeight = W().geometry.metrics.lineHeight;
     uitest::PressCtrlKeypad('+');
     uitest::PressCtrlKeypad('+');
     EXPECT_EQ(font(), "14.System VIO");
-    EXPECT_GT(W().LayoutMetrics.LineHeight, lineHeight);
+    EXPECT_GT(W().geometry.metrics.lineHeight, lineHeight);
     uitest::PressCtrlKeypad('-');
     EXPECT_EQ(font(), "13.System VIO");
     uitest::PressCtrl('0');
     EXPECT_EQ(font(), "12.System VIO");
-    EXPECT_EQ(W().LayoutMetrics.LineHeight, lineHeight);
+    EXPECT_EQ(W().geometry.metrics.lineHeight, lineHeight);
     // The default size keeps the face and style the user chose.
-    WinSetPresParam(W().ClientWindow, PP_FONTNAMESIZE, 13, const_cast<char*>("20.Helv.Bold"));
+    WinSetPresParam(W().clientWindow, PP_FONTNAMESIZE, 13, const_cast<char*>("20.Helv.Bold"));
     uitest::Settle();
     uitest::PressCtrlKeypad('0');
     EXPECT_EQ(font(), "12.Helv.Bold");
@@ -757,12 +761,12 @@ TEST_F(WindowTest, TheLongestLineIsKeptWhole) {
     uitest::PressCtrl('a');
     uitest::PressBackspace();
     uitest::PressUp();
-    EXPECT_EQ(W().InputLineText(), longest);
+    EXPECT_EQ(W().input.Text(), longest);
     uitest::PressUp();
-    EXPECT_EQ(W().InputLineText(), "2*2");
+    EXPECT_EQ(W().input.Text(), "2*2");
     uitest::PressDown();
     uitest::PressDown();
-    EXPECT_EQ(W().InputLineText(), "");
+    EXPECT_EQ(W().input.Text(), "");
 }
 
 // The history outlives the window and is numora-cli's too: what the window
@@ -806,10 +810,10 @@ TEST_F(WindowTest, HistoryPersistsAndIsSharedWithNumoraCli) {
 
     Open();
     uitest::PressUp();
-    EXPECT_EQ(W().InputLineText(), "2+2");
+    EXPECT_EQ(W().input.Text(), "2+2");
     uitest::PressUp();
-    EXPECT_EQ(W().InputLineText(), "6*7");
-    EXPECT_EQ(W().HistoryCount, 2);
+    EXPECT_EQ(W().input.Text(), "6*7");
+    EXPECT_EQ(W().input.ListEntries(), 2);
 }
 
 // Files the window may not write are left as they are, and it says why once
@@ -834,7 +838,7 @@ TEST_F(WindowTest, FilesItMayNotWriteAreLeftAloneAndItSaysWhyOnce) {
         uitest::TypeText(line);
         uitest::PressEnter();
     }
-    WinSetPresParam(W().ClientWindow, PP_FONTNAMESIZE, 8, const_cast<char*>("14.Helv"));
+    WinSetPresParam(W().clientWindow, PP_FONTNAMESIZE, 8, const_cast<char*>("14.Helv"));
     uitest::Settle();
     Close();
     // Only the program's own lines: the host's platform plugin has notes of its own.
@@ -865,7 +869,7 @@ TEST_F(WindowTest, FontDialogRoundTripKeepsTheProfile) {
     const std::string before = profile();
     ASSERT_NE(before.find("WinFont=\"12.System VIO\""), std::string::npos) << before;
     auto openDialog = [] {
-        WinSendMsg(W().MainFrame, WM_SYSCOMMAND, MPFROMSHORT(SC_FONT),
+        WinSendMsg(W().mainFrame, WM_SYSCOMMAND, MPFROMSHORT(SC_FONT),
                    MPFROM2SHORT(CMDSRC_MENU, FALSE));
         uitest::Settle();
     };
@@ -888,7 +892,7 @@ TEST_F(WindowTest, FontDialogRoundTripKeepsTheProfile) {
 
     Open();
     char font[64]{};
-    WinQueryPresParam(W().ClientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
+    WinQueryPresParam(W().clientWindow, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0);
     EXPECT_STREQ(font, "12.System VIO.Bold.Italic");
     const std::string bolder = profile();
     uitest::AnswerFontDialog(openDialog, false, expectStyle(true, true));
