@@ -31,8 +31,11 @@ prepare_numora() {
   trap stop_started EXIT
   cp "$1" "$work/numora"
   cp -r "$(dirname "$1")/lang" "$work/lang"
-  # The history the window keeps goes there too, not into the user's own.
-  export XDG_STATE_HOME="$work/state"
+  # The history the window keeps goes there too, not into the user's own, and
+  # so do the sockets of the session's helpers (the accessibility bus): tests
+  # running at once share no runtime folder.
+  export XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
 # Xvfb on a free display, which becomes DISPLAY; the program then uses X.
