@@ -10,6 +10,7 @@
 #include "l10n/language_dir.h"
 #include "platform/os/codepage.h"
 #include "search/search_answer.h"
+#include "tests/search/acceptance_rows.h"
 
 namespace fs = std::filesystem;
 
@@ -34,17 +35,7 @@ class SearchAnswerTest : public ::testing::Test {
 };
 
 TEST_F(SearchAnswerTest, AnExpressionGivesEachRowWithItsNameAndClipboardForm) {
-    struct Row {
-        const char *id, *title, *description, *clipboard;
-    };
-    const Row want[] = {
-        {"Dec:0xFF*3", "765", "Dec", "765"},
-        {"Hex:0xFF*3", "2FD", "Hex", "0x2FD"},
-        {"Bin:0xFF*3", "1011111101", "Bin", "01011111101b"},
-        {"Oct:0xFF*3", "1375", "Oct", "01375o"},
-        {"Exp:0xFF*3", "7.65000000000000000E+0002", "Exp", "7.65000000000000000E+0002"},
-        {"Time:0xFF*3", "0:12:45", "Time", "0:12:45"},
-    };
+    const auto& want = search_test::FFTimes3;
     const std::vector<SearchResult> got = AnswerExpression(english_, "0xFF*3");
     ASSERT_EQ(got.size(), std::size(want));
     for (std::size_t i = 0; i < got.size(); ++i) {

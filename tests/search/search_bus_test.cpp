@@ -21,6 +21,7 @@
 #include <systemd/sd-bus.h>
 
 #include "search/provider_service.h"
+#include "tests/search/acceptance_rows.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/scratch_tree.h"
 
@@ -209,18 +210,7 @@ class Caller {
     sd_bus* bus_ = nullptr;
 };
 
-// The acceptance case: six rows of 0xFF*3 and what each copies.
-struct Row {
-    const char *id, *title, *description, *clipboard;
-};
-const Row FFTimes3[] = {
-    {"Dec:0xFF*3", "765", "Dec", "765"},
-    {"Hex:0xFF*3", "2FD", "Hex", "0x2FD"},
-    {"Bin:0xFF*3", "1011111101", "Bin", "01011111101b"},
-    {"Oct:0xFF*3", "1375", "Oct", "01375o"},
-    {"Exp:0xFF*3", "7.65000000000000000E+0002", "Exp", "7.65000000000000000E+0002"},
-    {"Time:0xFF*3", "0:12:45", "Time", "0:12:45"},
-};
+using search_test::FFTimes3;
 
 // The bus with the build's own activation file, as installed but for the path.
 class SearchBusTest : public ::testing::Test {
