@@ -43,6 +43,13 @@ struct MessageQueue {
 AnchorBlock TheAnchorBlock;
 MessageQueue* TheQueue = nullptr;
 ERRORID LastError = PMERR_OK;
+// On Wayland the host application outlives the last queue: Qt 6.4's Wayland
+// client can deadlock in its display's destructor (the main thread waits for
+// its event thread, which waits in wl_display_read_events for a read that
+// never comes), which leaves a closed window's process running for ever. The
+// settings are saved before, so nothing is lost by letting the process end
+// with it; a later queue of the same process uses it again.
+QApplication* KeptHostApplication = nullptr;
 int Modal = 0;
 std::exception_ptr KeptException;
 std::optional<bool> TopLevelPositionsOverride; // set by tests only
@@ -304,6 +311,8 @@ BOOL WinDestroyMsgQueue(HMQ hmq) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     MessageQueue* queue = TheQueue;
     TheQueue = nullptr;
+    if (queue->app && QGuiApplication::platformName() == QLatin1String("wayland"))
+        KeptHostApplication = queue->app.release();
     delete queue;
     return TRUE;
 }
