@@ -31,7 +31,7 @@ if [ -z "${NUMORA_SHELL_SESSION:-}" ]; then
   # Outside: the scratch folder, the buses, then this script again in the session.
   work=$(mktemp -d)
   system_bus=
-  trap '[ -n "$system_bus" ] && kill "$system_bus" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+  trap '[ -n "$system_bus" ] && kill "$system_bus" 2>/dev/null && wait "$system_bus" 2>/dev/null; rm -rf "$work"' EXIT
   mkdir -p "$work/share/gnome-shell/search-providers" "$work/share/applications" "$work/home" \
            "$work/runtime"
   chmod 700 "$work/runtime"
@@ -66,7 +66,9 @@ fi
 
 # Inside the session: the shell, then what a user does in it.
 work=$NUMORA_SHELL_WORK
-trap '[ -n "$shell" ] && kill "$shell" 2>/dev/null; wait 2>/dev/null' EXIT
+# The test is over when this runs: the shell is killed outright, as a loaded
+# shell may take its time over SIGTERM, and only its own id is waited for.
+trap '[ -n "$shell" ] && kill -9 "$shell" 2>/dev/null && wait "$shell" 2>/dev/null' EXIT
 gnome-shell --headless --wayland --no-x11 --virtual-monitor 1024x768 --unsafe-mode \
   >"$work/shell.log" 2>&1 &
 shell=$!
@@ -74,7 +76,9 @@ eval_js() {
   gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
     --method org.gnome.Shell.Eval "$1" 2>/dev/null
 }
-wait_for eval_js 1 >/dev/null || fail "GNOME Shell did not start"
+# A shell that starts as a compositor beside a loaded test run (or under the
+# sanitizers) may take far longer than a window does.
+WAIT_SECONDS=90 wait_for eval_js 1 >/dev/null || fail "GNOME Shell did not start"
 
 providers='Main.overview._overview._controls._searchController._searchResults._providers'
 numora="$providers.find(p => p.id === \"org.numora.Numora.desktop\")"
