@@ -156,36 +156,56 @@ inline Outcome RunShell(const std::string& script, int seconds = 10) {
     return RunProgram("/bin/sh", {"-c", script}, std::nullopt, seconds);
 }
 
-// Runs body in a child process with a time limit, so that a hang or a runaway
-// read fails the test instead of stopping the whole run. Answers how the child
-// ended: body's answer (98 when an exception escaped), or -signal.
-inline int RunInChild(const std::function<int()>& body, unsigned seconds = 10) {
+// Runs body(0) ... body(count - 1) in as many child processes at once, each
+// with a time limit, so that a hang or a runaway read fails the test instead
+// of stopping the whole run, and processes racing for one file really race.
+// Answers how each child ended: body's answer (98 when an exception escaped),
+// or -signal; -1000 for one that could not start.
+inline std::vector<int> RunInChildrenAtOnce(int count, const std::function<int(int)>& body,
+                                            unsigned seconds = 10) {
     std::fflush(nullptr);
-    pid_t child = fork();
-    if (child < 0) return -1000;
-    if (child == 0) {
-        alarm(seconds);
+    std::vector<pid_t> children;
+    for (int i = 0; i < count; ++i) {
+        pid_t child = fork();
+        if (child == 0) {
+            alarm(seconds);
 #if !defined(__SANITIZE_ADDRESS__)
-        // A read that never ends should not take the machine's memory with it.
-        // (AddressSanitizer reserves far more address space than this.)
-        rlimit memory{1ul << 31, 1ul << 31};
-        setrlimit(RLIMIT_AS, &memory);
+            // A read that never ends should not take the machine's memory with it.
+            // (AddressSanitizer reserves far more address space than this.)
+            rlimit memory{1ul << 31, 1ul << 31};
+            setrlimit(RLIMIT_AS, &memory);
 #endif
-        int status = 99;
-        try {
-            status = body();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "escaped: %s\n", e.what());
-            status = 98;
-        } catch (...) {
-            status = 98;
+            int status = 99;
+            try {
+                status = body(i);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "escaped: %s\n", e.what());
+                status = 98;
+            } catch (...) {
+                status = 98;
+            }
+            std::fflush(nullptr);
+            _exit(status);
         }
-        std::fflush(nullptr);
-        _exit(status);
+        children.push_back(child);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    std::vector<int> ended;
+    for (pid_t child : children) {
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) < 0) {
+            ended.push_back(-1000);
+            continue;
+        }
+        ended.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status));
+    }
+    return ended;
+}
+
+// Runs body in a child process with a time limit (as above, one child).
+inline int RunInChild(const std::function<int()>& body, unsigned seconds = 10) {
+    return RunInChildrenAtOnce(
+               1, [&](int) { return body(); }, seconds)
+        .front();
 }
 
 // Runs body, which holds a test's assertions, as the user "nobody" when this

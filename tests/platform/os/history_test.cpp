@@ -156,24 +156,15 @@ TEST_F(HistoryFileTest, SessionsKeepEachOthersLinesPrivately) {
 // Two processes adding 300 lines each at full speed: all 600 are kept.
 TEST_F(HistoryFileTest, SessionsWritingAtOnceLoseNothing) {
     constexpr int Sessions = 2, Each = 300;
-    std::vector<pid_t> children;
-    for (int s = 0; s < Sessions; ++s) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            HistoryFile file(path);
-            bool ok = true;
-            for (int i = 0; i < Each; ++i)
-                ok = file.Add(std::to_string(s) + "+" + std::to_string(i)) && ok;
-            _exit(ok ? 0 : 1);
-        }
-        children.push_back(child);
-    }
-    for (pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    const std::vector<int> ended = numora::test::RunInChildrenAtOnce(Sessions, [&](int s) {
+        HistoryFile file(path);
+        bool ok = true;
+        for (int i = 0; i < Each; ++i)
+            ok = file.Add(std::to_string(s) + "+" + std::to_string(i)) && ok;
+        return ok ? 0 : 1;
+    });
+    for (int status : ended)
+        EXPECT_EQ(status, 0);
     Lines lines = HistoryFile(path).Load();
     EXPECT_EQ(lines.size(), std::size_t{Sessions * Each});
     // Each session's lines are in the order it added them.

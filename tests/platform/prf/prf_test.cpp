@@ -310,27 +310,18 @@ TEST_F(Profile, ASaveKeepsWhatAnotherProgramWroteMeanwhile) {
 // save reads the file again under the lock.
 TEST_F(Profile, SavesAtTheSameTimeLoseNothing) {
     constexpr int Writers = 4, Keys = 25;
-    std::vector<pid_t> children;
-    for (int w = 0; w < Writers; ++w) {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            HINI ini = PrfOpenProfile(nullptr, file.c_str());
-            bool ok = true;
-            for (int k = 0; k < Keys; ++k) {
-                const std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
-                ok = PrfWriteProfileString(ini, "Abax", key.c_str(), "x") && ok;
-            }
-            PrfCloseProfile(ini);
-            _exit(ok ? 0 : 1);
+    const std::vector<int> ended = numora::test::RunInChildrenAtOnce(Writers, [&](int w) {
+        HINI ini = PrfOpenProfile(nullptr, file.c_str());
+        bool ok = true;
+        for (int k = 0; k < Keys; ++k) {
+            const std::string key = "w" + std::to_string(w) + "k" + std::to_string(k);
+            ok = PrfWriteProfileString(ini, "Abax", key.c_str(), "x") && ok;
         }
-        children.push_back(child);
-    }
-    for (pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        PrfCloseProfile(ini);
+        return ok ? 0 : 1;
+    });
+    for (int status : ended)
+        EXPECT_EQ(status, 0);
     HINI ini = PrfOpenProfile(nullptr, file.c_str());
     int found = 0;
     for (int w = 0; w < Writers; ++w)
